@@ -1,0 +1,169 @@
+#include "platform/app/headless_runner.h"
+
+#include <algorithm>
+#include <fstream>
+#include <iostream>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/app/input_script.h"
+#include "platform/core/engine.h"
+#include "platform/core/registry.h"
+#include "platform/core/scene_builder.h"
+#include "platform/core/scene_service.h"
+#include "platform/core/world.h"
+#include "platform/input/input_state.h"
+#include "platform/storage/key_value_store.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+// With a script and no length given, the run lasts until the script is done and then a little longer,
+// so that what the last input caused can show.
+constexpr double kAfterScriptSeconds = 2.0;
+constexpr double kDefaultSeconds = 5.0;
+constexpr std::int64_t kScriptFrameLimit = 60 * 60 * 10;  // ten simulated minutes at 60 fps
+
+void DumpObject(const Object& o, const std::string& prefix, json& active, json& texts) {
+    if (!o.activeSelf()) return;
+    const std::string path = prefix.empty() ? o.name() : prefix + "/" + o.name();
+    active.push_back(path);
+    for (const auto& c : o.components()) {
+        const TypeInfo* t = c->type();
+        if (t && t->textOf() && c->enabled()) texts[path] = t->textOf()(*c);
+    }
+    for (std::size_t i = 0; i < o.transform().childCount(); ++i)
+        DumpObject(o.transform().GetChild(i).gameObject(), path, active, texts);
+}
+}  // namespace
+
+struct HeadlessRunner::Capture {
+    std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
+};
+
+HeadlessRunner::HeadlessRunner(RunnerOptions options)
+    : options_(std::move(options)), capture_(std::make_shared<Capture>()) {}
+
+HeadlessRunner::~HeadlessRunner() = default;
+
+std::optional<Vector2> HeadlessRunner::Locate(std::string_view path) const {
+    const Object* o = engine_->world().Find(path);
+    if (!o) return std::nullopt;
+    for (const auto& locate : locators_)
+        if (auto p = locate(*o)) return p;
+    return std::nullopt;
+}
+
+std::int64_t HeadlessRunner::FrameBudget(bool hasScript) const {
+    if (options_.frames) return *options_.frames;
+    const double seconds = options_.seconds ? *options_.seconds : hasScript ? -1 : kDefaultSeconds;
+    if (seconds < 0) return kScriptFrameLimit;
+    return static_cast<std::int64_t>(seconds / options_.frameTime + 0.5);
+}
+
+int HeadlessRunner::Run() {
+    std::optional<InputScriptPlayer> player;
+    std::vector<std::string> scriptErrors;
+    if (options_.script) {
+        InputScriptParse parsed = LoadInputScript(*options_.script);
+        if (!parsed.ok()) {
+            for (const auto& e : parsed.errors) std::cerr << e << "\n";
+            return 2;
+        }
+        player.emplace(std::move(parsed.script));
+    }
+
+    engine_ = std::make_unique<Engine>(
+        EngineConfig{options_.contentRoot, options_.dataDir, options_.seed});
+    // A long simulated frame is meant as it is: the cap must not shorten it.
+    engine_->time().maximumDeltaTime = std::max(engine_->time().maximumDeltaTime, static_cast<float>(options_.frameTime));
+    engine_->log().AddSink(std::make_shared<TerminalSink>());
+    engine_->log().AddSink(capture_->sink);
+
+    KeyValueStore& store = engine_->store();
+    for (const auto& [key, value] : options_.setInts) store.SetInt(key, value);
+    for (const auto& [key, value] : options_.setStrings) store.SetString(key, value);
+    store.Save();
+
+    SceneService& scenes = engine_->scenes();
+    std::string start = options_.scene;
+    if (start.empty()) {
+        if (scenes.buildList().empty()) {
+            engine_->log().Error((options_.contentRoot / "build.json").string() + ": the build list is empty");
+            return 1;
+        }
+        start = scenes.buildList().front();
+    }
+    try {
+        scenes.LoadSceneNow(start);
+    } catch (const SceneLoadError& e) {
+        for (const auto& line : e.errors()) engine_->log().Error(line);
+        return 1;
+    } catch (const EngineError& e) {
+        engine_->log().Error(e.what());
+        return 1;
+    }
+
+    const auto budget = FrameBudget(player.has_value());
+    const auto frameTime = static_cast<float>(options_.frameTime);
+    const auto resolve = [this](std::string_view path) { return Locate(path); };
+    const auto reportScript = [this](const std::string& message) { engine_->log().Error(message); };
+    std::int64_t afterScript = -1;
+    for (std::int64_t i = 0; i < budget; ++i) {
+        if (player) {
+            const TimeState& t = engine_->time();
+            player->BeforeFrame(t.frameCount + 1, t.unscaledTime + frameTime, engine_->input(), resolve, reportScript);
+            if (!options_.frames && !options_.seconds && player->Finished()) {
+                if (afterScript < 0) afterScript = static_cast<std::int64_t>(kAfterScriptSeconds / options_.frameTime);
+                if (afterScript-- == 0) break;
+            }
+        }
+        engine_->Frame(frameTime);
+    }
+
+    if (options_.dump) {
+        std::ofstream out(*options_.dump);
+        out << Dump().dump(2) << "\n";
+        if (!out) {
+            std::cerr << "cannot write the dump to " << options_.dump->string() << "\n";
+            return 1;
+        }
+    }
+    return 0;
+}
+
+json HeadlessRunner::Dump() const {
+    json dump = json::object();
+    World& world = engine_->world();
+    json scenes = json::array();
+    if (Scene* active = world.activeScene()) scenes.push_back(active->name());
+    for (Scene* s : world.scenes())
+        if (s != world.activeScene()) scenes.push_back(s->name());
+    dump["scenes"] = scenes;
+
+    json active = json::array();
+    json texts = json::object();
+    std::vector<Scene*> all = world.scenes();
+    all.push_back(&world.keptScene());
+    for (Scene* s : all)
+        for (Object* root : s->GetRootGameObjects()) DumpObject(*root, "", active, texts);
+    dump["active_objects"] = active;
+    dump["texts"] = texts;
+
+    json store = json::object();
+    for (const StoreEntry& e : engine_->store().Entries()) {
+        if (e.kind == StoreValueKind::Int) store[e.key] = e.intValue;
+        else store[e.key] = e.stringValue;
+    }
+    dump["store"] = store;
+
+    json log = json::array();
+    for (const LogLine& line : capture_->sink->Lines())
+        log.push_back({{"level", std::string(ToString(line.level))}, {"text", line.text}});
+    dump["log"] = log;
+    return dump;
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+// Runs the game without a window: a data folder, a start scene, preset store
+// entries, a fixed simulated frame time, an input script, and a JSON dump of
+// what the game ended up showing. Level checks, CI and benchmarks use it.
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <nlohmann/json_fwd.hpp>
+
+#include "platform/math/types.h"
+
+namespace engine {
+
+class Engine;
+class Object;
+
+struct RunnerOptions {
+    std::filesystem::path contentRoot;
+    std::filesystem::path dataDir;
+    std::string scene;                    // empty: the first scene of the build list
+    std::optional<std::int64_t> frames;   // neither frames nor seconds: see DefaultLength
+    std::optional<double> seconds;
+    double frameTime = 1.0 / 60.0;
+    std::vector<std::pair<std::string, int>> setInts;
+    std::vector<std::pair<std::string, std::string>> setStrings;
+    std::optional<std::filesystem::path> script;
+    std::uint64_t seed = 1;
+    std::optional<std::filesystem::path> dump;
+};
+
+// Where a named object is on screen (for input scripts that act "@Path").
+// Modules that place objects on screen (UI widgets, the camera) supply one.
+using ScreenLocator = std::function<std::optional<Vector2>(const Object&)>;
+
+class HeadlessRunner {
+public:
+    explicit HeadlessRunner(RunnerOptions options);
+    ~HeadlessRunner();
+    HeadlessRunner(const HeadlessRunner&) = delete;
+    HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+    void AddScreenLocator(ScreenLocator locator) { locators_.push_back(std::move(locator)); }
+
+    // 0 on success, 1 for a content error, 2 for a bad script. Messages go to the log.
+    int Run();
+
+    // The dump of the current state (also written to options.dump at the end of Run).
+    nlohmann::json Dump() const;
+    Engine* engine() const { return engine_.get(); }
+
+private:
+    std::optional<Vector2> Locate(std::string_view path) const;
+    std::int64_t FrameBudget(bool hasScript) const;
+
+    RunnerOptions options_;
+    std::unique_ptr<Engine> engine_;
+    std::vector<ScreenLocator> locators_;
+    struct Capture;
+    std::shared_ptr<Capture> capture_;
+};
+
+}  // namespace engine

@@ -1,0 +1,289 @@
+#include "platform/core/field_codec.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+
+#include "platform/core/event_list.h"
+#include "platform/core/object.h"
+#include "platform/core/registry.h"
+#include "platform/math/mathf.h"
+
+namespace engine {
+
+using nlohmann::json;
+
+std::string ReadContext::Where() const {
+    std::string where = file;
+    if (!objectPath.empty()) where += ": " + objectPath;
+    if (!field.empty()) where += ": " + field;
+    return where;
+}
+
+void ReadContext::Error(std::string_view message) const { errors->push_back(Where() + ": " + std::string(message)); }
+
+std::string DemangledName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> name(abi::__cxa_demangle(type.name(), nullptr, nullptr, &status),
+                                                std::free);
+    std::string result = status == 0 ? name.get() : type.name();
+    if (result.rfind("engine::", 0) == 0) result.erase(0, 8);
+    return result;
+}
+
+bool ReadFloats(const json& j, float* out, std::size_t n, const ReadContext& ctx, const char* what) {
+    if (!j.is_array() || j.size() != n) {
+        ctx.Error("expected an array of " + std::to_string(n) + " " + what);
+        return false;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (!j[i].is_number()) {
+            ctx.Error("expected an array of " + std::to_string(n) + " " + what);
+            return false;
+        }
+        out[i] = j[i].get<float>();
+    }
+    return true;
+}
+
+void FieldCodec<Quaternion>::Read(const json& j, Quaternion& out, const ReadContext& ctx) {
+    if (j.is_array() && j.size() == 4) {
+        float v[4];
+        if (ReadFloats(j, v, 4, ctx, "numbers")) out = glm::normalize(Quaternion(v[3], v[0], v[1], v[2]));
+        return;
+    }
+    float e[3];
+    if (ReadFloats(j, e, 3, ctx, "numbers (Euler degrees) or 4 numbers (x, y, z, w)"))
+        out = Euler(Vector3(e[0], e[1], e[2]));
+}
+
+void FieldCodec<Color>::Read(const json& j, Color& out, const ReadContext& ctx) {
+    if (j.is_string()) {
+        const std::string s = j.get<std::string>();
+        const bool shapeOk = (s.size() == 7 || s.size() == 9) && s[0] == '#' &&
+                             s.find_first_not_of("0123456789abcdefABCDEF", 1) == std::string::npos;
+        if (!shapeOk) {
+            ctx.Error("expected a colour \"#rrggbb\" or \"#rrggbbaa\"");
+            return;
+        }
+        auto channel = [&](std::size_t at) { return static_cast<float>(std::stoi(s.substr(at, 2), nullptr, 16)) / 255.0f; };
+        out = Color{channel(1), channel(3), channel(5), s.size() == 9 ? channel(7) : 1.0f};
+        return;
+    }
+    if (j.is_array() && (j.size() == 3 || j.size() == 4)) {
+        float v[4] = {1, 1, 1, 1};
+        if (ReadFloats(j, v, j.size(), ctx, "numbers")) out = Color{v[0], v[1], v[2], v[3]};
+        return;
+    }
+    ctx.Error("expected a colour [r, g, b], [r, g, b, a] or \"#rrggbb\"");
+}
+
+bool CheckRefShape(const json& j, const ReadContext& ctx) {
+    if (j.is_null()) return true;
+    if (j.is_object() && j.contains("ref") && j["ref"].is_string()) {
+        if (j.contains("component") && !j["component"].is_string()) {
+            ctx.Error("\"component\" of a reference must be a type name");
+            return false;
+        }
+        if (j.contains("index") && !j["index"].is_number_unsigned()) {
+            ctx.Error("\"index\" of a reference must be a number 0 or more");
+            return false;
+        }
+        return true;
+    }
+    ctx.Error("expected a reference {\"ref\": \"id\"} or null");
+    return false;
+}
+
+Object* ResolveObjectRef(const json& ref, const IdTable& ids, const ReadContext& ctx) {
+    const std::string id = ref["ref"].get<std::string>();
+    Object* o = ids.Find(ctx.idPrefix + id);
+    if (!o) ctx.Error("no object with id '" + id + "'");
+    return o;
+}
+
+Component* ResolveComponentRef(const json& ref, const IdTable& ids, const ReadContext& ctx,
+                               const std::function<bool(const Component&)>& isWanted, const char* wantedName) {
+    Object* o = ResolveObjectRef(ref, ids, ctx);
+    if (!o) return nullptr;
+    const TypeInfo* named = nullptr;
+    if (ref.contains("component")) {
+        const std::string typeName = ref["component"].get<std::string>();
+        named = Registry::Global().Find(typeName);
+        if (!named) {
+            ctx.Error("unknown component type '" + typeName + "'");
+            return nullptr;
+        }
+    }
+    std::size_t index = ref.contains("index") ? ref["index"].get<std::size_t>() : 0;
+    for (const auto& c : o->components()) {
+        if (!isWanted(*c) || (named && !named->IsInstance(*c))) continue;
+        if (index-- == 0) return c.get();
+    }
+    ctx.Error("object '" + ref["ref"].get<std::string>() + "' has no " +
+              (named ? named->name() : std::string(wantedName)) + " component" +
+              (ref.contains("index") ? " at that index" : ""));
+    return nullptr;
+}
+
+const Object* MapObject(const Object* source, const CloneMap& map) {
+    auto it = map.objects.find(source);
+    return it == map.objects.end() ? source : it->second;
+}
+
+const Component* MapComponent(const Component* source, const CloneMap& map) {
+    auto it = map.components.find(source);
+    return it == map.components.end() ? source : it->second;
+}
+
+const TypeInfo* FindRecordType(std::type_index type) { return Registry::Global().Find(type); }
+
+void ReadRecord(const TypeInfo* info, void* record, const json& j, const ReadContext& ctx) {
+    if (!info) {
+        ctx.Error("record type is not registered");
+        return;
+    }
+    if (!j.is_object()) {
+        ctx.Error("expected an object with the fields of " + info->name());
+        return;
+    }
+    for (const auto& [key, value] : j.items()) {
+        const FieldInfo* f = info->FindField(key);
+        if (!f) {
+            ctx.Error("unknown field '" + key + "' of " + info->name());
+            continue;
+        }
+        ReadContext sub = ctx.At("." + key);
+        f->read(record, value, sub);
+    }
+}
+
+void CopyRecord(const TypeInfo* info, const void* source, void* target, const CloneMap& map) {
+    if (!info) return;
+    for (const FieldInfo& f : info->fields()) f.copy(source, target, map);
+}
+
+// ---- event lists ----
+
+namespace {
+
+const TypeInfo* ObjectType() { return Registry::Global().Find(typeid(Object)); }
+
+bool ReadArgument(const json& j, const OperationInfo& op, Argument& out, const ReadContext& ctx) {
+    switch (op.kind) {
+        case ArgKind::None: return true;
+        case ArgKind::Bool:
+            if (!j.is_boolean()) break;
+            out.value = j.get<bool>();
+            return true;
+        case ArgKind::Int:
+            if (!j.is_number_integer()) break;
+            out.value = j.get<int>();
+            return true;
+        case ArgKind::Float:
+            if (!j.is_number()) break;
+            out.value = j.get<float>();
+            return true;
+        case ArgKind::String:
+            if (!j.is_string()) break;
+            out.value = j.get<std::string>();
+            return true;
+        case ArgKind::Object:
+        case ArgKind::Component:
+            if (j.is_null()) return true;
+            return CheckRefShape(j, ctx);  // resolved with the target
+        case ArgKind::Asset: {
+            if (j.is_null()) return true;
+            if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) break;
+            std::string error;
+            auto asset = op.assetLoader(*ctx.assets, j["asset"].get<std::string>(), error);
+            if (!asset) {
+                ctx.Error(error);
+                return false;
+            }
+            out.value = asset;
+            return true;
+        }
+    }
+    ctx.Error(std::string("operation '") + op.name + "' takes " + ToString(op.kind));
+    return false;
+}
+
+const OperationInfo* FindEntryOperation(const json& e, const TypeInfo& type, const ReadContext& ctx) {
+    const std::string name = e["operation"].get<std::string>();
+    const OperationInfo* op = e.contains("argument") ? type.FindOperationWithArgument(name)
+                                                     : type.FindOperation(name, ArgKind::None);
+    if (op) return op;
+    if (!type.HasOperation(name))
+        ctx.Error(type.name() + " has no operation '" + name + "'");
+    else
+        ctx.Error("operation '" + name + "' of " + type.name() +
+                  (e.contains("argument") ? " takes no argument" : " needs an argument"));
+    return nullptr;
+}
+
+}  // namespace
+
+void FieldCodec<EventList>::Read(const json& j, EventList& out, const ReadContext& ctx) {
+    out = EventList{};
+    if (j.is_null()) return;
+    if (!j.is_array()) {
+        ctx.Error("expected an array of event entries");
+        return;
+    }
+    for (std::size_t i = 0; i < j.size(); ++i) {
+        const json& e = j[i];
+        const ReadContext at = ctx.At("[" + std::to_string(i) + "]");
+        if (!e.is_object() || !e.contains("target") || !e["target"].is_string() || !e.contains("operation") ||
+            !e["operation"].is_string()) {
+            at.Error("an event entry needs \"target\" (an object id) and \"operation\"");
+            continue;
+        }
+        const TypeInfo* type = ObjectType();
+        if (e.contains("component")) {
+            const std::string name = e["component"].is_string() ? e["component"].get<std::string>() : "";
+            type = Registry::Global().Find(name);
+            if (!type || type->kind() != TypeInfo::Kind::Component) {
+                at.Error("unknown component type '" + name + "'");
+                continue;
+            }
+        }
+        const OperationInfo* op = type ? FindEntryOperation(e, *type, at) : nullptr;
+        EventList::Entry entry;
+        entry.component = e.contains("component") ? type : nullptr;
+        entry.operation = op;
+        if (!op || !ReadArgument(e.contains("argument") ? e["argument"] : json(), *op, entry.argument, at)) continue;
+
+        const std::size_t index = out.entries().size();
+        out.AddEntry(std::move(entry));
+        at.Defer([&out, index, e, at, op](const IdTable& ids) {
+            json targetRef = {{"ref", e["target"]}};
+            EventList::Entry& resolved = out.Mutable().entries[index];
+            resolved.target = ResolveObjectRef(targetRef, ids, at);
+            if (resolved.target && resolved.component) {
+                const TypeInfo* t = resolved.component;
+                ResolveComponentRef(targetRef, ids, at, [t](const Component& c) { return t->IsInstance(c); },
+                                    t->name().c_str());
+            }
+            const json& arg = e.contains("argument") ? e["argument"] : json();
+            if (arg.is_null()) return;
+            if (op->kind == ArgKind::Object) resolved.argument.value = Handle<Object>(ResolveObjectRef(arg, ids, at));
+            if (op->kind == ArgKind::Component)
+                resolved.argument.value = Handle<Component>(
+                    ResolveComponentRef(arg, ids, at, op->acceptsComponent, op->componentName.c_str()));
+        });
+    }
+}
+
+void FieldCodec<EventList>::Copy(const EventList& s, EventList& d, const CloneMap& map) {
+    d = EventList{};
+    for (EventList::Entry e : s.entries()) {
+        e.target = const_cast<Object*>(MapObject(e.target.get(), map));
+        if (auto* h = std::get_if<Handle<Object>>(&e.argument.value)) *h = const_cast<Object*>(MapObject(h->get(), map));
+        if (auto* h = std::get_if<Handle<Component>>(&e.argument.value))
+            *h = const_cast<Component*>(MapComponent(h->get(), map));
+        d.AddEntry(std::move(e));
+    }
+}
+
+}  // namespace engine

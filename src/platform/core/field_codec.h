@@ -1,0 +1,202 @@
+#pragma once
+// How each kind of authored field is read from a scene file and copied into a
+// clone. One specialisation per kind; vectors, records and handles compose.
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/asset.h"
+#include "platform/core/handle.h"
+#include "platform/core/object.h"
+#include "platform/core/read_context.h"
+#include "platform/math/types.h"
+
+namespace engine {
+
+class EventList;
+class TypeInfo;
+
+template <class T, class = void>
+struct FieldCodec;  // a field of a kind with no codec does not compile
+
+// Reads a number array of `n` elements into out[0..n).
+bool ReadFloats(const nlohmann::json& j, float* out, std::size_t n, const ReadContext& ctx, const char* what);
+Object* ResolveObjectRef(const nlohmann::json& ref, const IdTable& ids, const ReadContext& ctx);
+// The component a reference names: the n-th component of the object that
+// `isWanted` accepts (and that is of the named type, when one is named).
+Component* ResolveComponentRef(const nlohmann::json& ref, const IdTable& ids, const ReadContext& ctx,
+                               const std::function<bool(const Component&)>& isWanted, const char* wantedName);
+bool CheckRefShape(const nlohmann::json& j, const ReadContext& ctx);
+const Object* MapObject(const Object* source, const CloneMap& map);
+const Component* MapComponent(const Component* source, const CloneMap& map);
+void ReadRecord(const TypeInfo* info, void* record, const nlohmann::json& j, const ReadContext& ctx);
+void CopyRecord(const TypeInfo* info, const void* source, void* target, const CloneMap& map);
+const TypeInfo* FindRecordType(std::type_index type);
+std::string DemangledName(const std::type_info& type);
+
+template <>
+struct FieldCodec<bool> {
+    static void Read(const nlohmann::json& j, bool& out, const ReadContext& ctx) {
+        if (j.is_boolean()) out = j.get<bool>();
+        else ctx.Error("expected true or false");
+    }
+    static void Copy(const bool& s, bool& d, const CloneMap&) { d = s; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
+    static void Read(const nlohmann::json& j, T& out, const ReadContext& ctx) {
+        if (j.is_number_integer()) out = j.get<T>();
+        else ctx.Error("expected an integer");
+    }
+    static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    static void Read(const nlohmann::json& j, T& out, const ReadContext& ctx) {
+        if (j.is_number_integer()) out = static_cast<T>(j.get<int>());
+        else ctx.Error("expected an integer (enumeration value)");
+    }
+    static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
+};
+
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
+    static void Read(const nlohmann::json& j, T& out, const ReadContext& ctx) {
+        if (j.is_number()) out = j.get<T>();
+        else ctx.Error("expected a number");
+    }
+    static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
+};
+
+template <>
+struct FieldCodec<std::string> {
+    static void Read(const nlohmann::json& j, std::string& out, const ReadContext& ctx) {
+        if (j.is_string()) out = j.get<std::string>();
+        else ctx.Error("expected a string");
+    }
+    static void Copy(const std::string& s, std::string& d, const CloneMap&) { d = s; }
+};
+
+template <int N>
+struct VectorCodec {
+    template <class V>
+    static void Read(const nlohmann::json& j, V& out, const ReadContext& ctx) {
+        float values[N];
+        if (ReadFloats(j, values, N, ctx, "numbers"))
+            for (int i = 0; i < N; ++i) out[i] = values[i];
+    }
+    template <class V>
+    static void Copy(const V& s, V& d, const CloneMap&) {
+        d = s;
+    }
+};
+template <>
+struct FieldCodec<Vector2> : VectorCodec<2> {};
+template <>
+struct FieldCodec<Vector3> : VectorCodec<3> {};
+template <>
+struct FieldCodec<Vector4> : VectorCodec<4> {};
+
+// [x, y, z] Euler degrees, or [x, y, z, w].
+template <>
+struct FieldCodec<Quaternion> {
+    static void Read(const nlohmann::json& j, Quaternion& out, const ReadContext& ctx);
+    static void Copy(const Quaternion& s, Quaternion& d, const CloneMap&) { d = s; }
+};
+
+// [r, g, b], [r, g, b, a] (0..1) or "#rrggbb" / "#rrggbbaa".
+template <>
+struct FieldCodec<Color> {
+    static void Read(const nlohmann::json& j, Color& out, const ReadContext& ctx);
+    static void Copy(const Color& s, Color& d, const CloneMap&) { d = s; }
+};
+
+// {"ref": "id"} or null.
+template <>
+struct FieldCodec<Handle<Object>> {
+    static void Read(const nlohmann::json& j, Handle<Object>& out, const ReadContext& ctx) {
+        out = nullptr;
+        if (!CheckRefShape(j, ctx) || j.is_null()) return;
+        ctx.Defer([&out, j, ctx](const IdTable& ids) { out = ResolveObjectRef(j, ids, ctx); });
+    }
+    static void Copy(const Handle<Object>& s, Handle<Object>& d, const CloneMap& map) {
+        d = const_cast<Object*>(MapObject(s.get(), map));
+    }
+};
+
+// {"ref": "id"} with optional "component": "Type" and "index": n (among that type), or null.
+template <class T>
+struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> {
+    static void Read(const nlohmann::json& j, Handle<T>& out, const ReadContext& ctx) {
+        out = nullptr;
+        if (!CheckRefShape(j, ctx) || j.is_null()) return;
+        ctx.Defer([&out, j, ctx](const IdTable& ids) {
+            auto isT = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
+            const std::string wanted = DemangledName(typeid(T));
+            out = dynamic_cast<T*>(ResolveComponentRef(j, ids, ctx, isT, wanted.c_str()));
+        });
+    }
+    static void Copy(const Handle<T>& s, Handle<T>& d, const CloneMap& map) {
+        d = static_cast<T*>(const_cast<Component*>(MapComponent(s.get(), map)));
+    }
+};
+
+// {"asset": "sounds/click.wav"} or null.
+template <class T>
+struct FieldCodec<std::shared_ptr<T>, std::enable_if_t<std::is_base_of_v<Asset, T>>> {
+    static void Read(const nlohmann::json& j, std::shared_ptr<T>& out, const ReadContext& ctx) {
+        out = nullptr;
+        if (j.is_null()) return;
+        if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) {
+            ctx.Error("expected {\"asset\": \"path\"} or null");
+            return;
+        }
+        std::string error;
+        out = ctx.assets->Load<T>(j["asset"].get<std::string>(), error);
+        if (!out) ctx.Error(error);
+    }
+    static void Copy(const std::shared_ptr<T>& s, std::shared_ptr<T>& d, const CloneMap&) { d = s; }
+};
+
+template <class T>
+struct FieldCodec<std::vector<T>> {
+    static void Read(const nlohmann::json& j, std::vector<T>& out, const ReadContext& ctx) {
+        if (!j.is_array()) {
+            ctx.Error("expected an array");
+            return;
+        }
+        out.clear();
+        out.resize(j.size());  // sized once, so deferred references into it stay valid
+        for (std::size_t i = 0; i < j.size(); ++i)
+            FieldCodec<T>::Read(j[i], out[i], ctx.At("[" + std::to_string(i) + "]"));
+    }
+    static void Copy(const std::vector<T>& s, std::vector<T>& d, const CloneMap& map) {
+        d.clear();
+        d.resize(s.size());
+        for (std::size_t i = 0; i < s.size(); ++i) FieldCodec<T>::Copy(s[i], d[i], map);
+    }
+};
+
+template <>
+struct FieldCodec<EventList> {
+    static void Read(const nlohmann::json& j, EventList& out, const ReadContext& ctx);
+    static void Copy(const EventList& s, EventList& d, const CloneMap& map);
+};
+
+// Plain records: classes with a static Bind, registered with the registry.
+template <class T>
+struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<Component, T> &&
+                                      requires { &T::Bind; }>> {
+    static void Read(const nlohmann::json& j, T& out, const ReadContext& ctx) {
+        ReadRecord(FindRecordType(typeid(T)), &out, j, ctx);
+    }
+    static void Copy(const T& s, T& d, const CloneMap& map) { CopyRecord(FindRecordType(typeid(T)), &s, &d, map); }
+};
+
+}  // namespace engine

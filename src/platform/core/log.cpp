@@ -1,0 +1,64 @@
+#include "platform/core/log.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "platform/core/engine.h"
+
+namespace engine {
+
+std::string_view ToString(LogLevel level) {
+    switch (level) {
+        case LogLevel::Plain: return "log";
+        case LogLevel::Warning: return "warning";
+        case LogLevel::Error: return "error";
+    }
+    return "log";
+}
+
+void Log::Write(LogLevel level, std::string text) {
+    const LogLine line{level, std::move(text)};
+    for (const auto& sink : sinks_) sink->Write(line);
+}
+
+void Log::AddSink(std::shared_ptr<LogSink> sink) { sinks_.push_back(std::move(sink)); }
+
+void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
+    sinks_.erase(std::remove(sinks_.begin(), sinks_.end(), sink), sinks_.end());
+}
+
+void TerminalSink::Write(const LogLine& line) {
+    if (line.level == LogLevel::Plain) {
+        std::fprintf(stdout, "%s\n", line.text.c_str());
+    } else {
+        std::fprintf(stdout, "%s: %s\n", ToString(line.level).data(), line.text.c_str());
+    }
+    std::fflush(stdout);
+}
+
+FileSink::FileSink(const std::string& path) : file_(std::fopen(path.c_str(), "a")) {}
+
+FileSink::~FileSink() {
+    if (file_) std::fclose(file_);
+}
+
+void FileSink::Write(const LogLine& line) {
+    if (!file_) return;
+    std::fprintf(file_, "[%s] %s\n", ToString(line.level).data(), line.text.c_str());
+    std::fflush(file_);
+}
+
+bool CaptureSink::Contains(std::string_view text, LogLevel level) const {
+    return std::any_of(lines_.begin(), lines_.end(),
+                       [&](const LogLine& l) { return l.level == level && l.text == text; });
+}
+
+bool CaptureSink::Contains(std::string_view text) const {
+    return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
+}
+
+void Debug::Log(std::string text) { Engine::Current().log().Plain(std::move(text)); }
+void Debug::LogWarning(std::string text) { Engine::Current().log().Warning(std::move(text)); }
+void Debug::LogError(std::string text) { Engine::Current().log().Error(std::move(text)); }
+
+}  // namespace engine

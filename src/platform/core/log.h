@@ -1,0 +1,83 @@
+#pragma once
+// The debug log: plain, warning and error lines, fanned out to sinks.
+
+#include <cstdio>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace engine {
+
+enum class LogLevel { Plain, Warning, Error };
+
+std::string_view ToString(LogLevel level);
+
+struct LogLine {
+    LogLevel level = LogLevel::Plain;
+    std::string text;
+};
+
+class LogSink {
+public:
+    virtual ~LogSink() = default;
+    virtual void Write(const LogLine& line) = 0;
+};
+
+class Log {
+public:
+    void Write(LogLevel level, std::string text);
+    void Plain(std::string text) { Write(LogLevel::Plain, std::move(text)); }
+    void Warning(std::string text) { Write(LogLevel::Warning, std::move(text)); }
+    void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
+
+    void AddSink(std::shared_ptr<LogSink> sink);
+    void RemoveSink(const std::shared_ptr<LogSink>& sink);
+
+private:
+    std::vector<std::shared_ptr<LogSink>> sinks_;
+};
+
+// Writes "text" for plain lines and "warning: text" / "error: text" otherwise.
+class TerminalSink final : public LogSink {
+public:
+    void Write(const LogLine& line) override;
+};
+
+// Appends every line to a file, flushed per line so a crash keeps the tail.
+class FileSink final : public LogSink {
+public:
+    explicit FileSink(const std::string& path);
+    ~FileSink() override;
+    FileSink(const FileSink&) = delete;
+    FileSink& operator=(const FileSink&) = delete;
+    void Write(const LogLine& line) override;
+    bool IsOpen() const { return file_ != nullptr; }
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+// Keeps every line, for tests and the headless dump.
+class CaptureSink final : public LogSink {
+public:
+    void Write(const LogLine& line) override { lines_.push_back(line); }
+    const std::vector<LogLine>& Lines() const { return lines_; }
+    bool Contains(std::string_view text, LogLevel level) const;
+    bool Contains(std::string_view text) const;
+    void Clear() { lines_.clear(); }
+
+private:
+    std::vector<LogLine> lines_;
+};
+
+// The engine-wide debug log of the running engine, as game code reaches it.
+struct Debug {
+    static void Log(std::string text);
+    static void LogWarning(std::string text);
+    static void LogError(std::string text);
+};
+
+}  // namespace engine

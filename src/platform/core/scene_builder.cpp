@@ -1,0 +1,745 @@
+#include "platform/core/scene_builder.h"
+
+#include <algorithm>
+#include <fstream>
+#include <limits>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/core/field_codec.h"
+#include "platform/core/object.h"
+#include "platform/core/read_context.h"
+#include "platform/core/registry.h"
+#include "platform/core/transform.h"
+
+namespace engine {
+
+using nlohmann::json;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr std::size_t kNone = std::numeric_limits<std::size_t>::max();
+// Limits that turn hostile or runaway content (deep nesting, templates that
+// multiply each other) into an error instead of a stack overflow or an OOM.
+constexpr std::size_t kMaxDepth = 128;
+constexpr std::size_t kMaxObjects = 1'000'000;
+constexpr int kLayerCount = 32;
+
+constexpr const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children"};
+constexpr const char* kInstanceKeys[] = {"template", "id",         "name",      "tag",     "layer",
+                                         "active",   "transform",  "components", "overrides", "children"};
+constexpr const char* kSceneKeys[] = {"objects"};
+constexpr const char* kTransformKeys[] = {"position", "rotation", "scale"};
+constexpr const char* kComponentKeys[] = {"type", "enabled", "fields"};
+constexpr const char* kOverrideKeys[] = {"path",  "active",    "tag",   "layer",  "transform",
+                                         "component", "index", "enabled", "fields"};
+
+// Letters, digits, '_', '-', ' ' and '.', and never "..": a name from content
+// can then only pick a file directly inside its folder.
+bool IsPlainName(std::string_view name) {
+    if (name.empty() || name == "." || name.find("..") != std::string_view::npos) return false;
+    return std::all_of(name.begin(), name.end(), [](char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '-' ||
+               c == ' ' || c == '.';
+    });
+}
+
+std::string PlainNameRule() { return "letters, digits, '_', '-', ' ' and '.' only, no \"..\""; }
+
+// "scenes/Gameplay.json": the content folder and file name, never a machine path.
+std::string ShownName(const fs::path& file) {
+    const fs::path folder = file.parent_path().filename();
+    return folder.empty() ? file.filename().generic_string() : (folder / file.filename()).generic_string();
+}
+
+std::string TemplateFile(const std::string& name) { return "templates/" + name + ".json"; }
+
+std::string JoinPath(const std::string& parent, const std::string& name) {
+    return parent.empty() ? name : parent + "/" + name;
+}
+
+std::string Join(const std::vector<std::string>& lines, std::string_view separator) {
+    std::string out;
+    for (const auto& line : lines) {
+        if (!out.empty()) out += separator;
+        out += line;
+    }
+    return out;
+}
+
+// The parsed file, or nullptr with `error` naming the file (and line and column for syntax errors).
+std::unique_ptr<json> ReadJsonFile(const fs::path& file, const std::string& shown, std::string& error) {
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        error = shown + ": the file does not exist or cannot be read";
+        return nullptr;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    try {
+        return std::make_unique<json>(json::parse(text.str()));
+    } catch (const json::exception& e) {
+        // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
+        const std::string what = e.what();
+        const auto at = what.find("line ");
+        error = shown + ": " + (at == std::string::npos ? what : what.substr(at));
+        return nullptr;
+    }
+}
+
+void CheckKeys(const json& j, std::span<const char* const> allowed, const ReadContext& ctx, const char* what) {
+    for (const auto& [key, value] : j.items()) {
+        const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; });
+        if (known) continue;
+        std::string list;
+        for (const char* k : allowed) list += (list.empty() ? "" : ", ") + std::string(k);
+        ctx.Error("unknown key '" + key + "' (" + what + " takes " + list + ")");
+    }
+}
+
+// Where the text being read came from: the file for messages and the id prefix
+// its references are resolved with.
+struct Source {
+    std::string file;
+    std::string idPrefix;
+};
+
+struct FieldPlan {
+    const FieldInfo* field = nullptr;
+    const json* value = nullptr;
+    std::size_t source = 0;
+};
+
+struct ComponentPlan {
+    const TypeInfo* type = nullptr;
+    bool enabled = true;
+    std::size_t source = 0;
+    // One value per field: an override replaces the template's value before
+    // anything is read, so no fix-up ever points at a value read twice.
+    std::vector<FieldPlan> fields;
+};
+
+struct ObjectPlan {
+    std::size_t parent = kNone;
+    std::string name;
+    std::string path;
+    std::optional<std::string> tag;
+    int layer = 0;
+    bool active = true;
+    Vector3 position{0, 0, 0};
+    Quaternion rotation = IdentityRotation();
+    Vector3 scale{1, 1, 1};
+    std::vector<std::string> ids;
+    std::vector<ComponentPlan> components;
+};
+
+// Builds object trees from scene and template text in two passes: planning
+// walks the JSON once (structure, ids, templates, overrides: every object is
+// known, so progress has a true total), then building makes the objects in
+// plan order, which is parents first, a slice at a time.
+class TreeBuilder {
+public:
+    TreeBuilder(AssetStore& assets, TemplateCache& templates) : assets_(assets), templates_(templates) {}
+    TreeBuilder(const TreeBuilder&) = delete;
+    TreeBuilder& operator=(const TreeBuilder&) = delete;
+
+    std::size_t AddSource(std::string file, std::string idPrefix) {
+        sources_.push_back({std::move(file), std::move(idPrefix)});
+        return sources_.size() - 1;
+    }
+    void AddError(std::string error) { errors_.push_back(std::move(error)); }
+    ReadContext Context(std::size_t source, const std::string& path) {
+        ReadContext ctx;
+        ctx.file = sources_[source].file;
+        ctx.idPrefix = sources_[source].idPrefix;
+        ctx.objectPath = path;
+        ctx.errors = &errors_;
+        ctx.assets = &assets_;
+        ctx.fixups = &fixups_;
+        return ctx;
+    }
+
+    // Plans the entries of an "objects" array as root objects.
+    void PlanRoots(const json& objects, std::size_t source) {
+        const std::vector<std::string> noTemplates;
+        const Scope scope{source, &noTemplates};
+        for (const json& entry : objects) PlanObject(entry, kNone, scope, 0, nullptr);
+    }
+
+    // Builds up to `budget` more objects (0: all); true once everything is built and resolved.
+    bool Build(std::size_t budget);
+    bool done() const { return done_; }
+    float Progress() const {
+        if (done_) return 1.0f;
+        return plans_.empty() ? 0.0f : static_cast<float>(next_) / static_cast<float>(plans_.size());
+    }
+    const std::vector<std::string>& errors() const { return errors_; }
+    std::vector<std::unique_ptr<Object>> TakeRoots() { return std::move(roots_); }
+
+private:
+    struct Scope {
+        std::size_t source;
+        const std::vector<std::string>* templates;  // being expanded, outermost first
+    };
+
+    std::size_t PlanObject(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
+                           const std::string* rename);
+    std::size_t PlanInstance(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
+                             const std::string* rename);
+    std::string ReadName(const json& j, const ReadContext& at);
+    std::optional<std::string> ReadId(const json& j, ReadContext at, const std::string& prefix);
+    void ReadProperties(const json& j, ObjectPlan& plan, ReadContext at);
+    void PlanComponents(const json& list, std::size_t index, std::size_t source);
+    void PlanChildren(const json& list, std::size_t index, const Scope& scope, std::size_t depth);
+    void PlanOverrides(const json& list, std::size_t root, std::size_t end, std::size_t source);
+    void PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source, ReadContext at);
+    std::size_t FindPlan(std::size_t root, std::size_t end, const std::string& path) const;
+
+    void BuildObject(std::size_t index);
+    void BuildComponent(const ComponentPlan& plan, Object& object, const std::string& path);
+    void RunFixups();
+
+    AssetStore& assets_;
+    TemplateCache& templates_;
+    std::vector<Source> sources_;
+    std::vector<ObjectPlan> plans_;
+    std::unordered_set<std::string> planned_ids_;
+    std::size_t anonymous_ = 0;
+    bool tooMany_ = false;
+
+    std::vector<Object*> built_;
+    std::size_t next_ = 0;
+    bool done_ = false;
+    IdTable ids_;
+    std::vector<std::function<void(const IdTable&)>> fixups_;
+    std::vector<std::string> errors_;
+    std::vector<std::unique_ptr<Object>> roots_;
+};
+
+// ---- planning ----
+
+std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
+                                    const std::string* rename) {
+    const std::string parentPath = parent == kNone ? std::string() : plans_[parent].path;
+    if (!j.is_object()) {
+        Context(scope.source, parentPath).Error("every entry of \"objects\" and \"children\" must be an object {...}");
+        return kNone;
+    }
+    if (depth > kMaxDepth) {
+        Context(scope.source, parentPath).Error("objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
+        return kNone;
+    }
+    if (plans_.size() >= kMaxObjects) {
+        if (!tooMany_) Context(scope.source, parentPath).Error("more than " + std::to_string(kMaxObjects) + " objects");
+        tooMany_ = true;
+        return kNone;
+    }
+    if (j.contains("template")) return PlanInstance(j, parent, scope, depth, rename);
+
+    ObjectPlan plan;
+    plan.parent = parent;
+    plan.name = ReadName(j, Context(scope.source, parentPath));
+    if (rename) plan.name = *rename;
+    plan.path = JoinPath(parentPath, plan.name);
+    const ReadContext at = Context(scope.source, plan.path);
+    CheckKeys(j, kObjectKeys, at, "an object");
+    if (auto id = ReadId(j, at, sources_[scope.source].idPrefix)) plan.ids.push_back(std::move(*id));
+    ReadProperties(j, plan, at);
+
+    const std::size_t index = plans_.size();
+    plans_.push_back(std::move(plan));
+    if (j.contains("components")) PlanComponents(j["components"], index, scope.source);
+    if (j.contains("children")) PlanChildren(j["children"], index, scope, depth);
+    return index;
+}
+
+std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
+                                      const std::string* rename) {
+    const std::string parentPath = parent == kNone ? std::string() : plans_[parent].path;
+    const json& templateName = j["template"];
+    const bool named = j.contains("name") && j["name"].is_string();
+    const std::string name = named ? j["name"].get<std::string>() : std::string();
+    std::string shown = rename ? *rename : named ? name : templateName.is_string() ? templateName.get<std::string>() : "?";
+    ReadContext at = Context(scope.source, JoinPath(parentPath, shown));
+    CheckKeys(j, kInstanceKeys, at, "a template instance");
+    if (j.contains("name") && !named) at.At("name").Error("expected a string");
+
+    at.field = "template";
+    if (!templateName.is_string()) {
+        at.Error("expected a template name");
+        return kNone;
+    }
+    const std::string tname = templateName.get<std::string>();
+    const auto& outer = *scope.templates;
+    if (std::find(outer.begin(), outer.end(), tname) != outer.end()) {
+        std::string cycle;
+        for (const auto& t : outer) cycle += t + " -> ";
+        at.Error("template cycle: " + cycle + tname);
+        return kNone;
+    }
+    std::string error;
+    const json* doc = templates_.Get(tname, error);
+    if (!doc) {
+        at.Error(error);
+        return kNone;
+    }
+
+    // The template's own ids live under the instance's id; an instance without
+    // one gets a prefix no authored id can spell (ids never contain '/').
+    at.field.clear();
+    const std::string& outerPrefix = sources_[scope.source].idPrefix;
+    std::optional<std::string> instanceId = ReadId(j, at, outerPrefix);
+    const std::string prefix =
+        instanceId ? *instanceId + "/" : outerPrefix + "/" + std::to_string(anonymous_++) + "/";
+    std::vector<std::string> templates = outer;
+    templates.push_back(tname);
+    const Scope inner{AddSource(TemplateFile(tname), prefix), &templates};
+
+    const std::size_t root = PlanObject((*doc)["objects"][0], parent, inner, depth, rename ? rename : named ? &name : nullptr);
+    if (root == kNone) return kNone;
+    if (instanceId) plans_[root].ids.push_back(std::move(*instanceId));
+    ReadProperties(j, plans_[root], Context(scope.source, plans_[root].path));
+    if (j.contains("components")) PlanComponents(j["components"], root, scope.source);
+    if (j.contains("overrides")) PlanOverrides(j["overrides"], root, plans_.size(), scope.source);
+    if (j.contains("children")) PlanChildren(j["children"], root, scope, depth);
+    return root;
+}
+
+std::string TreeBuilder::ReadName(const json& j, const ReadContext& at) {
+    const auto it = j.find("name");
+    if (it != j.end() && it->is_string()) return it->get<std::string>();
+    const std::string placeholder = "(no name)";
+    ReadContext here = at;
+    here.objectPath = JoinPath(at.objectPath, placeholder);
+    const auto id = j.find("id");
+    const std::string which = id != j.end() && id->is_string() ? " (id '" + id->get<std::string>() + "')" : "";
+    if (it == j.end()) here.Error("an object needs a \"name\" (or a \"template\")" + which);
+    else here.At("name").Error("expected a string");
+    return placeholder;
+}
+
+std::optional<std::string> TreeBuilder::ReadId(const json& j, ReadContext at, const std::string& prefix) {
+    const auto it = j.find("id");
+    if (it == j.end()) return std::nullopt;
+    at.field = "id";
+    if (!it->is_string() || it->get<std::string>().empty()) {
+        at.Error("expected a non-empty string");
+        return std::nullopt;
+    }
+    const std::string id = it->get<std::string>();
+    if (id.find('/') != std::string::npos) {
+        at.Error("an id may not contain '/' (it joins instance ids to the ids inside a template)");
+        return std::nullopt;
+    }
+    std::string full = prefix + id;
+    if (!planned_ids_.insert(full).second) {
+        at.Error("duplicate id '" + id + "' (ids are unique within a file)");
+        return std::nullopt;
+    }
+    return full;
+}
+
+void TreeBuilder::ReadProperties(const json& j, ObjectPlan& plan, ReadContext at) {
+    if (const auto it = j.find("tag"); it != j.end()) {
+        at.field = "tag";
+        if (it->is_string()) plan.tag = it->get<std::string>();
+        else at.Error("expected a string");
+    }
+    if (const auto it = j.find("layer"); it != j.end()) {
+        at.field = "layer";
+        if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() < kLayerCount)
+            plan.layer = it->get<int>();
+        else at.Error("expected a layer number 0 to " + std::to_string(kLayerCount - 1));
+    }
+    if (const auto it = j.find("active"); it != j.end()) {
+        at.field = "active";
+        FieldCodec<bool>::Read(*it, plan.active, at);
+    }
+    const auto t = j.find("transform");
+    if (t == j.end()) return;
+    at.field = "transform";
+    if (!t->is_object()) {
+        at.Error("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}");
+        return;
+    }
+    CheckKeys(*t, kTransformKeys, at, "a transform");
+    // Each given key replaces the one before (a template's), the others stay.
+    if (const auto p = t->find("position"); p != t->end()) FieldCodec<Vector3>::Read(*p, plan.position, at.At(".position"));
+    if (const auto r = t->find("rotation"); r != t->end()) FieldCodec<Quaternion>::Read(*r, plan.rotation, at.At(".rotation"));
+    if (const auto s = t->find("scale"); s != t->end()) FieldCodec<Vector3>::Read(*s, plan.scale, at.At(".scale"));
+}
+
+void TreeBuilder::PlanComponents(const json& list, std::size_t index, std::size_t source) {
+    ReadContext at = Context(source, plans_[index].path);
+    if (!list.is_array()) {
+        at.At("components").Error("expected an array of components");
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& c = list[i];
+        at.field = "components[" + std::to_string(i) + "]";
+        if (!c.is_object()) {
+            at.Error("expected a component {\"type\": \"Name\", \"fields\": {...}}");
+            continue;
+        }
+        CheckKeys(c, kComponentKeys, at, "a component");
+        if (!c.contains("type") || !c["type"].is_string()) {
+            at.Error("a component needs a \"type\" (its registered type name)");
+            continue;
+        }
+        const std::string typeName = c["type"].get<std::string>();
+        const TypeInfo* type = Registry::Global().Find(typeName);
+        if (!type) {
+            at.Error("unknown component type '" + typeName + "'");
+            continue;
+        }
+        if (type->kind() != TypeInfo::Kind::Component) {
+            at.Error("'" + typeName + "' is not a component type");
+            continue;
+        }
+        if (type->cppType() == typeid(Transform)) {
+            at.Error("every object has its Transform; set it with the object's \"transform\" key");
+            continue;
+        }
+        ComponentPlan plan;
+        plan.type = type;
+        plan.source = source;
+        if (c.contains("enabled")) FieldCodec<bool>::Read(c["enabled"], plan.enabled, at.At(".enabled"));
+        PlanOverrideFields(c, plan, source, at);
+        plans_[index].components.push_back(std::move(plan));
+    }
+}
+
+// Reads the "fields" of a component entry or of an override into the plan,
+// replacing values planned before.
+void TreeBuilder::PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source, ReadContext at) {
+    const auto fields = o.find("fields");
+    if (fields == o.end()) return;
+    if (!fields->is_object()) {
+        at.At(".fields").Error("expected an object of field values {\"name\": value}");
+        return;
+    }
+    for (const auto& [key, value] : fields->items()) {
+        const FieldInfo* field = component.type->FindField(key);
+        if (!field) {
+            ReadContext f = at;
+            f.field = component.type->name() + "." + key;
+            f.Error("unknown field '" + key + "' of " + component.type->name());
+            continue;
+        }
+        const FieldPlan planned{field, &value, source};
+        auto same = std::find_if(component.fields.begin(), component.fields.end(),
+                                 [&](const FieldPlan& p) { return p.field == field; });
+        if (same != component.fields.end()) *same = planned;
+        else component.fields.push_back(planned);
+    }
+}
+
+void TreeBuilder::PlanChildren(const json& list, std::size_t index, const Scope& scope, std::size_t depth) {
+    if (!list.is_array()) {
+        Context(scope.source, plans_[index].path).At("children").Error("expected an array of objects");
+        return;
+    }
+    for (const json& child : list) PlanObject(child, index, scope, depth + 1, nullptr);
+}
+
+void TreeBuilder::PlanOverrides(const json& list, std::size_t root, std::size_t end, std::size_t source) {
+    ReadContext at = Context(source, plans_[root].path);
+    if (!list.is_array()) {
+        at.At("overrides").Error("expected an array of overrides");
+        return;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        const json& o = list[i];
+        at.field = "overrides[" + std::to_string(i) + "]";
+        if (!o.is_object()) {
+            at.Error("expected an override {\"path\": \"Child\", \"component\": \"Type\", \"fields\": {...}}");
+            continue;
+        }
+        CheckKeys(o, kOverrideKeys, at, "an override");
+        const auto pathIt = o.find("path");
+        if (pathIt != o.end() && !pathIt->is_string()) {
+            at.Error("\"path\" must be a string of names joined by '/' (\"\" for the instance root)");
+            continue;
+        }
+        const std::string path = pathIt != o.end() ? pathIt->get<std::string>() : std::string();
+        const std::size_t target = FindPlan(root, end, path);
+        if (target == kNone) {
+            at.Error("no object '" + path + "' in the instance of the template");
+            continue;
+        }
+        ReadContext targetAt = Context(source, plans_[target].path);
+        targetAt.field = at.field;
+        ReadProperties(o, plans_[target], targetAt);
+        if (!o.contains("component")) {
+            if (o.contains("index") || o.contains("enabled") || o.contains("fields"))
+                at.Error("\"index\", \"enabled\" and \"fields\" need a \"component\"");
+            continue;
+        }
+        if (!o["component"].is_string()) {
+            at.Error("\"component\" must be a type name");
+            continue;
+        }
+        const std::string typeName = o["component"].get<std::string>();
+        const TypeInfo* type = Registry::Global().Find(typeName);
+        if (!type) {
+            at.Error("unknown component type '" + typeName + "'");
+            continue;
+        }
+        if (o.contains("index") && !o["index"].is_number_unsigned()) {
+            at.Error("\"index\" must be a number 0 or more");
+            continue;
+        }
+        std::size_t index = o.contains("index") ? o["index"].get<std::size_t>() : 0;
+        ComponentPlan* component = nullptr;
+        for (ComponentPlan& c : plans_[target].components)
+            if (c.type == type && index-- == 0) {
+                component = &c;
+                break;
+            }
+        if (!component) {
+            at.Error("'" + plans_[target].path + "' has no " + typeName + " component" +
+                     (o.contains("index") ? " at index " + std::to_string(o["index"].get<std::size_t>()) : ""));
+            continue;
+        }
+        if (o.contains("enabled")) FieldCodec<bool>::Read(o["enabled"], component->enabled, at.At(".enabled"));
+        PlanOverrideFields(o, *component, source, targetAt);
+    }
+}
+
+// A planned object of one instance by a path of names relative to its root
+// (first match per name, as Transform::Find).
+std::size_t TreeBuilder::FindPlan(std::size_t root, std::size_t end, const std::string& path) const {
+    std::size_t current = root;
+    std::size_t start = 0;
+    while (start <= path.size() && !path.empty()) {
+        const std::size_t slash = std::min(path.find('/', start), path.size());
+        const std::string_view name(path.data() + start, slash - start);
+        std::size_t found = kNone;
+        for (std::size_t i = current + 1; i < end && found == kNone; ++i)
+            if (plans_[i].parent == current && plans_[i].name == name) found = i;
+        if (found == kNone) return kNone;
+        current = found;
+        start = slash + 1;
+    }
+    return current;
+}
+
+// ---- building ----
+
+bool TreeBuilder::Build(std::size_t budget) {
+    if (done_) return true;
+    built_.resize(plans_.size(), nullptr);
+    for (std::size_t n = 0; next_ < plans_.size() && (budget == 0 || n < budget); ++n) BuildObject(next_++);
+    if (next_ < plans_.size()) return false;
+    RunFixups();
+    done_ = true;
+    if (!errors_.empty()) roots_.clear();  // a bad file yields nothing at all
+    return true;
+}
+
+void TreeBuilder::BuildObject(std::size_t index) {
+    const ObjectPlan& plan = plans_[index];
+    Object* object = nullptr;
+    if (plan.parent == kNone) {
+        roots_.push_back(std::make_unique<Object>(plan.name));
+        object = roots_.back().get();
+    } else {
+        object = &Object::Create(plan.name, built_[plan.parent]->transform());
+    }
+    built_[index] = object;
+    if (plan.tag) object->SetTag(*plan.tag);
+    object->SetLayer(plan.layer);
+    object->SetActive(plan.active);  // detached: no lifecycle runs
+    Transform& t = object->transform();
+    t.SetLocalPosition(plan.position);
+    t.SetLocalRotation(plan.rotation);
+    t.SetLocalScale(plan.scale);
+    for (const std::string& id : plan.ids) ids_.Add(id, *object);
+    for (const ComponentPlan& c : plan.components) BuildComponent(c, *object, plan.path);
+}
+
+void TreeBuilder::BuildComponent(const ComponentPlan& plan, Object& object, const std::string& path) {
+    ReadContext at = Context(plan.source, path);
+    at.field = plan.type->name();
+    std::unique_ptr<Component> made;
+    try {
+        made = plan.type->Create();
+    } catch (const std::exception& e) {
+        at.Error(e.what());
+        return;
+    }
+    if (!made) {
+        at.Error("this type cannot be made from content (it has no default constructor)");
+        return;
+    }
+    made->SetEnabled(plan.enabled);
+    Component& component = object.AddComponent(std::move(made));
+    for (const FieldPlan& f : plan.fields) {
+        ReadContext ctx = Context(f.source, path);
+        ctx.field = plan.type->name() + "." + f.field->name;
+        try {
+            f.field->read(static_cast<void*>(&component), *f.value, ctx);
+        } catch (const std::exception& e) {
+            ctx.Error(e.what());
+        }
+    }
+}
+
+void TreeBuilder::RunFixups() {
+    for (const auto& fixup : fixups_) {
+        try {
+            fixup(ids_);
+        } catch (const std::exception& e) {
+            errors_.push_back(std::string("a reference could not be resolved: ") + e.what());
+        }
+    }
+    fixups_.clear();
+}
+
+}  // namespace
+
+// ---- SceneLoadError ----
+
+SceneLoadError::SceneLoadError(std::vector<std::string> errors)
+    : EngineError(Join(errors, "\n")), errors_(std::move(errors)) {}
+
+// ---- TemplateCache ----
+
+struct TemplateCache::Impl {
+    struct Entry {
+        std::unique_ptr<json> doc;
+        std::string error;
+    };
+    fs::path dir;
+    std::unordered_map<std::string, Entry> entries;
+
+    Entry Load(const std::string& name) const {
+        const std::string shown = TemplateFile(name);
+        const fs::path file = dir / (name + ".json");
+        std::error_code ec;
+        if (!fs::is_regular_file(file, ec)) return {nullptr, "no template '" + name + "' (" + shown + " does not exist)"};
+        Entry entry;
+        entry.doc = ReadJsonFile(file, shown, entry.error);
+        if (!entry.doc) return entry;
+        const json& d = *entry.doc;
+        const bool shapeOk = d.is_object() && d.size() == 1 && d.contains("objects") && d["objects"].is_array() &&
+                             d["objects"].size() == 1 && d["objects"][0].is_object();
+        if (!shapeOk) {
+            entry.doc.reset();
+            entry.error = shown + ": a template file holds exactly one root object: {\"objects\": [{...}]}";
+        }
+        return entry;
+    }
+};
+
+TemplateCache::TemplateCache(fs::path templatesDir) : impl_(std::make_unique<Impl>()) {
+    impl_->dir = std::move(templatesDir);
+}
+
+TemplateCache::~TemplateCache() = default;
+
+const json* TemplateCache::Get(const std::string& name, std::string& error) {
+    if (!IsPlainName(name)) {
+        error = "template name '" + name + "' is not a plain name (" + PlainNameRule() + ")";
+        return nullptr;
+    }
+    auto [it, inserted] = impl_->entries.try_emplace(name);
+    if (inserted) it->second = impl_->Load(name);
+    if (!it->second.doc) error = it->second.error;
+    return it->second.doc.get();
+}
+
+std::unique_ptr<Object> TemplateCache::Build(const std::string& name, AssetStore& assets) {
+    std::string error;
+    if (!Get(name, error)) throw SceneLoadError({error});
+    json instance = json::object();
+    instance["template"] = name;
+    json objects = json::array();
+    objects.push_back(std::move(instance));
+    TreeBuilder builder(assets, *this);
+    builder.PlanRoots(objects, builder.AddSource(TemplateFile(name), ""));
+    builder.Build(0);
+    if (!builder.errors().empty()) throw SceneLoadError(builder.errors());
+    auto roots = builder.TakeRoots();
+    return std::move(roots.front());
+}
+
+// ---- SceneBuilder ----
+
+struct SceneBuilder::Impl {
+    Impl(fs::path f, AssetStore& assets, TemplateCache& templates) : file(std::move(f)), builder(assets, templates) {}
+
+    // Reads and plans the whole file; false when nothing can be built from it.
+    bool Plan() {
+        const std::string shown = ShownName(file);
+        const std::string stem = file.stem().string();
+        const bool climbs = std::any_of(file.begin(), file.end(), [](const fs::path& p) { return p == ".."; });
+        if (!IsPlainName(stem) || climbs) {
+            builder.AddError(shown + ": '" + stem + "' is not a plain scene name (" + PlainNameRule() + ")");
+            return false;
+        }
+        std::string error;
+        doc = ReadJsonFile(file, shown, error);
+        if (!doc) {
+            builder.AddError(error);
+            return false;
+        }
+        const std::size_t source = builder.AddSource(shown, "");
+        const ReadContext at = builder.Context(source, "");
+        if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
+            at.Error("a scene file is {\"objects\": [...]}");
+            return false;
+        }
+        CheckKeys(*doc, kSceneKeys, at, "a scene file");
+        builder.PlanRoots((*doc)["objects"], source);
+        return true;
+    }
+
+    fs::path file;
+    TreeBuilder builder;
+    std::unique_ptr<json> doc;
+    bool started = false;
+    bool finished = false;
+};
+
+SceneBuilder::SceneBuilder(fs::path file, AssetStore& assets, TemplateCache& templates)
+    : impl_(std::make_unique<Impl>(std::move(file), assets, templates)) {}
+
+SceneBuilder::~SceneBuilder() = default;
+
+bool SceneBuilder::Step(std::size_t budget) {
+    Impl& s = *impl_;
+    if (s.finished) return true;
+    if (!s.started) {
+        s.started = true;
+        if (!s.Plan()) {
+            s.finished = true;
+            return true;
+        }
+    }
+    s.finished = s.builder.Build(budget);
+    return s.finished;
+}
+
+bool SceneBuilder::Finished() const { return impl_->finished; }
+
+float SceneBuilder::Progress() const { return impl_->finished ? 1.0f : impl_->builder.Progress(); }
+
+bool SceneBuilder::Failed() const { return impl_->finished && !impl_->builder.errors().empty(); }
+
+const std::vector<std::string>& SceneBuilder::errors() const { return impl_->builder.errors(); }
+
+std::vector<std::unique_ptr<Object>> SceneBuilder::TakeRoots() {
+    if (!impl_->finished || Failed()) return {};
+    return impl_->builder.TakeRoots();
+}
+
+}  // namespace engine

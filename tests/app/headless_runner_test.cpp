@@ -1,0 +1,129 @@
+// Drives the gearmonger executable headless, as level designers and CI do.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct Outcome {
+    int exitCode = -1;
+    std::string output;
+};
+
+class HeadlessRunnerTest : public ::testing::Test {
+protected:
+    HeadlessRunnerTest() {
+        dir_ = fs::temp_directory_path() / ("gm-headless-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~HeadlessRunnerTest() override { fs::remove_all(dir_); }
+
+    Outcome Gearmonger(const std::string& args) {
+        const std::string command = std::string(GM_GEARMONGER) + " " + args + " 2>&1";
+        Outcome run;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+        return run;
+    }
+    fs::path Write(const std::string& name, const std::string& text) {
+        const fs::path p = dir_ / name;
+        fs::create_directories(p.parent_path());
+        std::ofstream(p) << text;
+        return p;
+    }
+    json ReadDump() {
+        std::ifstream in(dir_ / "dump.json");
+        return json::parse(in);
+    }
+    std::string Common() { return "--headless --data-dir " + (dir_ / "data").string() + " --dump " + (dir_ / "dump.json").string(); }
+
+    fs::path dir_;
+};
+
+bool Contains(const json& array, const json& value) {
+    for (const auto& v : array)
+        if (v == value) return true;
+    return false;
+}
+
+TEST_F(HeadlessRunnerTest, ScriptDrivesTheDemoSceneAndTheDumpShowsTheResult) {
+    const fs::path script = Write("press.txt", "at 0.5 key Space\nframe 60 key Space\nat 1.5 key Space\n");
+    Outcome run = Gearmonger(Common() + " --script " + script.string() + " --set-string Player=Ada");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("press 3"), std::string::npos) << "the log goes to standard output";
+
+    const json dump = ReadDump();
+    EXPECT_EQ(dump["scenes"], json::array({"EngineDemo"}));
+    EXPECT_TRUE(Contains(dump["active_objects"], "Board/Done"));
+    EXPECT_FALSE(Contains(dump["active_objects"], "Clock")) << "the goal's event list switched it off";
+    EXPECT_EQ(dump["texts"]["Board/Presses"], "Presses: 3");
+    EXPECT_EQ(dump["store"]["DemoPresses"], 3);
+    EXPECT_EQ(dump["store"]["Player"], "Ada");
+    EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 1"}}));
+
+    // A second run with the same data folder keeps the store.
+    run = Gearmonger(Common() + " --frames 1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadDump()["store"]["DemoPresses"], 3);
+}
+
+TEST_F(HeadlessRunnerTest, LengthAndPresetIntegers) {
+    Outcome run = Gearmonger(Common() + " --seconds 2.5 --frame-time 0.5 --set-int DemoPresses=2");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json dump = ReadDump();
+    EXPECT_EQ(dump["store"]["DemoPresses"], 2);
+    EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 2"}}));
+    EXPECT_FALSE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 3"}}));
+}
+
+TEST_F(HeadlessRunnerTest, BadArgumentsAndScriptsAreUsageErrors) {
+    const fs::path badScript = Write("bad.txt", "at 1 key Space\nat x key Space\nat 2 jump\n");
+    const struct {
+        std::string args;
+        std::string says;
+    } cases[] = {
+        {"--frames 3 --seconds 2", "--seconds"},
+        {"--set-int Level=two", "--set-int needs KEY=INTEGER"},
+        {"--set-string =x", "--set-string needs KEY=VALUE"},
+        {"--frame-time -1", "--frame-time"},
+        {"--no-such-flag", "no-such-flag"},
+        {"--script " + badScript.string(), "bad.txt:2"},
+    };
+    for (const auto& c : cases) {
+        Outcome run = Gearmonger(Common() + " " + c.args);
+        EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
+        EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
+    }
+    EXPECT_NE(Gearmonger(Common() + " --script " + badScript.string()).output.find("bad.txt:3"), std::string::npos)
+        << "every bad line is reported";
+}
+
+TEST_F(HeadlessRunnerTest, ContentErrorsExitWithTheLoadersMessage) {
+    Write("content/build.json", R"({"scenes": ["Broken", "Fine"]})");
+    Write("content/scenes/Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "No::Such"}]}]})");
+    Outcome run = Gearmonger(Common() + " --content " + (dir_ / "content").string() + " --frames 1");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Broken.json"), std::string::npos) << run.output;
+    EXPECT_NE(run.output.find("No::Such"), std::string::npos) << run.output;
+
+    run = Gearmonger(Common() + " --content " + (dir_ / "content").string() + " --scene Elsewhere --frames 1");
+    EXPECT_EQ(run.exitCode, 1) << run.output;
+    EXPECT_NE(run.output.find("Elsewhere"), std::string::npos) << run.output;
+}
+
+}  // namespace
