@@ -31,6 +31,12 @@ enum class FramePhase {
     EndOfFrame,      // 7: after destroys and scene loads
 };
 
+// A module's per-engine state (UI events, physics, ...), owned by the engine.
+class EngineService {
+public:
+    virtual ~EngineService() = default;
+};
+
 struct EngineConfig {
     std::filesystem::path contentRoot;  // holds scenes/, templates/, build.json
     std::filesystem::path dataDir;      // persistent data folder (store, saves, caches)
@@ -53,6 +59,19 @@ public:
 
     using PhaseHook = std::function<void()>;
     void AddPhaseHook(FramePhase phase, PhaseHook hook);
+
+    template <class T>
+    T& AddService(std::unique_ptr<T> service) {
+        T& ref = *service;
+        services_.push_back(std::move(service));
+        return ref;
+    }
+    template <class T>
+    T* FindService() const {
+        for (const auto& s : services_)
+            if (auto* t = dynamic_cast<T*>(s.get())) return t;
+        return nullptr;
+    }
 
     const EngineConfig& config() const { return config_; }
     TimeState& time() { return time_; }
@@ -79,6 +98,7 @@ private:
     std::unique_ptr<KeyValueStore> store_;
     std::unique_ptr<InputState> input_;
     std::unique_ptr<RandomSource> random_;
+    std::vector<std::unique_ptr<EngineService>> services_;
     std::unique_ptr<World> world_;
     std::unique_ptr<SceneService> scenes_;
     std::vector<std::vector<PhaseHook>> hooks_;

@@ -52,6 +52,8 @@ Registry& Registry::Global() {
 }
 
 TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
+    if (Find(info->name_))
+        throw EngineError("type name '" + info->name_ + "' is already registered for another type");
     TypeInfo& ref = *info;
     byName_[ref.name_] = &ref;
     byType_.emplace(ref.cppType_, &ref);

@@ -97,7 +97,8 @@ public:
     // The process-wide registry: types are static facts of the program.
     static Registry& Global();
 
-    // Registers T under `name` and runs T::Bind. Registering a type twice keeps the first.
+    // Registers T under `name` and runs T::Bind. Registering a type twice keeps the first;
+    // a name already taken by another type is an EngineError.
     template <class T>
     TypeInfo& Add(std::string name);
     // For a type that cannot carry a Bind of its own.

@@ -175,7 +175,6 @@ public:
 
     // Builds up to `budget` more objects (0: all); true once everything is built and resolved.
     bool Build(std::size_t budget);
-    bool done() const { return done_; }
     float Progress() const {
         if (done_) return 1.0f;
         return plans_.empty() ? 0.0f : static_cast<float>(next_) / static_cast<float>(plans_.size());
@@ -210,7 +209,7 @@ private:
     TemplateCache& templates_;
     std::vector<Source> sources_;
     std::vector<ObjectPlan> plans_;
-    std::unordered_set<std::string> planned_ids_;
+    std::unordered_set<std::string> plannedIds_;
     std::size_t anonymous_ = 0;
     bool tooMany_ = false;
 
@@ -339,7 +338,7 @@ std::optional<std::string> TreeBuilder::ReadId(const json& j, ReadContext at, co
         return std::nullopt;
     }
     std::string full = prefix + id;
-    if (!planned_ids_.insert(full).second) {
+    if (!plannedIds_.insert(full).second) {
         at.Error("duplicate id '" + id + "' (ids are unique within a file)");
         return std::nullopt;
     }

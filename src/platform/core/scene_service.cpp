@@ -17,16 +17,28 @@ namespace {
 constexpr std::size_t kObjectsPerFrame = 64;
 constexpr float kBuiltProgress = 0.9f;
 
+// Scene names become file names: only plain names are accepted.
+bool IsPlainSceneName(const std::string& name) {
+    return !name.empty() && name.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789_- ") ==
+                                std::string::npos;
+}
+
 std::vector<std::string> ReadBuildList(const std::filesystem::path& file, Log& log) {
     std::ifstream in(file);
     if (!in) return {};
+    std::vector<std::string> names;
     try {
-        const auto j = nlohmann::json::parse(in);
-        return j.at("scenes").get<std::vector<std::string>>();
+        names = nlohmann::json::parse(in).at("scenes").get<std::vector<std::string>>();
     } catch (const std::exception& e) {
         log.Error(file.string() + ": the build list must be {\"scenes\": [names...]}: " + e.what());
         return {};
     }
+    std::erase_if(names, [&](const std::string& name) {
+        if (IsPlainSceneName(name)) return false;
+        log.Error(file.string() + ": scene name '" + name + "' is not a plain name (letters, digits, '_', '-', ' ')");
+        return true;
+    });
+    return names;
 }
 }  // namespace
 

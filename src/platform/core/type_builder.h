@@ -105,8 +105,8 @@ public:
         return *this;
     }
 
-    template <class R>
-    TypeBuilder& op(std::string name, R (T::*fn)()) {
+    // No argument. Not a template, so an overloaded name picks its no-argument form.
+    TypeBuilder& op(std::string name, void (T::*fn)()) {
         OperationInfo o;
         o.name = std::move(name);
         o.invoke = [fn](void* self, const Argument&) { (detail::SelfAs<T>(self)->*fn)(); };

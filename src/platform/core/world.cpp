@@ -114,10 +114,12 @@ void World::SetInWorld(Object& object, bool inWorld) {
 void World::Activate(Object& o) {
     if (o.lifecycleActive_ || !o.inWorld_) return;
     o.lifecycleActive_ = true;
-    for (std::size_t i = 0; i < o.components_.size(); ++i) {
+    const Handle<Object> self(&o);  // a component may destroy its own object while created
+    for (std::size_t i = 0; self && i < o.components_.size(); ++i) {
         if (!o.lifecycleActive_) return;  // a component switched its own object off while created
         WakeAndEnable(*o.components_[i]);
     }
+    if (!self) return;
     for (const Handle<Object>& child : ChildHandles(o)) {
         if (!o.lifecycleActive_) return;
         Object* c = child.get();
@@ -140,9 +142,11 @@ void World::Deactivate(Object& o, bool stopRoutines) {
 
 void World::WakeAndEnable(Component& c) {
     if (c.destroyed_) return;
+    const Handle<Component> alive(&c);
     if (!c.awoken_) {
         c.awoken_ = true;
         Guarded(c, "Awake", [&] { c.Awake(); });
+        if (!alive) return;
     }
     if (c.enabled_ && c.object_->lifecycleActive_ && !c.destroyed_) Enable(c);
 }
@@ -150,8 +154,9 @@ void World::WakeAndEnable(Component& c) {
 void World::Enable(Component& c) {
     if (c.live_) return;
     c.live_ = true;
+    const Handle<Component> alive(&c);
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
-    if (!c.live_) return;  // disabled itself
+    if (!alive || !c.live_) return;  // destroyed or disabled itself
     for (int hook = kUpdate; hook <= kLateUpdate; ++hook)
         if (c.wants_ & kHookBit[hook]) Listen(c, static_cast<Hook>(hook));
     if (!c.started_) Listen(c, kStart);
