@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <exception>
 #include <filesystem>
@@ -25,42 +26,63 @@
 #include "platform/core/builtin_types.h"
 #include "platform/core/callback_list.h"
 #include "platform/core/engine.h"
+#include "platform/core/instantiate.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/routine.h"
 #include "platform/core/scene.h"
+#include "platform/core/scene_builder.h"
 #include "platform/core/scene_service.h"
 #include "platform/core/world.h"
 
 // ---- heap accounting ----
 //
-// Peak memory of a scene load is measured by counting heap bytes in a replaced
-// global operator new/delete rather than from the process's peak resident
-// size: the resident peak is set once by the largest earlier benchmark and
-// freed memory stays resident, so it cannot show the cost of one load. Sizes
-// are what malloc really handed out (malloc_usable_size), so allocator rounding
-// counts too. Counting is always on; it adds a few ns per allocation, which
-// only the load and instantiate benchmarks do in their timed loops.
+// Peak memory is measured by counting heap bytes in a replaced global operator
+// new/delete rather than from the process's peak resident size: the resident
+// peak is set once by the largest earlier benchmark and freed memory stays
+// resident, so it cannot show the cost of one load. Sizes are what malloc
+// really handed out (malloc_usable_size), allocator rounding included.
+// Counting happens only inside a measuring window, which the benchmarks open
+// for one extra, untimed run after the timed loop, so timings carry no cost.
 
 namespace {
 
-struct HeapCounter {
-    std::atomic<std::size_t> live{0};
-    std::atomic<std::size_t> peak{0};
+struct HeapUse {
+    std::int64_t peakBytes = 0;  // most heap in use above the start of the window
+    std::int64_t keptBytes = 0;  // heap still in use at its end, above its start
+    std::int64_t allocations = 0;
+};
 
-    void Add(std::size_t bytes) {
-        const std::size_t now = live.fetch_add(bytes, std::memory_order_relaxed) + bytes;
-        std::size_t seen = peak.load(std::memory_order_relaxed);
-        while (now > seen && !peak.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
+class HeapCounter {
+public:
+    void Open() {
+        net_.store(0, std::memory_order_relaxed);
+        peak_.store(0, std::memory_order_relaxed);
+        allocations_.store(0, std::memory_order_relaxed);
+        open_.store(true, std::memory_order_release);
+    }
+    HeapUse Close() {
+        open_.store(false, std::memory_order_release);
+        return {peak_.load(std::memory_order_relaxed), net_.load(std::memory_order_relaxed),
+                allocations_.load(std::memory_order_relaxed)};
+    }
+    bool open() const { return open_.load(std::memory_order_relaxed); }
+    void Allocated(std::size_t bytes) {
+        allocations_.fetch_add(1, std::memory_order_relaxed);
+        const std::int64_t now = net_.fetch_add(Signed(bytes), std::memory_order_relaxed) + Signed(bytes);
+        std::int64_t seen = peak_.load(std::memory_order_relaxed);
+        while (now > seen && !peak_.compare_exchange_weak(seen, now, std::memory_order_relaxed)) {
         }
     }
-    void Remove(std::size_t bytes) { live.fetch_sub(bytes, std::memory_order_relaxed); }
-    // Starts a new peak from what is live now; returns that starting point.
-    std::size_t ResetPeak() {
-        const std::size_t now = live.load(std::memory_order_relaxed);
-        peak.store(now, std::memory_order_relaxed);
-        return now;
-    }
+    // Blocks made before the window count too: freeing them lowers the heap in use.
+    void Freed(std::size_t bytes) { net_.fetch_sub(Signed(bytes), std::memory_order_relaxed); }
+
+private:
+    static std::int64_t Signed(std::size_t bytes) { return static_cast<std::int64_t>(bytes); }
+    std::atomic<bool> open_{false};
+    std::atomic<std::int64_t> net_{0};
+    std::atomic<std::int64_t> peak_{0};
+    std::atomic<std::int64_t> allocations_{0};
 };
 
 HeapCounter& Heap() {
@@ -68,15 +90,22 @@ HeapCounter& Heap() {
     return counter;
 }
 
+template <class F>
+HeapUse MeasureHeap(F&& run) {
+    Heap().Open();
+    run();
+    return Heap().Close();
+}
+
 void* CountedAlloc(std::size_t size) noexcept {
     void* p = std::malloc(size ? size : 1);
-    if (p) Heap().Add(malloc_usable_size(p));
+    if (p && Heap().open()) Heap().Allocated(malloc_usable_size(p));
     return p;
 }
 
 void CountedFree(void* p) noexcept {
     if (!p) return;
-    Heap().Remove(malloc_usable_size(p));
+    if (Heap().open()) Heap().Freed(malloc_usable_size(p));
     std::free(p);
 }
 
@@ -105,6 +134,23 @@ namespace {
 benchmark::Counter PerItem(double itemsPerIteration) {
     return benchmark::Counter(itemsPerIteration,
                               benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// A fixed seed and no data folder (the key-value store stays in memory).
+EngineConfig BenchConfig(std::filesystem::path contentRoot = {}) {
+    EngineConfig config;
+    config.contentRoot = std::move(contentRoot);
+    config.seed = 1;
+    return config;
+}
+
+// Heap figures of one measured run, per item (object) where asked.
+void ReportHeap(benchmark::State& state, const HeapUse& use, double items) {
+    state.counters["peak_heap"] = benchmark::Counter(static_cast<double>(use.peakBytes), benchmark::Counter::kDefaults,
+                                                     benchmark::Counter::kIs1024);
+    state.counters["peak_B_per_obj"] = static_cast<double>(use.peakBytes) / items;
+    state.counters["kept_B_per_obj"] = static_cast<double>(use.keptBytes) / items;
+    state.counters["allocs_per_obj"] = static_cast<double>(use.allocations) / items;
 }
 
 // ---- 1. firing a callback list ----
@@ -141,10 +187,17 @@ struct CallbackFixture {
     // seconds to build; each size is built once per run and shared by the
     // list and its baseline.
     static CallbackFixture& Get(std::size_t entries) {
-        static std::map<std::size_t, std::unique_ptr<CallbackFixture>> built;
-        auto& slot = built[entries];
+        auto& slot = Built()[entries];
         if (!slot) slot = std::make_unique<CallbackFixture>(entries);
         return *slot;
+    }
+    // Before exit: the engine's handle table is a static too, and may go first.
+    static void ReleaseAll() { Built().clear(); }
+
+private:
+    static std::map<std::size_t, std::unique_ptr<CallbackFixture>>& Built() {
+        static std::map<std::size_t, std::unique_ptr<CallbackFixture>> built;
+        return built;
     }
 };
 
@@ -216,7 +269,7 @@ class RoutineWorld {
 public:
     enum class Kind { None, LongTimer, EveryFrame };
 
-    RoutineWorld(int count, Kind kind) : engine_(EngineConfig{}) {
+    RoutineWorld(int count, Kind kind) : engine_(BenchConfig()) {
         RegisterEngineTypes();
         Scene& scene = engine_.world().CreateScene("Bench");
         for (int i = 0; i < count; ++i) {
@@ -415,33 +468,24 @@ void RunAFrameAndUnload(Engine& engine, Scene& scene) {
 void BM_LoadGeneratedScene(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     GeneratedContent generated(objects);
-    Engine engine(EngineConfig{generated.content.root(), {}, 1});
-    std::size_t peakBytes = 0;
-    std::size_t keptBytes = 0;
-    bool loadedRight = true;
-    for (auto _ : state) {
-        const std::size_t before = Heap().ResetPeak();
-        Scene* scene = nullptr;
-        try {
-            scene = &engine.scenes().LoadSceneNow("Generated");
-        } catch (const std::exception& e) {
-            state.SkipWithError(e.what());
-            break;
+    Engine engine(BenchConfig(generated.content.root()));
+    const auto load = [&engine]() -> Scene& { return engine.scenes().LoadSceneNow("Generated"); };
+    try {
+        for (auto _ : state) {
+            Scene& scene = load();
+            state.PauseTiming();
+            RunAFrameAndUnload(engine, scene);
+            state.ResumeTiming();
         }
-        state.PauseTiming();
-        peakBytes = std::max(peakBytes, Heap().peak.load() - before);
-        keptBytes = Heap().live.load() - before;
-        loadedRight = loadedRight && LoadedAsGenerated(*scene, objects);
+        Scene* scene = nullptr;
+        const HeapUse use = MeasureHeap([&] { scene = &load(); });
+        if (!LoadedAsGenerated(*scene, objects)) state.SkipWithError("the loaded scene is not the generated one");
         RunAFrameAndUnload(engine, *scene);
-        state.ResumeTiming();
+        ReportHeap(state, use, objects);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
     }
-    if (!loadedRight) state.SkipWithError("the loaded scene is not the generated one");
-    const double n = objects;
-    state.counters["per_object"] = PerItem(n);
-    state.counters["peak_heap"] = benchmark::Counter(static_cast<double>(peakBytes), benchmark::Counter::kDefaults,
-                                                     benchmark::Counter::kIs1024);
-    state.counters["peak_B_per_object"] = static_cast<double>(peakBytes) / n;
-    state.counters["kept_B_per_object"] = static_cast<double>(keptBytes) / n;
+    state.counters["per_object"] = PerItem(objects);
 }
 BENCHMARK(BM_LoadGeneratedScene)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
@@ -450,19 +494,17 @@ void BM_ParseGeneratedSceneJson(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     GeneratedContent generated(objects);
     const std::filesystem::path file = generated.content.root() / "scenes" / "Generated.json";
-    std::size_t peakBytes = 0;
-    for (auto _ : state) {
-        const std::size_t before = Heap().ResetPeak();
+    const auto parse = [&file] {
         std::ifstream in(file, std::ios::binary);
         std::ostringstream text;
         text << in.rdbuf();
         const nlohmann::json parsed = nlohmann::json::parse(text.str());
         benchmark::DoNotOptimize(parsed.size());
-        peakBytes = std::max(peakBytes, Heap().peak.load() - before);
-    }
-    const double n = objects;
-    state.counters["per_object"] = PerItem(n);
-    state.counters["peak_B_per_object"] = static_cast<double>(peakBytes) / n;
+    };
+    for (auto _ : state) parse();
+    ReportHeap(state, MeasureHeap(parse), objects);
+    state.counters["file_B_per_obj"] = static_cast<double>(std::filesystem::file_size(file)) / objects;
+    state.counters["per_object"] = PerItem(objects);
 }
 BENCHMARK(BM_ParseGeneratedSceneJson)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
@@ -489,25 +531,195 @@ std::vector<std::unique_ptr<Object>> BuildThingsInCode(int objects) {
 void BM_BuildSameObjectsInCode(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));
     RegisterBenchTypes();
-    Engine engine(EngineConfig{{}, {}, 1});
+    Engine engine(BenchConfig());
     World& world = engine.world();
-    std::size_t peakBytes = 0;
-    for (auto _ : state) {
-        const std::size_t before = Heap().ResetPeak();
+    const auto build = [&]() -> Scene& {
         Scene& scene = world.CreateScene("Built");
         world.AddRoots(scene, BuildThingsInCode(objects));
+        return scene;
+    };
+    for (auto _ : state) {
+        Scene& scene = build();
         state.PauseTiming();
-        peakBytes = std::max(peakBytes, Heap().peak.load() - before);
         RunAFrameAndUnload(engine, scene);
         state.ResumeTiming();
     }
-    const double n = objects;
-    state.counters["per_object"] = PerItem(n);
-    state.counters["peak_B_per_object"] = static_cast<double>(peakBytes) / n;
+    Scene* scene = nullptr;
+    const HeapUse use = MeasureHeap([&] { scene = &build(); });
+    RunAFrameAndUnload(engine, *scene);
+    ReportHeap(state, use, objects);
+    state.counters["per_object"] = PerItem(objects);
 }
 BENCHMARK(BM_BuildSameObjectsInCode)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// Unloading a scene of many root objects (not a target; each root's destroy
+// takes it out of the front of the scene's root list).
+void BM_UnloadSceneOfRoots(benchmark::State& state) {
+    const auto roots = static_cast<int>(state.range(0));
+    RegisterBenchTypes();
+    Engine engine(BenchConfig());
+    World& world = engine.world();
+    for (auto _ : state) {
+        state.PauseTiming();
+        Scene& scene = world.CreateScene("Roots");
+        std::vector<std::unique_ptr<Object>> made;
+        for (int i = 0; i < roots; ++i) made.push_back(std::make_unique<Object>("Root"));
+        world.AddRoots(scene, std::move(made));
+        state.ResumeTiming();
+        world.UnloadScene(scene);
+    }
+    state.counters["per_root"] = PerItem(roots);
+}
+BENCHMARK(BM_UnloadSceneOfRoots)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
+
+// ---- 5. instantiating a template of 100 objects, 100 times ----
+
+constexpr int kTemplateChildren = 9;        // under the root,
+constexpr int kTemplateGrandchildren = 10;  // under each child: 1 + 9 + 90 = 100 objects
+constexpr int kTemplateObjects = 1 + kTemplateChildren * (1 + kTemplateGrandchildren);
+constexpr int kInstances = 100;
+
+// Every object refers to the template's root, so each clone remaps 100 references.
+nlohmann::json HundredObjectTemplate() {
+    int next = 0;
+    nlohmann::json root = ThingObject(next++, 0);
+    nlohmann::json children = nlohmann::json::array();
+    for (int c = 0; c < kTemplateChildren; ++c) {
+        nlohmann::json child = ThingObject(next++, 0);
+        nlohmann::json grandchildren = nlohmann::json::array();
+        for (int g = 0; g < kTemplateGrandchildren; ++g) grandchildren.push_back(ThingObject(next++, 0));
+        child["children"] = std::move(grandchildren);
+        children.push_back(std::move(child));
+    }
+    root["children"] = std::move(children);
+    return {{"objects", nlohmann::json::array({std::move(root)})}};
+}
+
+// An engine whose content holds the template, with a scene the instances go into.
+class TemplateWorld {
+public:
+    TemplateWorld() : engine_(Prepared(content_)) { engine_.world().CreateScene("Bench"); }
+
+    Engine& engine() { return engine_; }
+    // The template built once, detached: what a component holding a template reference clones.
+    std::unique_ptr<Object> BuildTemplate() {
+        return engine_.scenes().templates().Build("Hundred", engine_.scenes().assets());
+    }
+    // Destroys the instances and lets a frame pass, as a game would.
+    void Clear(std::vector<Object*>& instances) {
+        for (Object* o : instances) engine_.world().DestroyImmediate(*o);
+        instances.clear();
+        engine_.Frame(kFrameSeconds);
+    }
+
+private:
+    static EngineConfig Prepared(const TempContent& content) {
+        RegisterBenchTypes();
+        content.Write("templates/Hundred.json", HundredObjectTemplate());
+        return BenchConfig(content.root());
+    }
+    TempContent content_;
+    Engine engine_;
+};
+
+bool IsRemappedInstance(const Object& instance) {
+    if (instance.name() != "Thing 0(Clone)" || instance.transform().childCount() != kTemplateChildren) return false;
+    const Object& leaf = instance.transform().GetChild(kTemplateChildren - 1).GetChild(0).gameObject();
+    const Thing* thing = leaf.GetComponent<Thing>();
+    return thing && thing->buddy.get() == &instance;
+}
+
+// Runs `makeBatch` (which makes kInstances instances) in the timed loop and once
+// more with the heap counted; reports per instance and per object.
+template <class MakeBatch>
+void RunInstanceBatches(benchmark::State& state, TemplateWorld& world, MakeBatch makeBatch, bool checkRemap) {
+    std::vector<Object*> instances;
+    instances.reserve(kInstances);
+    try {
+        for (auto _ : state) {
+            makeBatch(instances);
+            state.PauseTiming();
+            world.Clear(instances);
+            state.ResumeTiming();
+        }
+        const HeapUse use = MeasureHeap([&] { makeBatch(instances); });
+        if (instances.size() != kInstances || (checkRemap && !IsRemappedInstance(*instances.back())))
+            state.SkipWithError("the instances are not clones of the template");
+        world.Clear(instances);
+        ReportHeap(state, use, kInstances * kTemplateObjects);
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    state.counters["per_instance"] = PerItem(kInstances);
+    state.counters["per_object"] = PerItem(kInstances * kTemplateObjects);
+}
+
+void BM_InstantiateBuiltTemplate(benchmark::State& state) {
+    TemplateWorld world;
+    const std::unique_ptr<Object> original = world.BuildTemplate();
+    RunInstanceBatches(
+        state, world,
+        [&](std::vector<Object*>& out) {
+            for (int i = 0; i < kInstances; ++i) out.push_back(&Instantiate(*original));
+        },
+        true);
+}
+BENCHMARK(BM_InstantiateBuiltTemplate)->Unit(benchmark::kMillisecond);
+
+void BM_InstantiateTemplateFile(benchmark::State& state) {
+    TemplateWorld world;
+    RunInstanceBatches(
+        state, world,
+        [](std::vector<Object*>& out) {
+            for (int i = 0; i < kInstances; ++i) out.push_back(&InstantiateTemplate("Hundred"));
+        },
+        true);
+}
+BENCHMARK(BM_InstantiateTemplateFile)->Unit(benchmark::kMillisecond);
+
+// Baseline: the same 100-object trees made in code and put into the scene.
+Object& BuildHundredInCode(World& world) {
+    auto owned = std::make_unique<Object>("Thing 0(Clone)");
+    Object& root = *owned;
+    const auto addThing = [&root](Object& o, int count) {
+        Thing& t = o.AddComponent<Thing>();
+        t.count = count;
+        t.buddy = &root;
+    };
+    int next = 0;
+    addThing(root, next++);
+    for (int c = 0; c < kTemplateChildren; ++c) {
+        Object& child = Object::Create(Numbered("Thing ", next), root.transform());
+        addThing(child, next++);
+        for (int g = 0; g < kTemplateGrandchildren; ++g) {
+            Object& grandchild = Object::Create(Numbered("Thing ", next), child.transform());
+            addThing(grandchild, next++);
+        }
+    }
+    return world.AddRoot(*world.activeScene(), std::move(owned));
+}
+
+void BM_BuildSameTreesInCode(benchmark::State& state) {
+    TemplateWorld world;
+    RunInstanceBatches(
+        state, world,
+        [&world](std::vector<Object*>& out) {
+            for (int i = 0; i < kInstances; ++i) out.push_back(&BuildHundredInCode(world.engine().world()));
+        },
+        true);
+}
+BENCHMARK(BM_BuildSameTreesInCode)->Unit(benchmark::kMillisecond);
+
+void ReleaseFixtures() { CallbackFixture::ReleaseAll(); }
 
 }  // namespace
 }  // namespace engine::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    engine::bench::ReleaseFixtures();
+    benchmark::Shutdown();
+    return 0;
+}

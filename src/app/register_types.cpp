@@ -1,13 +1,19 @@
 #include "app/register_types.h"
 
+#include "ads_analytics/register_ads_analytics.h"
 #include "app/demo/demo_components.h"
-#include "platform/core/builtin_types.h"
+#include "app/placeholders/menu_placeholder.h"
+#include "level_runtime/register_level_runtime.h"
+#include "platform/app/platform_types.h"
 
 namespace app {
 
 void RegisterGameTypes() {
-    engine::RegisterEngineTypes();
+    engine::RegisterPlatformTypes();
     demo::RegisterDemoTypes();
+    placeholders::RegisterPlaceholderTypes();
+    Orv::RegisterLevelRuntimeTypes();
+    RegisterAdsAnalyticsTypes();
 }
 
 }  // namespace app

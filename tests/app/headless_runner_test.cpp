@@ -63,7 +63,7 @@ bool Contains(const json& array, const json& value) {
 
 TEST_F(HeadlessRunnerTest, ScriptDrivesTheDemoSceneAndTheDumpShowsTheResult) {
     const fs::path script = Write("press.txt", "at 0.5 key Space\nframe 60 key Space\nat 1.5 key Space\n");
-    Outcome run = Gearmonger(Common() + " --script " + script.string() + " --set-string Player=Ada");
+    Outcome run = Gearmonger(Common() + " --scene EngineDemo --script " + script.string() + " --set-string Player=Ada");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("press 3"), std::string::npos) << "the log goes to standard output";
 
@@ -77,13 +77,29 @@ TEST_F(HeadlessRunnerTest, ScriptDrivesTheDemoSceneAndTheDumpShowsTheResult) {
     EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 1"}}));
 
     // A second run with the same data folder keeps the store.
-    run = Gearmonger(Common() + " --frames 1");
+    run = Gearmonger(Common() + " --scene EngineDemo --frames 1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadDump()["store"]["DemoPresses"], 3);
 }
 
+TEST_F(HeadlessRunnerTest, DamagedStoreIsReportedAndTheGameStartsFromDefaults) {
+    Write("data/store.json", "{\"format\": \"gearmonger-key-value-store\", \"entr");
+    Outcome run = Gearmonger(Common() + " --scene EngineDemo --frames 1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("store.json"), std::string::npos) << run.output;
+    const json dump = ReadDump();
+    EXPECT_EQ(dump["store"], json::object());
+    bool reported = false;
+    for (const auto& line : dump["log"]) reported |= line["level"] == "error";
+    EXPECT_TRUE(reported);
+    int setAside = 0;
+    for (const auto& entry : fs::directory_iterator(dir_ / "data"))
+        setAside += entry.path().filename().string().find("damaged") != std::string::npos;
+    EXPECT_EQ(setAside, 1) << "the damaged file is kept beside the new store";
+}
+
 TEST_F(HeadlessRunnerTest, LengthAndPresetIntegers) {
-    Outcome run = Gearmonger(Common() + " --seconds 2.5 --frame-time 0.5 --set-int DemoPresses=2");
+    Outcome run = Gearmonger(Common() + " --scene EngineDemo --seconds 2.5 --frame-time 0.5 --set-int DemoPresses=2");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json dump = ReadDump();
     EXPECT_EQ(dump["store"]["DemoPresses"], 2);
@@ -124,6 +140,59 @@ TEST_F(HeadlessRunnerTest, ContentErrorsExitWithTheLoadersMessage) {
     run = Gearmonger(Common() + " --content " + (dir_ / "content").string() + " --scene Elsewhere --frames 1");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("Elsewhere"), std::string::npos) << run.output;
+}
+
+}  // namespace
+
+namespace {
+
+class GameplayTest : public HeadlessRunnerTest {
+protected:
+    Outcome Play(const std::string& script, const std::string& presets) {
+        return Gearmonger(Common() + " --scene Gameplay " + presets + " --script " + Write("play.txt", script).string());
+    }
+    static std::vector<std::string> RequestNames(const json& dump) {
+        std::vector<std::string> names;
+        for (const auto& r : dump["requests"]) names.push_back(r["name"].get<std::string>() + " " + r["detail"].get<std::string>());
+        return names;
+    }
+};
+
+constexpr const char* kFinishAndNext =
+    "at 1 tap @\"Modes/Laptop/Level 1/Card/Finish\"\n"
+    "at 2 tap @HUD/MissionComplete/Next\n";
+
+TEST_F(GameplayTest, FinishingALevelUnlocksTheNextAndNextPlaysIt) {
+    Outcome run = Play(kFinishAndNext, "--set-int Mode=1");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    json dump = ReadDump();
+    EXPECT_EQ(dump["store"], (json{{"Mode", 1}, {"Activity1", 1}, {"UnlockedLevels1", 1}}));
+    EXPECT_TRUE(Contains(dump["active_objects"], "Modes/Laptop/Level 2/Card"));
+    EXPECT_FALSE(Contains(dump["active_objects"], "Modes/Laptop/Level 1"));
+    EXPECT_FALSE(Contains(dump["active_objects"], "HUD/MissionComplete")) << "a fresh level scene";
+    EXPECT_EQ(dump["texts"]["Modes/Laptop/Level 2/Card/Task"], "Replace the swollen battery");
+    EXPECT_EQ(RequestNames(dump), std::vector<std::string>{"Show_Ads "});
+    EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "Level 1 Activity Completed"}}));
+
+    // The same data folder again: the level is remembered; skipping it unlocks the one after.
+    run = Play("at 1 tap @HUD/Skip\n", "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    dump = ReadDump();
+    EXPECT_EQ(dump["store"]["UnlockedLevels1"], 2);
+    EXPECT_EQ(dump["store"]["Activity1"], 1);
+    EXPECT_TRUE(Contains(dump["active_objects"], "HUD/MissionComplete"));
+    EXPECT_EQ(dump["texts"]["HUD/MissionComplete/Reward"], "X100");
+    EXPECT_EQ(RequestNames(dump), (std::vector<std::string>{"LogScreen Level Skiped = 1", "Show_Rewarded_Ads "}));
+}
+
+TEST_F(GameplayTest, NextAfterTheLastLevelLeavesForTheLevelSelection) {
+    Outcome run = Play("at 1 tap @\"Modes/PC/Level 5/Card/Finish\"\nat 2 tap @HUD/MissionComplete/Next\n",
+                       "--set-int Mode=0 --set-int Activity0=4 --set-int UnlockedLevels0=4");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const json dump = ReadDump();
+    EXPECT_EQ(dump["scenes"][0], "LevelSelection");
+    EXPECT_EQ(dump["store"]["Activity0"], 4);
+    EXPECT_EQ(dump["store"]["UnlockedLevels0"], 5);
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/request_log.h"
 #include "platform/app/input_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -14,6 +15,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
 #include "platform/storage/key_value_store.h"
+#include "platform/ui/ui_events.h"
 
 namespace engine {
 
@@ -75,12 +77,12 @@ int HeadlessRunner::Run() {
         player.emplace(std::move(parsed.script));
     }
 
-    engine_ = std::make_unique<Engine>(
-        EngineConfig{options_.contentRoot, options_.dataDir, options_.seed});
+    engine_ = std::make_unique<Engine>(EngineConfig{options_.contentRoot, options_.dataDir, options_.seed,
+                                                    {std::make_shared<TerminalSink>(), capture_->sink}});
     // A long simulated frame is meant as it is: the cap must not shorten it.
     engine_->time().maximumDeltaTime = std::max(engine_->time().maximumDeltaTime, static_cast<float>(options_.frameTime));
-    engine_->log().AddSink(std::make_shared<TerminalSink>());
-    engine_->log().AddSink(capture_->sink);
+    UiEvents::Install(*engine_);
+    AddScreenLocator(&UiEvents::ScreenPositionOf);
 
     KeyValueStore& store = engine_->store();
     for (const auto& [key, value] : options_.setInts) store.SetInt(key, value);
@@ -163,6 +165,12 @@ json HeadlessRunner::Dump() const {
     for (const LogLine& line : capture_->sink->Lines())
         log.push_back({{"level", std::string(ToString(line.level))}, {"text", line.text}});
     dump["log"] = log;
+
+    json requests = json::array();
+    if (const auto* recorded = engine_->FindService<RequestLog>())
+        for (const ServiceRequest& r : recorded->requests())
+            requests.push_back({{"service", r.service}, {"name", r.name}, {"detail", r.detail}});
+    dump["requests"] = requests;
     return dump;
 }
 

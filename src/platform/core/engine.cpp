@@ -26,6 +26,7 @@ Engine::Engine(EngineConfig config)
     : config_(std::move(config)), hooks_(static_cast<std::size_t>(FramePhase::EndOfFrame) + 1) {
     previous_ = g_current;
     g_current = this;
+    for (const auto& sink : config_.logSinks) log_.AddSink(sink);
     scheduler_ = std::make_unique<Scheduler>(time_, [this](Component* owner, const char* what) {
         if (owner) world_->ReportCallbackError(*owner, "routine", what);
         else log_.Error(what);
@@ -43,7 +44,10 @@ Engine::Engine(EngineConfig config)
 
 Engine::~Engine() {
     scenes_.reset();
-    world_.reset();  // components die first: their routines and handles go with them
+    // Components die first, while the world is still reachable from their OnDisable and
+    // OnDestroy; their routines and handles go with them.
+    world_->Clear();
+    world_.reset();
     store_->Save();
     g_current = previous_;
 }
@@ -103,9 +107,9 @@ void Engine::Frame(float unscaledSeconds) {
     RunPhase(FramePhase::PressEvents);
     world_->RunStarts();
     world_->RunUpdates();
+    scenes_->AdvanceBackgroundLoads();  // before routines, so a loading screen shows this frame's progress
     scheduler_->ResumeDue();
     delayedCalls_->RunDue();
-    scenes_->AdvanceBackgroundLoads();
     world_->RunLateUpdates();
     RunPhase(FramePhase::Render);
     world_->FlushDestroys();

@@ -41,6 +41,9 @@ struct EngineConfig {
     std::filesystem::path contentRoot;  // holds scenes/, templates/, build.json
     std::filesystem::path dataDir;      // persistent data folder (store, saves, caches)
     std::uint64_t seed = 0;             // 0: seeded from the clock
+    // Sinks attached before anything is loaded, so start-up reports (a damaged
+    // store, a bad build list) reach them.
+    std::vector<std::shared_ptr<LogSink>> logSinks;
 };
 
 class Engine {

@@ -27,7 +27,9 @@ bool ParentActive(const Object& o) {
 
 World::World(Log& log) : log_(log) {}
 
-World::~World() {
+World::~World() { Clear(); }
+
+void World::Clear() {
     while (!scenes_.empty()) UnloadScene(*scenes_.back());
     if (kept_) {
         for (Object* root : kept_->GetRootGameObjects()) DestroyNow(*root);

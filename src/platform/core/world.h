@@ -22,6 +22,9 @@ public:
     World(const World&) = delete;
     World& operator=(const World&) = delete;
 
+    // Destroys every scene, the kept objects included (engine shutdown).
+    void Clear();
+
     // Scenes. The active scene receives objects created at run time.
     Scene& CreateScene(std::string name);
     void UnloadScene(Scene& scene);

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the ads and analytics component types.
+void RegisterAdsAnalyticsTypes();

@@ -1,0 +1,75 @@
+#include "level_runtime/activity_manager.h"
+
+#include "level_runtime/activity.h"
+#include "level_runtime/game_manager.h"
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/storage/key_value_store.h"
+#include "progress/progress_keys.h"
+
+namespace Orv {
+
+using namespace engine;
+
+void ActivityData::Bind(TypeBuilder<ActivityData>& t) {
+    t.field("LevelIndex", &ActivityData::LevelIndex)
+        .field("modes", &ActivityData::modes)
+        .field("mode", &ActivityData::mode)
+        .field("m_Activity", &ActivityData::m_Activity);
+}
+
+Handle<ActivityManager>& ActivityManager::_Instance() {
+    static Handle<ActivityManager> slot;
+    return slot;
+}
+
+void ActivityManager::Awake() {
+    if (!_Instance()) _Instance() = this;
+    if (InitFromGameManager) AddInit(*this);
+}
+
+void ActivityManager::Start() {
+    if (!InitFromGameManager) Init();
+}
+
+void ActivityManager::Init() { NextActivity(); }
+
+void ActivityManager::NextActivity() {
+    Debug::Log("called");
+    for (ActivityData& record : Activity) record.modes->SetActive(false);
+    const int mode = PlayerPrefs::GetInt(progress::kMode);
+    for (std::size_t k = 0; k < Activity.size(); ++k) {
+        ActivityData& record = Activity[k];
+        if (record.mode != mode) continue;
+        record.modes->SetActive(true);
+        // The key's suffix is the record's position, which the scene keeps equal to its mode.
+        const int level = PlayerPrefs::GetInt(progress::ActivityKey(static_cast<int>(k)));
+        Handle<Orv::Activity> chosen = record.m_Activity.at(static_cast<std::size_t>(level));
+        chosen->gameObject().SetActive(true);
+        currentActivity = chosen;
+        return;
+    }
+}
+
+void ActivityManager::CurrentActivityComplete() {
+    currentActivity->ActivityComplete();
+    GameManager::Instance()->GoogleAnalytic(currentActivity->gameObject().name() + " Skip");
+}
+
+void ActivityManager::NexActivityUnlock() {
+    const int m = PlayerPrefs::GetInt(progress::kMode);
+    const int unlocked = PlayerPrefs::GetInt(progress::UnlockedLevelsKey(m));
+    if (PlayerPrefs::GetInt(progress::ActivityKey(m)) == unlocked)
+        PlayerPrefs::SetInt(progress::UnlockedLevelsKey(m), unlocked + 1);
+}
+
+void ActivityManager::Bind(TypeBuilder<ActivityManager>& t) {
+    t.field("InitFromGameManager", &ActivityManager::InitFromGameManager)
+        .field("Activity", &ActivityManager::Activity)
+        .op("Init", &ActivityManager::Init)
+        .op("NextActivity", &ActivityManager::NextActivity)
+        .op("CurrentActivityComplete", &ActivityManager::CurrentActivityComplete)
+        .op("NexActivityUnlock", &ActivityManager::NexActivityUnlock);
+}
+
+}  // namespace Orv

@@ -1,0 +1,51 @@
+#pragma once
+// Chooses the current level when the level starts: reads the chosen mode and
+// level from the store and activates that mode's root and that one activity.
+// Also owns the unlock step of level progression.
+
+#include <vector>
+
+#include "platform/core/component.h"
+#include "platform/core/handle.h"
+#include "platform/core/registry.h"
+
+namespace Orv {
+
+class Activity;
+
+// One record per mode; position n of m_Activity is level n.
+class ActivityData {
+public:
+    int LevelIndex = 0;  // authoring aid
+    engine::Handle<engine::Object> modes;
+    int mode = 0;
+    std::vector<engine::Handle<Orv::Activity>> m_Activity;
+    static void Bind(engine::TypeBuilder<ActivityData>& t);
+};
+
+class ActivityManager : public engine::Component {
+public:
+    static engine::Handle<ActivityManager>& _Instance();
+    // The slot as it is (no scene look-up).
+    static engine::Handle<ActivityManager> Instance() { return _Instance(); }
+
+    bool InitFromGameManager = true;
+    std::vector<ActivityData> Activity;
+
+    void Init();
+    void NextActivity();
+    void CurrentActivityComplete();
+    void NexActivityUnlock();
+
+    static void Bind(engine::TypeBuilder<ActivityManager>& t);
+
+protected:
+    void Awake() override;
+    void Start() override;
+
+private:
+    int modeIndex = 0;  // kept from the authored layout; nothing reads it
+    engine::Handle<Orv::Activity> currentActivity;
+};
+
+}  // namespace Orv

@@ -1,0 +1,21 @@
+#include "platform/app/platform_types.h"
+
+#include "platform/animation/animator.h"
+#include "platform/audio/audio_source.h"
+#include "platform/core/builtin_types.h"
+#include "platform/core/registry.h"
+#include "platform/tween/tween_animation.h"
+#include "platform/ui/ui_events.h"
+
+namespace engine {
+
+void RegisterPlatformTypes() {
+    RegisterEngineTypes();
+    Registry& r = Registry::Global();
+    r.Add<Animator>("Animator");
+    r.Add<AudioSource>("AudioSource");
+    RegisterUiTypes();
+    RegisterTweenTypes();
+}
+
+}  // namespace engine

@@ -1,0 +1,66 @@
+#include "platform/ui/canvas.h"
+
+#include <cmath>
+
+#include "platform/core/object.h"
+#include "platform/math/mathf.h"
+
+namespace engine {
+
+namespace {
+
+// Visits the enabled groups on `o` and its parents until `visit` returns false.
+template <class F>
+void ForEachGroupAbove(const Object& o, F&& visit) {
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        for (const CanvasGroup* g : t->gameObject().GetComponents<CanvasGroup>())
+            if (g->enabled() && !visit(*g)) return;
+}
+
+}  // namespace
+
+void Canvas::Bind(TypeBuilder<Canvas>& t) { t.field("sortingOrder", &Canvas::sortingOrder); }
+
+void CanvasGroup::SetAlpha(float a) {
+    if (!std::isnan(a)) alpha = Clamp01(a);
+}
+
+void CanvasGroup::Awake() { SetAlpha(alpha); }
+
+float CanvasGroup::EffectiveAlpha(const Object& o) {
+    float product = 1.0f;
+    ForEachGroupAbove(o, [&](const CanvasGroup& g) {
+        product *= std::isnan(g.alpha) ? 1.0f : Clamp01(g.alpha);
+        return true;
+    });
+    return product;
+}
+
+bool CanvasGroup::EffectiveInteractable(const Object& o) {
+    bool result = true;
+    ForEachGroupAbove(o, [&](const CanvasGroup& g) {
+        result = g.interactable;
+        return result;
+    });
+    return result;
+}
+
+bool CanvasGroup::EffectiveBlocksRaycasts(const Object& o) {
+    bool result = true;
+    ForEachGroupAbove(o, [&](const CanvasGroup& g) {
+        result = g.blocksRaycasts;
+        return result;
+    });
+    return result;
+}
+
+void CanvasGroup::Bind(TypeBuilder<CanvasGroup>& t) {
+    t.field("alpha", &CanvasGroup::alpha)
+        .field("interactable", &CanvasGroup::interactable)
+        .field("blocksRaycasts", &CanvasGroup::blocksRaycasts)
+        .op<float>("SetAlpha", &CanvasGroup::SetAlpha)
+        .op<bool>("SetInteractable", &CanvasGroup::SetInteractable)
+        .op<bool>("SetBlocksRaycasts", &CanvasGroup::SetBlocksRaycasts);
+}
+
+}  // namespace engine

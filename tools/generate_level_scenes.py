@@ -1,0 +1,268 @@
+#!/usr/bin/env python3
+"""Writes the gameplay scene, the placeholder level template and the stand-in menus.
+
+The scenes are plain JSON content; this script only saves typing the HUD's many
+widgets by hand. Run it from the repository root after changing it:
+    python3 tools/generate_level_scenes.py
+"""
+import json
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent / "content"
+
+MODES = [
+    ("PC", "pc", [
+        "Blow the dust out of the case fan",
+        "Replace the burnt-out power supply",
+        "Seat a new stick of memory",
+        "Swap the failing hard drive",
+        "Re-paste and refit the processor cooler",
+    ]),
+    ("Laptop", "lap", [
+        "Clean the sticky keyboard",
+        "Replace the swollen battery",
+        "Fit a new screen hinge",
+        "Upgrade the drive to a solid-state drive",
+        "Replace the cracked display",
+    ]),
+    ("Mobile Phone", "ph", [
+        "Peel off the shattered screen protector",
+        "Replace the worn-out battery",
+        "Clear the lint from the charging port",
+        "Fit a new rear camera",
+        "Replace the cracked screen",
+    ]),
+]
+
+DARK = "#1d2430"
+PANEL = "#2b3444f0"
+ACCENT = "#f0a030"
+LIGHT = "#f4f1ea"
+
+
+def ref(obj_id, component=None):
+    r = {"ref": obj_id}
+    if component:
+        r["component"] = component
+    return r
+
+
+def call(target, operation, argument=None, component=None):
+    e = {"target": target, "operation": operation}
+    if component:
+        e["component"] = component
+    if argument is not None:
+        e["argument"] = argument
+    return e
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+        "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def image(color, raycast=True):
+    return {"type": "Image", "fields": {"color": color, "raycastTarget": raycast}}
+
+
+def text(value, size=28, color=LIGHT):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "raycastTarget": False}}
+
+
+def widget(name, rect_component, *components, obj_id=None, active=True, children=None):
+    o = {"name": name, "components": [rect_component, *components]}
+    if obj_id:
+        o["id"] = obj_id
+    if not active:
+        o["active"] = False
+    if children:
+        o["children"] = children
+    return o
+
+
+def button(name, label, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_id=None, color=ACCENT):
+    return widget(name, rect(anchor, pos, size), image(color),
+                  {"type": "Button", "fields": {"onClick": on_click}},
+                  obj_id=obj_id,
+                  children=[widget("Label", rect((0, 0), (0, 0), (0, 0), (1, 1)), text(label, 26, DARK))])
+
+
+def full_screen():
+    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+
+
+def panel(name, obj_id, title, children, tween=None):
+    comps = [image(PANEL)]
+    if tween:
+        comps.append(tween)
+    return widget(name, full_screen(), *comps, obj_id=obj_id, active=False, children=[
+        widget("Title", rect((0.5, 0.5), (0, 200), (800, 80)), text(title, 48)),
+        *children,
+    ])
+
+
+def ui(operation, argument=None):
+    return call("managers", operation, argument, "Orv::UIManager")
+
+
+def hud():
+    complete = panel("MissionComplete", "completePanel", "Mission complete!", [
+        widget("Reward", rect((0.5, 0.5), (0, 110), (400, 60)), text("X100", 40, ACCENT), obj_id="rewardText"),
+        button("Next", "Next level", [ui("Next")], (0, 0)),
+        button("Restart", "Play again", [ui("Restart")], (0, -90)),
+        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -180)),
+    ])
+    failed = panel("MissionFailed", "failedPanel", "Mission failed", [
+        button("Restart", "Try again", [ui("Restart")], (0, 0)),
+        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -90)),
+    ])
+    pause_tween = {"type": "TweenAnimation", "fields": {
+        "id": "complete", "kind": 3, "from": [0, 0, 0], "to": [1, 1, 1], "duration": 0.25, "ease": 11,
+        "autoPlay": False, "ignoreTimeScale": True,
+        "onRewind": [call("pausedPanel", "SetActive", False)]}}
+    paused = panel("Paused", "pausedPanel", "Paused", [
+        button("Resume", "Resume", [ui("Resume")], (0, 0)),
+        button("Restart", "Restart", [ui("Restart")], (0, -90)),
+        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -180)),
+    ], tween=pause_tween)
+    loading = widget("Loading", full_screen(), image(DARK), obj_id="loading", active=False, children=[
+        widget("Title", rect((0.5, 0.5), (0, 60), (600, 60)), text("Loading...", 36)),
+        widget("Bar", rect((0.5, 0.5), (0, -20), (600, 28)), image("#3a4558"),
+               {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
+                                             "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
+               obj_id="loadingBar",
+               children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
+                                obj_id="loadingFill")]),
+        widget("Percent", rect((0.5, 0.5), (0, -70), (300, 40)), text("0%", 28), obj_id="loadingText"),
+    ])
+    help_tween = {"type": "TweenAnimation", "fields": {
+        "id": "help", "kind": 5, "from": [0, 120, 0], "to": [0, -80, 0], "duration": 0.4, "ease": 11,
+        "autoPlay": False}}
+    help_panel = widget("Help", rect((0.5, 1), (0, 120), (760, 110)), image(PANEL), help_tween,
+                        obj_id="helpPanel",
+                        children=[widget("Text", rect((0, 0), (0, 0), (-30, -20), (1, 1)), text("", 26),
+                                         obj_id="helpText")])
+    controls = widget("Controls", full_screen(), {"type": "CanvasGroup", "fields": {"alpha": 0}},
+                      obj_id="controls", children=[
+                          widget("Joystick", rect((0, 0), (150, 150), (200, 200)), image("#ffffff40")),
+                          widget("Jump", rect((1, 0), (-130, 110), (110, 110)), image("#ffffff40")),
+                          widget("Run", rect((1, 0), (-260, 80), (90, 90)), image("#ffffff40")),
+                      ])
+    top = [
+        button("Pause", "II", [ui("Pause")], (-60, -50), (70, 70), anchor=(1, 1), obj_id="pauseButton"),
+        button("Skip", "Skip", [ui("SkipLevel")], (-180, -50), (130, 70), anchor=(1, 1), obj_id="skipButton"),
+        button("Action", "Use", [], (-140, 280), (160, 160), anchor=(1, 0), obj_id="actionButton"),
+    ]
+    return {"name": "HUD", "id": "hud", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10}}],
+            "children": [controls, *top, help_panel, complete, failed, paused, loading]}
+
+
+def level_template():
+    card = widget("Card", rect((0.5, 0.5), (0, 0), (760, 300)), {"type": "Canvas", "fields": {"sortingOrder": 5}},
+                  image(PANEL), obj_id="card", active=False, children=[
+                      widget("Title", rect((0.5, 1), (0, -50), (700, 60)), text("Level", 40, ACCENT), obj_id="title"),
+                      widget("Task", rect((0.5, 0.5), (0, 10), (700, 80)), text("", 30), obj_id="task"),
+                      button("Finish", "Repair done", [
+                          call("card", "SetActive", False),
+                          call("level", "ActivityComplete", component="Orv::Activity"),
+                      ], (0, -100), (260, 64), obj_id="finish"),
+                  ])
+    return {"objects": [{
+        "id": "level", "name": "Level",
+        "components": [{"type": "Orv::Activity", "fields": {
+            "Cash": 100, "OnInitDelayTimer": 0.5,
+            "OnInit": [call("card", "SetActive", True)]}}],
+        "children": [card]}]}
+
+
+def gameplay():
+    records, mode_roots = [], []
+    for m, (mode_name, prefix, tasks) in enumerate(MODES):
+        levels = []
+        for n, task in enumerate(tasks):
+            levels.append({
+                "template": "PlaceholderLevel", "id": f"{prefix}{n + 1}", "name": f"Level {n + 1}",
+                "overrides": [
+                    {"path": "", "component": "Orv::Activity", "fields": {
+                        "Cash": 100 + 50 * n,
+                        "OnComplete": [call("managers", "NexActivityUnlock", component="Orv::ActivityManager")]}},
+                    {"path": "Card/Title", "component": "Text", "fields": {"text": f"{mode_name} - Level {n + 1}"}},
+                    {"path": "Card/Task", "component": "Text", "fields": {"text": task}},
+                ]})
+        mode_roots.append({"name": mode_name, "id": f"mode{m}", "children": levels})
+        records.append({"LevelIndex": m, "modes": ref(f"mode{m}"), "mode": m,
+                        "m_Activity": [ref(f"{prefix}{n + 1}", "Orv::Activity") for n in range(5)]})
+    managers = {
+        "name": "GameManager", "id": "managers",
+        "components": [
+            {"type": "Orv::GameManager", "fields": {
+                "Player": ref("player", "Animator"), "players": [ref("player")],
+                "audioSource": ref("player", "AudioSource")}},
+            {"type": "Orv::ActivityManager", "fields": {"Activity": records}},
+            {"type": "Orv::UIManager", "fields": {
+                "ActionButton": ref("actionButton", "Button"),
+                "ControlsGroup": ref("controls", "CanvasGroup"),
+                "MissionRewardTxt": ref("rewardText", "Text"),
+                "MissionCompletePanel": ref("completePanel"),
+                "MissionFailedPanel": ref("failedPanel"),
+                "MissionPausedPanel": ref("pausedPanel"),
+                "Loading": ref("loading"),
+                "LoadingSlider": ref("loadingBar", "Slider"),
+                "LoadingText": ref("loadingText", "Text"),
+                "helpText": ref("helpText", "Text"),
+                "helpPanel": ref("helpPanel")}},
+        ]}
+    player = {"name": "Player", "id": "player", "tag": "Player",
+              "transform": {"position": [0, 0, -3]},
+              "components": [{"type": "Animator"}, {"type": "Orv::ControllerInputManager"},
+                             {"type": "Orv::Props", "fields": {"props": [ref("screwdriver"), ref("cloth")]}},
+                             {"type": "AudioSource", "fields": {"spatialBlend": 0}}],
+              "children": [{"name": "Screwdriver", "id": "screwdriver", "active": False},
+                           {"name": "Cloth", "id": "cloth", "active": False}]}
+    analytics = {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]}
+    return {"objects": [managers, analytics, player, {"name": "Modes", "children": mode_roots}, hud()]}
+
+
+def menu(title, buttons):
+    return {"objects": [
+        {"name": "Menu", "id": "menu", "components": [{"type": "Placeholder::Menu"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+            widget("Background", full_screen(), image(DARK)),
+            widget("Title", rect((0.5, 1), (0, -90), (900, 90)), text(title, 56, ACCENT)),
+            *buttons]},
+        {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]},
+    ]}
+
+
+def menu_call(operation, argument):
+    return call("menu", operation, argument, "Placeholder::Menu")
+
+
+def main_menu():
+    return menu("Gearmonger", [button("Play", "Play", [menu_call("LoadScene", "LevelSelection")], (0, 0))])
+
+
+def level_selection():
+    buttons = []
+    for m, (mode_name, _, _) in enumerate(MODES):
+        x = (m - 1) * 300
+        buttons.append(widget(mode_name, rect((0.5, 0.5), (x, 60), (280, 420)), image(PANEL, False), children=[
+            widget("Name", rect((0.5, 1), (0, -40), (260, 50)), text(mode_name, 32)),
+            *[button(f"Level {n + 1}", f"Level {n + 1}",
+                     [menu_call("SetMode", m), menu_call("PlayLevel", n)], (0, 100 - n * 70), (220, 56))
+              for n in range(5)]]))
+    buttons.append(button("Back", "Back", [menu_call("LoadScene", "MainMenu")], (0, -260)))
+    return menu("Choose a repair", buttons)
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, indent=2) + "\n")
+
+
+if __name__ == "__main__":
+    write(ROOT / "templates" / "PlaceholderLevel.json", level_template())
+    write(ROOT / "scenes" / "Gameplay.json", gameplay())
+    write(ROOT / "scenes" / "MainMenu.json", main_menu())
+    write(ROOT / "scenes" / "LevelSelection.json", level_selection())
