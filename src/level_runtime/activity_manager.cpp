@@ -2,6 +2,7 @@
 
 #include "level_runtime/activity.h"
 #include "level_runtime/game_manager.h"
+#include "level_runtime/singleton_slot.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/storage/key_value_store.h"
@@ -24,7 +25,7 @@ Handle<ActivityManager>& ActivityManager::_Instance() {
 }
 
 void ActivityManager::Awake() {
-    if (!_Instance()) _Instance() = this;
+    ClaimSlot(_Instance(), *this);
     if (InitFromGameManager) AddInit(*this);
 }
 

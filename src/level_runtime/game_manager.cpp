@@ -3,6 +3,7 @@
 #include "level_runtime/controller_input_manager.h"
 #include "level_runtime/orv_methods.h"
 #include "level_runtime/props.h"
+#include "level_runtime/singleton_slot.h"
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
@@ -20,15 +21,9 @@ Handle<GameManager>& GameManager::_Instance() {
     return slot;
 }
 
-Handle<GameManager> GameManager::Instance() {
-    Handle<GameManager>& slot = _Instance();
-    if (!slot) slot = Engine::Current().world().FindObjectOfType<GameManager>();
-    return slot;
-}
+Handle<GameManager> GameManager::Instance() { return SlotOrLookUp(_Instance()); }
 
-void GameManager::Awake() {
-    if (!_Instance()) _Instance() = this;
-}
+void GameManager::Awake() { ClaimSlot(_Instance(), *this); }
 
 void GameManager::Start() {
     Application::SetTargetFrameRate(60);

@@ -6,6 +6,7 @@
 #include "ads_analytics/google_analytics.h"
 #include "level_runtime/activity_manager.h"
 #include "level_runtime/game_manager.h"
+#include "level_runtime/singleton_slot.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -33,14 +34,10 @@ Handle<UIManager>& UIManager::_Instance() {
     return slot;
 }
 
-Handle<UIManager> UIManager::Instance() {
-    Handle<UIManager>& slot = _Instance();
-    if (!slot) slot = Engine::Current().world().FindObjectOfType<UIManager>();
-    return slot;
-}
+Handle<UIManager> UIManager::Instance() { return SlotOrLookUp(_Instance()); }
 
 void UIManager::Awake() {
-    if (!_Instance()) _Instance() = this;
+    ClaimSlot(_Instance(), *this);
     if (InitFromGameManager) AddInit(*this);
 }
 
