@@ -2,11 +2,13 @@
 
 namespace engine {
 
-void CallbackList::Add(Component& target, Thunk thunk) {
-    auto next = entries_ ? std::make_shared<std::vector<Entry>>(*entries_) : std::make_shared<std::vector<Entry>>();
-    next->push_back(Entry{&target, thunk});
-    entries_ = std::move(next);
+std::vector<CallbackList::Entry>& CallbackList::Writable() {
+    if (!entries_) entries_ = std::make_shared<std::vector<Entry>>();
+    else if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<Entry>>(*entries_);
+    return *entries_;
 }
+
+void CallbackList::Add(Component& target, Thunk thunk) { Writable().push_back(Entry{&target, thunk}); }
 
 void CallbackList::Remove(const Component& target, Thunk thunk) {
     if (!entries_) return;
@@ -14,16 +16,17 @@ void CallbackList::Remove(const Component& target, Thunk thunk) {
     for (std::size_t i = entries_->size(); i-- > 0;) {
         const Entry& e = (*entries_)[i];
         if (e.target.id() == id && e.thunk == thunk) {
-            auto next = std::make_shared<std::vector<Entry>>(*entries_);
-            next->erase(next->begin() + static_cast<std::ptrdiff_t>(i));
-            entries_ = next->empty() ? nullptr : std::shared_ptr<const std::vector<Entry>>(std::move(next));
+            auto& entries = Writable();
+            entries.erase(entries.begin() + static_cast<std::ptrdiff_t>(i));
+            if (entries.empty()) entries_.reset();
             return;
         }
     }
 }
 
 void CallbackList::Fire() const {
-    const auto snapshot = entries_;
+    // The firing keeps the list as it stood: changes made meanwhile copy it.
+    const std::shared_ptr<const std::vector<Entry>> snapshot = entries_;
     if (!snapshot) return;
     for (const Entry& e : *snapshot) e.thunk(*e.target);
 }

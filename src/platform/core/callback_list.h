@@ -39,7 +39,9 @@ private:
         Handle<Component> target;
         Thunk thunk;
     };
-    std::shared_ptr<const std::vector<Entry>> entries_;  // absent while empty
+    // Copied on change only while a firing holds it; absent while empty.
+    std::vector<Entry>& Writable();
+    std::shared_ptr<std::vector<Entry>> entries_;
 };
 
 template <class T, void (T::*Method)()>

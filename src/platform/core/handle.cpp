@@ -8,21 +8,9 @@
 
 namespace engine {
 
-namespace {
-std::vector<std::uint32_t>& FreeList() {
-    static std::vector<std::uint32_t> free;
-    return free;
-}
-}  // namespace
-
-std::vector<HandleTable::Slot>& HandleTable::Slots() {
-    static std::vector<Slot> slots(1);  // slot 0 stays empty so a default handle never resolves
-    return slots;
-}
-
 SlotId HandleTable::Acquire(void* target) {
-    auto& slots = Slots();
-    auto& free = FreeList();
+    auto& slots = slots_;
+    auto& free = free_;
     std::uint32_t index;
     if (!free.empty()) {
         index = free.back();
@@ -36,13 +24,13 @@ SlotId HandleTable::Acquire(void* target) {
 }
 
 void HandleTable::Release(SlotId id) {
-    auto& slots = Slots();
+    auto& slots = slots_;
     if (id.index == 0 || id.index >= slots.size()) return;
-    Slot& s = slots[id.index];
+    detail::HandleSlot& s = slots[id.index];
     if (s.generation != id.generation) return;
     s.target = nullptr;
     if (++s.generation == 0) s.generation = 1;
-    FreeList().push_back(id.index);
+    free_.push_back(id.index);
 }
 
 void ThrowEmptyHandle(const char* mangledType) {

@@ -24,23 +24,29 @@ struct SlotId {
     friend bool operator==(SlotId, SlotId) = default;
 };
 
+namespace detail {
+struct HandleSlot {
+    void* target = nullptr;
+    std::uint32_t generation = 1;
+};
+}  // namespace detail
+
 class HandleTable {
 public:
     static SlotId Acquire(void* target);
     static void Release(SlotId id);
+    // On every dereference of every handle: kept to a bounds check, a load and a compare.
     static void* Resolve(SlotId id) {
-        auto& slots = Slots();
-        if (id.index >= slots.size()) return nullptr;
-        const Slot& s = slots[id.index];
+        if (id.index >= slots_.size()) return nullptr;
+        const detail::HandleSlot& s = slots_[id.index];
         return s.generation == id.generation ? s.target : nullptr;
     }
 
 private:
-    struct Slot {
-        void* target = nullptr;
-        std::uint32_t generation = 1;
-    };
-    static std::vector<Slot>& Slots();
+    // Slot 0 stays empty so a default handle never resolves. A plain static, not a
+    // function-local one, so resolving pays no initialisation guard.
+    static inline std::vector<detail::HandleSlot> slots_ = std::vector<detail::HandleSlot>(1);
+    static inline std::vector<std::uint32_t> free_;
 };
 
 [[noreturn]] void ThrowEmptyHandle(const char* what);

@@ -117,6 +117,7 @@ void Scheduler::Resume(RoutineId rootId, co::coroutine_handle<> h) {
     root->running = true;
     h.resume();
     root = impl_->Get(rootId);  // the slot table may have grown
+    if (!root) return;  // the routine released itself while it ran
     root->running = false;
     if (root->stopped) {
         Finish(rootId);

@@ -44,7 +44,15 @@ Scene& World::CreateScene(std::string name) {
 }
 
 void World::UnloadScene(Scene& scene) {
-    for (Object* root : scene.GetRootGameObjects()) DestroyNow(*root);
+    // Every root goes through its lifecycle first; then the scene lets go of all of them at once,
+    // so unloading stays linear in the number of roots.
+    std::vector<Handle<Object>> roots;
+    for (Object* root : scene.GetRootGameObjects()) roots.emplace_back(root);
+    for (const auto& h : roots)
+        if (Object* o = h.get()) EndLifecycle(*o);
+    auto dying = std::move(scene.roots_);
+    scene.roots_.clear();
+    dying.clear();
     scene.loaded_ = false;
     auto it = std::find_if(scenes_.begin(), scenes_.end(), [&](const auto& s) { return s.get() == &scene; });
     if (it == scenes_.end()) return;
@@ -313,11 +321,15 @@ void World::CallOnDestroy(Object& o) {
         if (Object* c = child.get()) CallOnDestroy(*c);
 }
 
-void World::DestroyNow(Object& o) {
+void World::EndLifecycle(Object& o) {
     if (o.inWorld_ && o.lifecycleActive_) Deactivate(o, true);
-    const Handle<Object> alive(&o);
     MarkDestroyed(o);
     CallOnDestroy(o);
+}
+
+void World::DestroyNow(Object& o) {
+    const Handle<Object> alive(&o);
+    EndLifecycle(o);
     if (!alive) return;  // an OnDestroy handler destroyed it already
     std::unique_ptr<Object> owned;
     if (Transform* p = o.transform().parent()) {

@@ -116,6 +116,7 @@ private:
     void Compact(Hook hook);
     void MarkDestroyed(Object& object);
     void DestroyNow(Object& object);
+    void EndLifecycle(Object& object);  // OnDisable and OnDestroy of the subtree, nothing freed
     void DestroyComponentNow(Component& component);
     void CallOnDestroy(Object& object);
     void SetInWorld(Object& object, bool inWorld);
