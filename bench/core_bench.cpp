@@ -397,7 +397,7 @@ public:
     const std::filesystem::path& root() const { return root_; }
     void Write(const std::filesystem::path& relative, const nlohmann::json& content) const {
         std::ofstream out(root_ / relative);
-        out << content.dump(1);
+        out << content.dump(1);  // indented, as authored files are
         if (!out) throw std::runtime_error("cannot write " + relative.string());
     }
 
@@ -438,7 +438,7 @@ nlohmann::json GeneratedScene(int objects) {
     return {{"objects", std::move(roots)}};
 }
 
-// A temp content folder holding the generated scene, and an engine reading it.
+// A temp content folder holding the generated scene and a build list naming it.
 struct GeneratedContent {
     explicit GeneratedContent(int objects) {
         RegisterBenchTypes();
