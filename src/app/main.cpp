@@ -1,4 +1,5 @@
-// The game: gearmonger [--headless ...]. See docs/headless.md for the options.
+// The game: gearmonger [--headless ...]. Without --headless it opens the game's
+// window (docs/desktop.md); docs/headless.md has the headless options.
 
 #include <CLI/CLI.hpp>
 
@@ -12,6 +13,7 @@
 #include "platform/app/headless_runner.h"
 #include "platform/core/errors.h"
 #include "platform/storage/data_folder.h"
+#include "platform/window/desktop_runner.h"
 
 namespace {
 
@@ -41,6 +43,21 @@ int Usage(const CLI::App& app, const std::string& problem) {
     return kUsageError;
 }
 
+bool HasDisplay() {
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+        if (const char* value = std::getenv(name); value && *value) return true;
+    return false;
+}
+
+// "1280x720" → {1280, 720}; both sides 64..16384.
+std::optional<std::pair<int, int>> ParseSize(const std::string& text) {
+    const auto x = text.find('x');
+    if (x == std::string::npos) return std::nullopt;
+    const auto w = ParseInt(text.substr(0, x)), h = ParseInt(text.substr(x + 1));
+    if (!w || !h || *w < 64 || *h < 64 || *w > 16384 || *h > 16384) return std::nullopt;
+    return std::make_pair(*w, *h);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -62,12 +79,26 @@ int main(int argc, char** argv) {
     app.add_option("--scene", scene, "Scene to start (default: the first scene of the build list)");
     auto* framesOpt = app.add_option("--frames", frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
     app.add_option("--seconds", seconds, "Simulated seconds to run")->check(CLI::NonNegativeNumber)->excludes(framesOpt);
-    app.add_option("--frame-time", frameTime, "Simulated frame time in seconds")->check(CLI::PositiveNumber);
+    auto* frameTimeOpt = app.add_option("--frame-time", frameTime,
+                                        "Simulated frame time in seconds (in the window: a fixed step instead of the clock)")
+                             ->check(CLI::PositiveNumber);
     app.add_option("--set-int", setInts, "Store an integer before the first scene loads (KEY=VALUE)");
     app.add_option("--set-string", setStrings, "Store a string before the first scene loads (KEY=VALUE)");
     app.add_option("--script", script, "Input script (docs/headless.md)");
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--dump", dump, "Write the end state as JSON to this file");
+
+    std::string windowSize = "1280x720";
+    bool fullscreen = false, noFrameCap = false;
+    std::vector<std::string> screenshots;
+    std::vector<double> screenshotTimes;
+    std::string stats;
+    app.add_option("--window-size", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)");
+    app.add_flag("--fullscreen", fullscreen, "Start fullscreen (F11 toggles)");
+    app.add_option("--screenshot", screenshots, "Write a PNG of the window to FILE (with --at; repeatable)");
+    app.add_option("--at", screenshotTimes, "Game seconds of the matching --screenshot")->check(CLI::NonNegativeNumber);
+    app.add_flag("--no-frame-cap", noFrameCap, "Draw as fast as possible (benchmarks)");
+    app.add_option("--stats", stats, "Write frame-time and memory figures of the window run as JSON");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -103,13 +134,36 @@ int main(int argc, char** argv) {
         return Usage(app, e.what());
     }
 
+    if (screenshots.size() != screenshotTimes.size())
+        return Usage(app, "every --screenshot FILE needs its --at SECONDS (got " + std::to_string(screenshots.size()) +
+                              " files and " + std::to_string(screenshotTimes.size()) + " times)");
+    const auto size = ParseSize(windowSize);
+    if (!size) return Usage(app, "--window-size needs WIDTHxHEIGHT between 64 and 16384, got '" + windowSize + "'");
+
+    app::RegisterGameTypes();
     if (!headless) {
-        std::cout << "The desktop window is not built yet: running the engine demo scene headless for "
-                     "five seconds instead (see README.md).\n";
+        if (!HasDisplay() && !screenshots.empty())
+            return Usage(app, "--screenshot needs a display and none is set (DISPLAY, WAYLAND_DISPLAY); "
+                              "run it under xvfb-run");
+        if (HasDisplay()) {
+            engine::DesktopOptions desktop;
+            desktop.window.width = size->first;
+            desktop.window.height = size->second;
+            desktop.window.fullscreen = fullscreen;
+            for (std::size_t i = 0; i < screenshots.size(); ++i)
+                desktop.screenshots.push_back({screenshots[i], screenshotTimes[i]});
+            desktop.fixedStep = frameTimeOpt->count() > 0;
+            desktop.frameCap = !noFrameCap;
+            if (!stats.empty()) desktop.stats = stats;
+            desktop.font = options.contentRoot / "fonts" / "DejaVuSans.ttf";
+            const int result = engine::RunDesktop(options, desktop);
+            if (result != engine::kNoWindow || !screenshots.empty()) return result;
+        }
+        std::cout << "No window could open here (no display, or no OpenGL 3.3): running the game headless for "
+                     "five seconds instead. Use --headless to run without a window on purpose.\n";
         if (!options.frames && !options.seconds) options.seconds = 5.0;
     }
 
-    app::RegisterGameTypes();
     engine::HeadlessRunner runner(std::move(options));
     return runner.Run();
 }

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/request_log.h"
+#include "platform/app/asset_loaders.h"
 #include "platform/app/input_script.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
@@ -14,6 +15,7 @@
 #include "platform/core/scene_service.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/render/camera.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/ui/ui_events.h"
 
@@ -65,16 +67,14 @@ std::int64_t HeadlessRunner::FrameBudget(bool hasScript) const {
     return static_cast<std::int64_t>(seconds / options_.frameTime + 0.5);
 }
 
-int HeadlessRunner::Run() {
-    std::optional<InputScriptPlayer> player;
-    std::vector<std::string> scriptErrors;
+int HeadlessRunner::Start() {
     if (options_.script) {
         InputScriptParse parsed = LoadInputScript(*options_.script);
         if (!parsed.ok()) {
             for (const auto& e : parsed.errors) std::cerr << e << "\n";
             return 2;
         }
-        player.emplace(std::move(parsed.script));
+        player_ = std::make_unique<InputScriptPlayer>(std::move(parsed.script));
     }
 
     engine_ = std::make_unique<Engine>(EngineConfig{options_.contentRoot, options_.dataDir, options_.seed,
@@ -83,6 +83,9 @@ int HeadlessRunner::Run() {
     engine_->time().maximumDeltaTime = std::max(engine_->time().maximumDeltaTime, static_cast<float>(options_.frameTime));
     UiEvents::Install(*engine_);
     AddScreenLocator(&UiEvents::ScreenPositionOf);
+    AddScreenLocator(&Camera::ScreenPositionOf);
+    InstallAssetLoaders(engine_->scenes().assets());
+    if (options_.setup) options_.setup(*engine_);
 
     KeyValueStore& store = engine_->store();
     for (const auto& [key, value] : options_.setInts) store.SetInt(key, value);
@@ -107,33 +110,51 @@ int HeadlessRunner::Run() {
         engine_->log().Error(e.what());
         return 1;
     }
+    return 0;
+}
 
-    const auto budget = FrameBudget(player.has_value());
+void HeadlessRunner::FeedScript(float frameSeconds) {
+    if (!player_) return;
+    const TimeState& t = engine_->time();
+    player_->BeforeFrame(
+        t.frameCount + 1, t.unscaledTime + frameSeconds, engine_->input(),
+        [this](std::string_view path) { return Locate(path); },
+        [this](const std::string& message) { engine_->log().Error(message); });
+}
+
+void HeadlessRunner::Step(float frameSeconds) {
+    FeedScript(frameSeconds);
+    engine_->Frame(frameSeconds);
+}
+
+bool HeadlessRunner::HasScript() const { return player_ != nullptr; }
+bool HeadlessRunner::ScriptFinished() const { return !player_ || player_->Finished(); }
+
+int HeadlessRunner::Finish() {
+    if (!options_.dump) return 0;
+    std::ofstream out(*options_.dump);
+    out << Dump().dump(2) << "\n";
+    if (!out) {
+        std::cerr << "cannot write the dump to " << options_.dump->string() << "\n";
+        return 1;
+    }
+    return 0;
+}
+
+int HeadlessRunner::Run() {
+    if (const int started = Start(); started != 0) return started;
+    const auto budget = FrameBudget(HasScript());
     const auto frameTime = static_cast<float>(options_.frameTime);
-    const auto resolve = [this](std::string_view path) { return Locate(path); };
-    const auto reportScript = [this](const std::string& message) { engine_->log().Error(message); };
     std::int64_t afterScript = -1;
     for (std::int64_t i = 0; i < budget; ++i) {
-        if (player) {
-            const TimeState& t = engine_->time();
-            player->BeforeFrame(t.frameCount + 1, t.unscaledTime + frameTime, engine_->input(), resolve, reportScript);
-            if (!options_.frames && !options_.seconds && player->Finished()) {
-                if (afterScript < 0) afterScript = static_cast<std::int64_t>(kAfterScriptSeconds / options_.frameTime);
-                if (afterScript-- == 0) break;
-            }
+        FeedScript(frameTime);
+        if (player_ && !options_.frames && !options_.seconds && player_->Finished()) {
+            if (afterScript < 0) afterScript = static_cast<std::int64_t>(kAfterScriptSeconds / options_.frameTime);
+            if (afterScript-- == 0) break;
         }
         engine_->Frame(frameTime);
     }
-
-    if (options_.dump) {
-        std::ofstream out(*options_.dump);
-        out << Dump().dump(2) << "\n";
-        if (!out) {
-            std::cerr << "cannot write the dump to " << options_.dump->string() << "\n";
-            return 1;
-        }
-    }
-    return 0;
+    return Finish();
 }
 
 json HeadlessRunner::Dump() const {

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -19,6 +20,7 @@ namespace engine {
 
 class Engine;
 class Object;
+class InputScriptPlayer;
 
 struct RunnerOptions {
     std::filesystem::path contentRoot;
@@ -32,6 +34,9 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> script;
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> dump;
+    // Called once the engine exists, before the first scene loads: a front end
+    // adds its services here (the sound device, the renderer).
+    std::function<void(Engine&)> setup;
 };
 
 // Where a named object is on screen (for input scripts that act "@Path").
@@ -50,6 +55,16 @@ public:
     // 0 on success, 1 for a content error, 2 for a bad script. Messages go to the log.
     int Run();
 
+    // Run() in pieces, for a front end with its own loop (the window):
+    // Start() makes the engine and loads the first scene (0, 1 or 2 as Run),
+    // Step() plays the script's input for the next frame and runs it,
+    // Finish() writes the dump if one was asked for (0, or 1 when it cannot).
+    int Start();
+    void Step(float frameSeconds);
+    bool ScriptFinished() const;
+    bool HasScript() const;
+    int Finish();
+
     // The dump of the current state (also written to options.dump at the end of Run).
     nlohmann::json Dump() const;
     Engine* engine() const { return engine_.get(); }
@@ -57,10 +72,12 @@ public:
 private:
     std::optional<Vector2> Locate(std::string_view path) const;
     std::int64_t FrameBudget(bool hasScript) const;
+    void FeedScript(float frameSeconds);
 
     RunnerOptions options_;
     std::unique_ptr<Engine> engine_;
     std::vector<ScreenLocator> locators_;
+    std::unique_ptr<InputScriptPlayer> player_;
     struct Capture;
     std::shared_ptr<Capture> capture_;
 };

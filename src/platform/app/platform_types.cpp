@@ -4,6 +4,7 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/builtin_types.h"
 #include "platform/core/registry.h"
+#include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/ui_events.h"
 
@@ -16,6 +17,7 @@ void RegisterPlatformTypes() {
     r.Add<AudioSource>("AudioSource");
     RegisterUiTypes();
     RegisterTweenTypes();
+    RegisterRenderTypes();
 }
 
 }  // namespace engine

@@ -1,10 +1,12 @@
 #pragma once
 // Sound: clips and the sources that play them. Without an audio device (the
-// headless runner, tests) sources keep their state and time as if playing.
+// headless runner, tests) sources keep their state and time as if playing;
+// with one (an AudioOutput service on the engine) they are heard too.
 
 #include <memory>
 #include <vector>
 
+#include "platform/audio/audio_output.h"
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
@@ -41,10 +43,23 @@ public:
 protected:
     void Awake() override;
     void Update() override;
+    void OnDisable() override;  // falls silent, as a disabled source does
+    void OnDestroy() override;
 
 private:
+    VoiceSettings Settings(float volumeScale = 1.0f) const;
+    void StopVoices();
+
     double startedAt_ = -1;  // unscaled time the main clip started, -1: stopped
     std::vector<std::shared_ptr<AudioClip>> played_;
+    AudioOutput::VoiceId voice_ = 0;            // the main clip on the device
+    std::vector<AudioOutput::VoiceId> oneShots_;  // still sounding
+};
+
+// The listener's side of the global audio settings.
+struct AudioListener {
+    static float volume();            // 0..1, every source is scaled by it
+    static void SetVolume(float volume);
 };
 
 }  // namespace engine

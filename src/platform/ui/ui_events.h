@@ -39,6 +39,8 @@ public:
 
     // True while the current press began on a widget (the 3D scene ignores it).
     bool PointerTaken() const { return taken_; }
+    // The object a held press on a widget is for (its button, say), or nullptr.
+    Object* PressedObject() const { return pressing_ ? press_.pressed.get() : nullptr; }
     // The top-most widget object under a screen point, or nullptr.
     Object* HitTest(Vector2 screenPoint) const;
     // Centre of an active widget's rectangle (for input scripts that act "@Path").

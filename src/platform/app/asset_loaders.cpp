@@ -1,0 +1,23 @@
+#include "platform/app/asset_loaders.h"
+
+#include "platform/audio/wav.h"
+#include "platform/core/asset.h"
+#include "platform/render/bitmap.h"
+
+namespace engine {
+
+void InstallAssetLoaders(AssetStore& assets) {
+    assets.SetLoader<Sprite>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        auto bitmap = ReadBitmap(file, error);
+        if (!bitmap) return nullptr;
+        auto sprite = std::make_shared<BitmapSprite>();
+        sprite->size = Vector2(static_cast<float>(bitmap->width), static_cast<float>(bitmap->height));
+        sprite->bitmap = std::move(*bitmap);
+        return sprite;
+    });
+    assets.SetLoader<AudioClip>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        return ReadWavClip(file, error);
+    });
+}
+
+}  // namespace engine

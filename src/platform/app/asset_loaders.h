@@ -1,0 +1,11 @@
+#pragma once
+// The asset kinds read from content files: sprites from pictures, sound clips
+// from WAV files. Both runners install them, so sizes and lengths agree.
+
+namespace engine {
+
+class AssetStore;
+
+void InstallAssetLoaders(AssetStore& assets);
+
+}  // namespace engine

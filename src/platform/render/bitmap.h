@@ -1,0 +1,31 @@
+#pragma once
+// Pictures read from content files (PNG and the other formats stb_image reads):
+// the pixels a renderer uploads, and the Sprite asset that carries them.
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/ui/widgets.h"
+
+namespace engine {
+
+struct Bitmap {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> rgba;  // rows top to bottom, 4 bytes a pixel
+};
+
+// Nothing (and `error` set, naming the file) for a missing, damaged or oversized picture.
+std::optional<Bitmap> ReadBitmap(const std::filesystem::path& file, std::string& error);
+
+// A sprite whose pixels were read from a file; `size` is its pixel size.
+class BitmapSprite : public Sprite {
+public:
+    Bitmap bitmap;
+};
+
+}  // namespace engine

@@ -1,0 +1,55 @@
+#include "platform/render/gl/renderer.h"
+
+#include "platform/core/errors.h"
+#include "platform/render/font.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/scene_pass.h"
+#include "platform/render/gl/texture.h"
+#include "platform/render/gl/ui_pass.h"
+
+namespace engine::gl {
+
+struct Renderer::Impl {
+    Engine* engine = nullptr;
+    std::unique_ptr<Font> font;
+    TextureCache textures;
+    ScenePass scene;
+    std::unique_ptr<UiPass> ui;
+    int width = 0, height = 0;
+    std::int64_t frames = 0;
+};
+
+Renderer::Renderer() = default;
+Renderer::~Renderer() = default;
+
+Renderer& Renderer::Install(Engine& engine, const std::filesystem::path& fontFile) {
+    std::string error;
+    auto font = Font::Load(fontFile, error);
+    if (!font) throw EngineError(error);
+    std::unique_ptr<Renderer> renderer(new Renderer());
+    renderer->impl_ = std::make_unique<Impl>();
+    Impl& impl = *renderer->impl_;
+    impl.engine = &engine;
+    impl.font = std::move(font);
+    impl.ui = std::make_unique<UiPass>(*impl.font, impl.textures);
+    Renderer& ref = engine.AddService(std::move(renderer));
+    engine.AddPhaseHook(FramePhase::Render, [&ref] { ref.Draw(); });
+    return ref;
+}
+
+void Renderer::SetFramebufferSize(int width, int height) {
+    impl_->width = width;
+    impl_->height = height;
+}
+
+void Renderer::Draw() {
+    Impl& impl = *impl_;
+    if (impl.width <= 0 || impl.height <= 0) return;  // minimised
+    const Vector2 size(static_cast<float>(impl.width), static_cast<float>(impl.height));
+    glViewport(0, 0, impl.width, impl.height);
+    impl.scene.Draw(*impl.engine, size);
+    impl.ui->Draw(*impl.engine, size);
+    if (++impl.frames % 600 == 0) impl.textures.Prune();
+}
+
+}  // namespace engine::gl

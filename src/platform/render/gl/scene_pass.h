@@ -1,0 +1,41 @@
+#pragma once
+// The 3D scene from the main camera: primitive meshes with colour materials,
+// one directional light and ambient light; opaque first, then the see-through
+// meshes back to front.
+
+#include <array>
+
+#include "platform/math/types.h"
+#include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/shader.h"
+#include "platform/render/primitive_mesh.h"
+
+namespace engine {
+class Engine;
+class Camera;
+}  // namespace engine
+
+namespace engine::gl {
+
+class ScenePass {
+public:
+    ScenePass();
+    ~ScenePass();
+    ScenePass(const ScenePass&) = delete;
+    ScenePass& operator=(const ScenePass&) = delete;
+
+    // Clears to the camera's background (a dark grey without a camera) and draws.
+    void Draw(Engine& engine, Vector2 framebufferSize);
+
+private:
+    struct Mesh {
+        GLuint vao = 0, vbo = 0, ibo = 0;
+        GLsizei indexCount = 0;
+    };
+    const Mesh& MeshFor(PrimitiveShape shape);
+
+    Shader shader_;
+    std::array<Mesh, 6> meshes_{};
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,44 @@
+#pragma once
+// GL textures for sprites and font atlases, made on first use and kept while
+// their source lives.
+
+#include <cstdint>
+#include <map>
+#include <memory>
+
+#include "platform/render/gl/gl_api.h"
+
+namespace engine {
+struct Bitmap;
+struct FontAtlas;
+class Sprite;
+}  // namespace engine
+
+namespace engine::gl {
+
+class TextureCache {
+public:
+    TextureCache();
+    ~TextureCache();
+    TextureCache(const TextureCache&) = delete;
+    TextureCache& operator=(const TextureCache&) = delete;
+
+    GLuint White() const { return white_; }
+    // The sprite's pixels, or white for a sprite without any.
+    GLuint ForSprite(const std::shared_ptr<Sprite>& sprite);
+    // One channel: the glyphs' coverage.
+    GLuint ForAtlas(const FontAtlas& atlas);
+    // Forgets sprites that are gone.
+    void Prune();
+
+private:
+    struct SpriteEntry {
+        std::weak_ptr<Sprite> sprite;
+        GLuint texture = 0;
+    };
+    GLuint white_ = 0;
+    std::map<const Sprite*, SpriteEntry> sprites_;
+    std::map<const FontAtlas*, GLuint> atlases_;
+};
+
+}  // namespace engine::gl

@@ -1,0 +1,36 @@
+#include "platform/render/mesh_renderer.h"
+
+#include "platform/core/engine.h"
+#include "platform/core/world.h"
+#include "platform/render/camera.h"
+
+namespace engine {
+
+void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) {
+    t.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("lit", &MeshRenderer::lit);
+}
+
+Light* Light::main() {
+    if (!Engine::HasCurrent()) return nullptr;
+    Light* found = nullptr;
+    Engine::Current().world().ForEachObject(
+        [&](Object& o) {
+            for (Light* l : o.GetComponents<Light>())
+                if (!found && l->isActiveAndEnabled()) found = l;
+        },
+        true);
+    return found;
+}
+
+void Light::Bind(TypeBuilder<Light>& t) {
+    t.field("color", &Light::color).field("intensity", &Light::intensity).field("ambient", &Light::ambient);
+}
+
+void RegisterRenderTypes() {
+    Registry& r = Registry::Global();
+    r.Add<Camera>("Camera");
+    r.Add<MeshRenderer>("MeshRenderer");
+    r.Add<Light>("Light");
+}
+
+}  // namespace engine

@@ -1,0 +1,23 @@
+#pragma once
+// The built-in meshes, in the sizes content expects: a unit box, a sphere of
+// diameter 1, a cylinder and a capsule 2 high and 1 across (along Y), a 10 x 10
+// plane facing +Y and a unit quad facing -Z (towards a camera looking along +Z).
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/math/types.h"
+
+namespace engine {
+
+enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, Plane, Quad };
+
+struct MeshData {
+    std::vector<Vector3> positions;
+    std::vector<Vector3> normals;  // one per position, unit length
+    std::vector<std::uint32_t> indices;  // triangles
+};
+
+MeshData MakePrimitiveMesh(PrimitiveShape shape);
+
+}  // namespace engine

@@ -1,0 +1,138 @@
+#include "platform/window/desktop_runner.h"
+
+#include <algorithm>
+#include <chrono>
+#include <fstream>
+#include <iostream>
+#include <thread>
+
+#include <nlohmann/json.hpp>
+
+#include "platform/audio/openal/openal_output.h"
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/input/input_state.h"
+#include "platform/render/gl/renderer.h"
+#include "platform/render/gl/screenshot.h"
+#include "platform/ui/widgets.h"
+
+namespace engine {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// Typed text goes to the input field that has the keyboard.
+void TypeIntoFocusedField(Engine& engine, std::string_view text) {
+    engine.world().ForEachObject(
+        [&](Object& o) {
+            for (InputField* f : o.GetComponents<InputField>())
+                if (f->isActiveAndEnabled() && f->isFocused()) f->Type(text);
+        },
+        true);
+}
+
+// Peak resident memory of this process in KiB (Linux), 0 when unknown.
+long PeakResidentKiB() {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+    return 0;
+}
+
+struct FrameStats {
+    std::vector<double> seconds;  // work of each frame: game, drawing, swap
+
+    nlohmann::json Json() const {
+        std::vector<double> sorted = seconds;
+        std::sort(sorted.begin(), sorted.end());
+        const auto at = [&](double q) { return sorted.empty() ? 0.0 : sorted[static_cast<std::size_t>(q * static_cast<double>(sorted.size() - 1))]; };
+        double total = 0;
+        for (double s : seconds) total += s;
+        const double mean = seconds.empty() ? 0 : total / static_cast<double>(seconds.size());
+        return {{"frames", seconds.size()},
+                {"mean_frame_ms", mean * 1000},
+                {"median_frame_ms", at(0.5) * 1000},
+                {"p95_frame_ms", at(0.95) * 1000},
+                {"max_frame_ms", at(1.0) * 1000},
+                {"peak_rss_kib", PeakResidentKiB()}};
+    }
+};
+
+}  // namespace
+
+int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
+    std::string error;
+    std::unique_ptr<Window> window = Window::Open(desktop.window, error);
+    if (!window) {
+        std::cerr << "gearmonger: " << error << "\n";
+        return kNoWindow;
+    }
+    gl::Renderer* renderer = nullptr;
+    std::string setupError;
+    options.setup = [&](Engine& engine) {
+        window->Attach(engine.input(), [&engine](std::string_view text) { TypeIntoFocusedField(engine, text); });
+        OpenAlOutput::Install(engine);  // no device: the sources keep their state only
+        try {
+            renderer = &gl::Renderer::Install(engine, desktop.font);
+            renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
+        } catch (const std::exception& e) {
+            setupError = e.what();
+        }
+    };
+    const std::optional<std::int64_t> frames = options.frames;
+    const std::optional<double> seconds = options.seconds;
+    const double frameTime = options.frameTime;
+    HeadlessRunner runner(std::move(options));
+    if (const int started = runner.Start(); started != 0) return started;
+    if (!renderer) {
+        std::cerr << "gearmonger: cannot draw: " << setupError << "\n";
+        return 1;
+    }
+    Engine& engine = *runner.engine();
+
+    std::vector<ScreenshotRequest> pending = desktop.screenshots;
+    std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
+    const bool endsAfterScreenshots = !pending.empty() && !frames && !seconds;
+    FrameStats stats;
+    int result = 0;
+    auto last = Clock::now();
+    for (std::int64_t frame = 0;; ++frame) {
+        if (window->ShouldClose() || (frames && frame >= *frames)) break;
+        if (seconds && engine.time().unscaledTime >= *seconds - 1e-9) break;
+        const auto frameStart = Clock::now();
+        window->PollEvents();
+        renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
+        const double real = std::chrono::duration<double>(frameStart - last).count();
+        last = frameStart;
+        const double step = desktop.fixedStep ? frameTime : frame == 0 ? 1.0 / kDefaultFrameRate : real;
+        runner.Step(static_cast<float>(step));
+
+        while (!pending.empty() && engine.time().unscaledTime >= pending.front().at - 1e-9) {
+            if (!gl::WriteScreenshot(pending.front().file, window->framebufferWidth(), window->framebufferHeight(), error)) {
+                engine.log().Error(error);
+                result = 1;
+            }
+            pending.erase(pending.begin());
+        }
+        window->SwapBuffers();
+        stats.seconds.push_back(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        if (endsAfterScreenshots && pending.empty()) break;
+
+        if (desktop.frameCap) {
+            const int target = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : kDefaultFrameRate;
+            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
+                                                           std::chrono::duration<double>(1.0 / target)));
+        }
+    }
+    if (desktop.stats) {
+        std::ofstream out(*desktop.stats);
+        out << stats.Json().dump(2) << "\n";
+    }
+    const int finished = runner.Finish();
+    return result ? result : finished;
+}
+
+}  // namespace engine

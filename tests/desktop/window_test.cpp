@@ -1,0 +1,240 @@
+// The game in its window under a virtual display (Xvfb with software GL): each
+// scene is drawn, and widgets show up where their layout puts them. Skipped
+// where xvfb-run is missing.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <stb_image.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+constexpr int kWidth = 1280, kHeight = 720;
+
+struct Color8 {
+    int r = 0, g = 0, b = 0;
+};
+
+// A screenshot; y counts from the bottom like the game's screen positions.
+class Picture {
+public:
+    explicit Picture(const fs::path& file) {
+        int channels = 0;
+        unsigned char* data = stbi_load(file.string().c_str(), &width_, &height_, &channels, 3);
+        if (data) pixels_.assign(data, data + static_cast<std::size_t>(width_) * height_ * 3);
+        stbi_image_free(data);
+    }
+    bool ok() const { return !pixels_.empty(); }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    Color8 At(float x, float y) const {
+        const int px = static_cast<int>(x), py = height_ - 1 - static_cast<int>(y);
+        const std::size_t i = (static_cast<std::size_t>(py) * width_ + px) * 3;
+        return {pixels_[i], pixels_[i + 1], pixels_[i + 2]};
+    }
+    // The share of pixels that differ from the most common colour.
+    double Variety() const {
+        std::map<int, int> counts;
+        for (std::size_t i = 0; i < pixels_.size(); i += 3) ++counts[pixels_[i] << 16 | pixels_[i + 1] << 8 | pixels_[i + 2]];
+        int most = 0;
+        for (const auto& [c, n] : counts) most = std::max(most, n);
+        const double all = static_cast<double>(pixels_.size() / 3);
+        return (all - most) / all;
+    }
+
+private:
+    int width_ = 0, height_ = 0;
+    std::vector<unsigned char> pixels_;
+};
+
+bool Near(Color8 a, Color8 b, int tolerance = 6) {
+    return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance && std::abs(a.b - b.b) <= tolerance;
+}
+
+std::string Describe(Color8 c) {
+    return "(" + std::to_string(c.r) + ", " + std::to_string(c.g) + ", " + std::to_string(c.b) + ")";
+}
+
+Color8 Hex(const std::string& hex) {
+    const auto byte = [&](std::size_t at) { return std::stoi(hex.substr(at, 2), nullptr, 16); };
+    return {byte(1), byte(3), byte(5)};
+}
+
+// A widget's rectangle from its scene-file RectTransform in its parent's
+// rectangle, as docs/ui.md describes the layout (no scaling).
+struct Box {
+    float x, y, w, h;
+    float cx() const { return x + w / 2; }
+    float cy() const { return y + h / 2; }
+};
+
+Box LayOut(const json& rt, const Box& parent) {
+    const auto v = [&](const char* key, float dx, float dy) {
+        const json& f = rt.at(key);
+        return std::pair<float, float>{f[0].get<float>() * dx, f[1].get<float>() * dy};
+    };
+    const auto [minX, minY] = v("anchorMin", 1, 1);
+    const auto [maxX, maxY] = v("anchorMax", 1, 1);
+    const auto [pivotX, pivotY] = v("pivot", 1, 1);
+    const auto [posX, posY] = v("anchoredPosition", 1, 1);
+    const auto [deltaX, deltaY] = v("sizeDelta", 1, 1);
+    const float boxX = parent.x + parent.w * minX, boxY = parent.y + parent.h * minY;
+    const float boxW = parent.w * (maxX - minX), boxH = parent.h * (maxY - minY);
+    const float w = boxW + deltaX, h = boxH + deltaY;
+    return {boxX + boxW * pivotX + posX - w * pivotX, boxY + boxH * pivotY + posY - h * pivotY, w, h};
+}
+
+const json* ComponentOf(const json& object, const std::string& type) {
+    const auto components = object.find("components");
+    if (components == object.end()) return nullptr;
+    for (const json& c : *components)
+        if (c.at("type") == type) return &c;
+    return nullptr;
+}
+
+// The rectangle and image colour of the object at `path` (names from a root) in a scene or template file.
+std::pair<Box, Color8> Widget(const fs::path& file, const std::vector<std::string>& path) {
+    std::ifstream in(file);
+    const json doc = json::parse(in);
+    const Box screen{0, 0, kWidth, kHeight};
+    Box box = screen;
+    const json* level = &doc.at("objects");
+    const json* object = nullptr;
+    for (const std::string& name : path) {
+        object = nullptr;
+        for (const json& o : *level)
+            if (o.value("name", "") == name) object = &o;
+        if (!object) throw std::runtime_error(file.string() + ": no object " + name);
+        if (ComponentOf(*object, "Canvas")) box = screen;
+        else if (const json* rt = ComponentOf(*object, "RectTransform")) box = LayOut(rt->at("fields"), box);
+        const auto children = object->find("children");
+        level = children != object->end() ? &*children : nullptr;
+        if (!level && &name != &path.back()) throw std::runtime_error(file.string() + ": " + name + " has no children");
+    }
+    const json* image = ComponentOf(*object, "Image");
+    return {box, image ? Hex(image->at("fields").at("color").get<std::string>()) : Color8{}};
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (std::system("command -v xvfb-run >/dev/null 2>&1") != 0) GTEST_SKIP() << "xvfb-run is not installed";
+        dir_ = fs::temp_directory_path() / ("gm-window-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+        // Mesa's driver leaves a block behind when it is unloaded, in a module
+        // LeakSanitizer can no longer name: the game's own leaks are checked by the other tests.
+        ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
+    }
+    void TearDown() override {
+        if (!dir_.empty()) fs::remove_all(dir_);
+    }
+
+    // Runs the game in a window at a fixed frame time; returns the exit code, output in `output`.
+    int Play(const std::string& args, std::string& output) {
+        const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
+                                    std::to_string(kHeight) + "x24' " + GM_GEARMONGER + " --content " +
+                                    GM_CONTENT_DIR + " --data-dir " + (dir_ / "data").string() +
+                                    " --frame-time 0.0166667 --window-size 1280x720 " + args + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    fs::path dir_;
+};
+
+// Scenes with widgets on screen (the engine demo has none: it shows only the background).
+bool HasCanvas(const std::string& scene) {
+    std::ifstream in(fs::path(GM_CONTENT_DIR) / "scenes" / (scene + ".json"));
+    const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return text.find("\"Canvas\"") != std::string::npos;
+}
+
+TEST_F(WindowTest, EverySceneOfTheBuildWithWidgetsIsDrawn) {
+    std::ifstream in(fs::path(GM_CONTENT_DIR) / "build.json");
+    const json build = json::parse(in);
+    for (const std::string scene : build.at("scenes")) {
+        if (!HasCanvas(scene)) continue;
+        SCOPED_TRACE(scene);
+        const fs::path shot = dir_ / (scene + ".png");
+        std::string output;
+        ASSERT_EQ(Play("--scene " + scene + " --screenshot " + shot.string() + " --at 1", output), 0) << output;
+        const Picture picture(shot);
+        ASSERT_TRUE(picture.ok()) << "no screenshot: " << output;
+        EXPECT_EQ(picture.width(), kWidth);
+        EXPECT_EQ(picture.height(), kHeight);
+        EXPECT_GT(picture.Variety(), 0.005) << "the screen is one flat colour";
+    }
+}
+
+TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem) {
+    const fs::path content(GM_CONTENT_DIR);
+    const auto [skip, skipColor] = Widget(content / "scenes" / "Gameplay.json", {"HUD", "Skip"});
+    const auto [finish, finishColor] = Widget(content / "templates" / "PlaceholderLevel.json", {"Level", "Card", "Finish"});
+    const auto [paused, pausedColor] = Widget(content / "scenes" / "Gameplay.json", {"HUD", "Paused"});
+
+    // The level's card shows after half a second; then the pause button is tapped.
+    const fs::path script = dir_ / "pause.txt";
+    std::ofstream(script) << "at 2 tap @HUD/Pause\n";
+    const fs::path level = dir_ / "level.png", pausedShot = dir_ / "paused.png";
+    std::string output;
+    ASSERT_EQ(Play("--scene Gameplay --script " + script.string() + " --screenshot " + level.string() +
+                       " --at 1.5 --screenshot " + pausedShot.string() + " --at 2.5",
+                   output),
+              0)
+        << output;
+
+    const Picture picture(level);
+    ASSERT_TRUE(picture.ok()) << output;
+    // Inside the buttons, clear of their labels: the image colour; just outside: the card behind.
+    EXPECT_TRUE(Near(picture.At(skip.x + 4, skip.cy()), skipColor)) << Describe(picture.At(skip.x + 4, skip.cy()));
+    EXPECT_TRUE(Near(picture.At(finish.x + 4, finish.cy()), finishColor))
+        << Describe(picture.At(finish.x + 4, finish.cy()));
+    EXPECT_TRUE(Near(picture.At(finish.x + 4, finish.y + finish.h - 4), finishColor));
+    EXPECT_FALSE(Near(picture.At(finish.x - 4, finish.cy()), finishColor, 40)) << "the button ends at its rectangle";
+    EXPECT_FALSE(Near(picture.At(finish.x + 4, finish.y - 4), finishColor, 40));
+    // The label is drawn over the button: dark text pixels along its middle row.
+    int dark = 0;
+    for (float x = finish.x; x < finish.x + finish.w; ++x)
+        if (picture.At(x, finish.cy()).r < 120) ++dark;
+    EXPECT_GT(dark, 10) << "no label text on the button";
+
+    const Picture after(pausedShot);
+    ASSERT_TRUE(after.ok()) << output;
+    EXPECT_FALSE(Near(after.At(skip.x + 4, skip.cy()), skipColor, 20)) << "the pause panel covers the HUD";
+    EXPECT_TRUE(Near(after.At(paused.x + 8, paused.y + 8), pausedColor, 24))
+        << Describe(after.At(paused.x + 8, paused.y + 8)) << " vs " << Describe(pausedColor);
+}
+
+TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
+    std::string output;
+    EXPECT_EQ(Play("--scene Gameplay --screenshot a.png", output), 2) << output;
+    EXPECT_NE(output.find("--at"), std::string::npos) << output;
+    output.clear();
+    EXPECT_EQ(Play("--scene Gameplay --window-size 10x10", output), 2) << output;
+    output.clear();
+    EXPECT_EQ(Play("--scene Gameplay --screenshot " + (dir_ / "no" / "such" / "dir" / "x.png").string() + " --at 0",
+                   output),
+              0)
+        << "missing folders are made: " << output;
+    EXPECT_TRUE(fs::exists(dir_ / "no" / "such" / "dir" / "x.png"));
+}
+
+}  // namespace

@@ -1,0 +1,294 @@
+// What the renderer draws, checked without a GL context: the filled part of
+// an image, the primitive meshes, the camera's projection, text layout and
+// pictures read from files.
+
+#include <gtest/gtest.h>
+
+#include <stb_image_write.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+
+#include "engine_fixture.h"
+#include "platform/app/asset_loaders.h"
+#include "platform/core/asset.h"
+#include "platform/core/transform.h"
+#include "platform/render/bitmap.h"
+#include "platform/render/camera.h"
+#include "platform/render/font.h"
+#include "platform/render/image_fill.h"
+#include "platform/render/primitive_mesh.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+using Method = Image::FillMethod;
+
+bool InsideTriangles(const std::vector<Vector2>& t, Vector2 p) {
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const auto side = [&](Vector2 a, Vector2 b) { return (b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x); };
+        const float d1 = side(t[i], t[i + 1]), d2 = side(t[i + 1], t[i + 2]), d3 = side(t[i + 2], t[i]);
+        const bool negative = d1 < 0 || d2 < 0 || d3 < 0, positive = d1 > 0 || d2 > 0 || d3 > 0;
+        if (!(negative && positive)) return true;
+    }
+    return false;
+}
+
+float Area(const std::vector<Vector2>& t) {
+    float area = 0;
+    for (std::size_t i = 0; i + 2 < t.size(); i += 3) {
+        const Vector2 a = t[i + 1] - t[i], b = t[i + 2] - t[i];
+        area += std::fabs(a.x * b.y - a.y * b.x) / 2;
+    }
+    return area;
+}
+
+struct FillCase {
+    const char* name;
+    FillShape fill;
+    float area;
+    std::vector<Vector2> shown, hidden;
+};
+
+TEST(ImageFill, ShowsThePartTheMethodOriginAndDirectionSelect) {
+    const std::vector<FillCase> cases = {
+        {"horizontal from the left", {Method::Horizontal, 0, true, 0.3f}, 0.3f, {{0.1f, 0.5f}}, {{0.5f, 0.5f}}},
+        {"horizontal from the right", {Method::Horizontal, 1, true, 0.3f}, 0.3f, {{0.9f, 0.5f}}, {{0.5f, 0.5f}}},
+        {"vertical from the top", {Method::Vertical, 1, true, 0.5f}, 0.5f, {{0.5f, 0.9f}}, {{0.5f, 0.1f}}},
+        // From the bottom, clockwise on screen: down, then left, then up.
+        {"radial 360 a quarter clockwise", {Method::Radial360, 0, true, 0.25f}, 0.25f, {{0.25f, 0.25f}},
+         {{0.75f, 0.25f}, {0.25f, 0.75f}}},
+        {"radial 360 a quarter anticlockwise", {Method::Radial360, 0, false, 0.25f}, 0.25f, {{0.75f, 0.25f}},
+         {{0.25f, 0.25f}}},
+        {"radial 360 from the top, three quarters", {Method::Radial360, 2, true, 0.75f}, 0.75f,
+         {{0.75f, 0.75f}, {0.75f, 0.25f}, {0.25f, 0.25f}}, {{0.25f, 0.75f}}},
+        {"radial 360 full", {Method::Radial360, 0, true, 1.0f}, 1.0f, {{0.02f, 0.02f}, {0.98f, 0.98f}}, {}},
+        {"radial 180 on the bottom edge, half", {Method::Radial180, 0, true, 0.5f}, 0.5f, {{0.2f, 0.5f}},
+         {{0.8f, 0.5f}}},
+        {"radial 90 at the bottom-left corner, half", {Method::Radial90, 0, true, 0.5f}, 0.5f, {{0.3f, 0.8f}},
+         {{0.8f, 0.3f}}},
+        {"nothing at zero", {Method::Radial360, 0, true, 0.0f}, 0.0f, {}, {{0.5f, 0.5f}}},
+        {"an amount past one is a full fill", {Method::Vertical, 0, true, 7.0f}, 1.0f, {{0.5f, 0.99f}}, {}},
+    };
+    for (const FillCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto triangles = FilledTriangles(c.fill);
+        EXPECT_EQ(triangles.size() % 3, 0u);
+        EXPECT_NEAR(Area(triangles), c.area, 1e-4f);
+        for (Vector2 p : c.shown) EXPECT_TRUE(InsideTriangles(triangles, p)) << p.x << ", " << p.y;
+        for (Vector2 p : c.hidden) EXPECT_FALSE(InsideTriangles(triangles, p)) << p.x << ", " << p.y;
+        for (Vector2 p : triangles) {
+            EXPECT_GE(std::min(p.x, p.y), -1e-5f);
+            EXPECT_LE(std::max(p.x, p.y), 1 + 1e-5f);
+        }
+    }
+}
+
+struct MeshCase {
+    PrimitiveShape shape;
+    Vector3 min, max;
+    bool closed;  // normals point away from the centre
+};
+
+TEST(PrimitiveMesh, HasTheSizeContentExpectsAndOutwardNormals) {
+    const std::vector<MeshCase> cases = {
+        {PrimitiveShape::Box, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        {PrimitiveShape::Sphere, {-0.5f, -0.5f, -0.5f}, {0.5f, 0.5f, 0.5f}, true},
+        {PrimitiveShape::Cylinder, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+        {PrimitiveShape::Capsule, {-0.5f, -1, -0.5f}, {0.5f, 1, 0.5f}, true},
+        {PrimitiveShape::Plane, {-5, 0, -5}, {5, 0, 5}, false},
+        {PrimitiveShape::Quad, {-0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, false},
+    };
+    for (const MeshCase& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.shape));
+        const MeshData m = MakePrimitiveMesh(c.shape);
+        ASSERT_FALSE(m.indices.empty());
+        ASSERT_EQ(m.positions.size(), m.normals.size());
+        EXPECT_EQ(m.indices.size() % 3, 0u);
+        Vector3 lo(1e9f), hi(-1e9f);
+        for (std::size_t i = 0; i < m.positions.size(); ++i) {
+            lo = glm::min(lo, m.positions[i]);
+            hi = glm::max(hi, m.positions[i]);
+            EXPECT_NEAR(glm::length(m.normals[i]), 1.0f, 1e-4f);
+            if (c.closed) {
+                EXPECT_GE(glm::dot(m.normals[i], m.positions[i]), -1e-4f);
+            }
+        }
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_NEAR(lo[k], c.min[k], 1e-4f);
+            EXPECT_NEAR(hi[k], c.max[k], 1e-4f);
+        }
+        for (auto index : m.indices) EXPECT_LT(index, m.positions.size());
+    }
+    EXPECT_GT(MakePrimitiveMesh(PrimitiveShape::Plane).normals[0].y, 0.99f) << "a plane faces up";
+    EXPECT_LT(MakePrimitiveMesh(PrimitiveShape::Quad).normals[0].z, -0.99f) << "a quad faces the camera";
+}
+
+class CameraTest : public testing::EngineTest {
+protected:
+    Camera& MakeCamera(const std::string& name, Vector3 position) {
+        Object& o = Make(name);
+        o.transform().SetPosition(position);
+        return o.AddComponent<Camera>();
+    }
+};
+
+TEST_F(CameraTest, LooksAlongPlusZWithPlusXRightAndPlusYUp) {
+    Camera& camera = MakeCamera("Camera", {0, 1, -10});
+    const Vector2 screen(1280, 720);
+    const auto ahead = camera.WorldToScreenPoint({0, 1, 0}, screen);
+    ASSERT_TRUE(ahead);
+    EXPECT_NEAR(ahead->x, 640, 0.01f);
+    EXPECT_NEAR(ahead->y, 360, 0.01f);
+    EXPECT_NEAR(ahead->z, 10, 1e-4f);
+    const auto right = camera.WorldToScreenPoint({2, 1, 0}, screen);
+    const auto up = camera.WorldToScreenPoint({0, 3, 0}, screen);
+    ASSERT_TRUE(right && up);
+    EXPECT_GT(right->x, 640);
+    EXPECT_GT(up->y, 360);
+    EXPECT_FALSE(camera.WorldToScreenPoint({0, 1, -20}, screen)) << "behind the camera";
+
+    // Turned 90 degrees about Y, it looks along +X; +Z is then on its left.
+    camera.transform().SetRotation(glm::angleAxis(glm::radians(90.0f), Vector3(0, 1, 0)));
+    const auto turned = camera.WorldToScreenPoint({10, 1, -10}, screen);
+    ASSERT_TRUE(turned);
+    EXPECT_NEAR(turned->x, 640, 0.01f);
+    const auto left = camera.WorldToScreenPoint({10, 1, -8}, screen);
+    ASSERT_TRUE(left);
+    EXPECT_LT(left->x, 640);
+
+    // Depth runs from -1 at the near plane to 1 at the far plane.
+    camera.transform().SetRotation(IdentityRotation());
+    const Matrix4x4 clip = camera.ProjectionMatrix(16.0f / 9.0f) * camera.ViewMatrix();
+    const auto depth = [&](float z) {
+        const Vector4 p = clip * Vector4(0, 1, z, 1);
+        return p.z / p.w;
+    };
+    EXPECT_NEAR(depth(-10 + camera.nearClipPlane), -1, 1e-4f);
+    EXPECT_NEAR(depth(-10 + camera.farClipPlane), 1, 1e-3f);
+}
+
+TEST_F(CameraTest, TheMainCameraIsTheTaggedOneElseTheLowestDepth) {
+    Camera& a = MakeCamera("A", {0, 0, 0});
+    Camera& b = MakeCamera("B", {0, 0, 0});
+    a.depth = 1;
+    b.depth = -1;
+    Frames(1);
+    EXPECT_EQ(Camera::main(), &b);
+    a.gameObject().SetTag("MainCamera");
+    EXPECT_EQ(Camera::main(), &a);
+    a.gameObject().SetActive(false);
+    EXPECT_EQ(Camera::main(), &b);
+}
+
+class FontTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        std::string error;
+        font_ = Font::Load(fs::path(GM_CONTENT_DIR) / "fonts" / "DejaVuSans.ttf", error);
+        ASSERT_TRUE(font_) << error;
+    }
+    static Rect Bounds(const TextLayout& layout) {
+        float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+        for (const GlyphQuad& g : layout.glyphs) {
+            x0 = std::min(x0, g.screen.x);
+            y0 = std::min(y0, g.screen.y);
+            x1 = std::max(x1, g.screen.x + g.screen.width);
+            y1 = std::max(y1, g.screen.y + g.screen.height);
+        }
+        return {x0, y0, x1 - x0, y1 - y0};
+    }
+    std::unique_ptr<Font> font_;
+};
+
+TEST_F(FontTest, AlignsTextInItsRectangle) {
+    const Rect box{100, 100, 400, 200};
+    using A = Text::Alignment;
+    const Rect upperLeft = Bounds(font_->Layout("Repair", 32, box, A::UpperLeft));
+    EXPECT_NEAR(upperLeft.x, box.x, 4);
+    EXPECT_NEAR(upperLeft.y + upperLeft.height, box.y + box.height, 10);
+    const Rect middle = Bounds(font_->Layout("Repair", 32, box, A::MiddleCenter));
+    EXPECT_NEAR(middle.center().x, box.center().x, 2);
+    EXPECT_NEAR(middle.center().y, box.center().y, 8);
+    const Rect lowerRight = Bounds(font_->Layout("Repair", 32, box, A::LowerRight));
+    EXPECT_NEAR(lowerRight.x + lowerRight.width, box.x + box.width, 4);
+    EXPECT_LT(lowerRight.y, box.y + 10);
+    EXPECT_GE(lowerRight.y, box.y - 10) << "descenders may dip below, not much more";
+}
+
+TEST_F(FontTest, BreaksLinesAndWrapsWordsAtTheBoxWidth) {
+    const Rect narrow{0, 0, 150, 400};
+    const TextLayout wrapped = font_->Layout("Blow the dust out of the case fan", 24, narrow, Text::Alignment::UpperLeft);
+    const Rect bounds = Bounds(wrapped);
+    EXPECT_LE(bounds.x + bounds.width, narrow.width + 1);
+    EXPECT_GT(bounds.height, 3 * 24) << "several lines";
+    const TextLayout oneLine = font_->Layout("Blow the dust", 24, {0, 0, 1000, 400}, Text::Alignment::UpperLeft);
+    const TextLayout twoLines = font_->Layout("Blow\nthe dust", 24, {0, 0, 1000, 400}, Text::Alignment::UpperLeft);
+    EXPECT_GT(Bounds(twoLines).height, Bounds(oneLine).height + 20);
+    EXPECT_EQ(twoLines.glyphs.size(), oneLine.glyphs.size()) << "the break draws nothing";
+}
+
+TEST_F(FontTest, BakesEachSizeCrispAndShowsUnknownCharactersAsQuestionMarks) {
+    const FontAtlas& small = font_->AtSize(12);
+    const FontAtlas& large = font_->AtSize(64);
+    EXPECT_EQ(small.pixelSize, 12);
+    EXPECT_EQ(large.pixelSize, 64);
+    EXPECT_GT(large.ascent, 4 * small.ascent);
+    EXPECT_EQ(&font_->AtSize(12), &small) << "baked once";
+    // A glyph at 64 px is drawn from 64 px pixels, not scaled up from a small bake.
+    const TextLayout big = font_->Layout("H", 64, {0, 0, 500, 500}, Text::Alignment::UpperLeft);
+    ASSERT_EQ(big.glyphs.size(), 1u);
+    const GlyphQuad& h = big.glyphs[0];
+    EXPECT_NEAR((h.uvBottomRight.y - h.uvTopLeft.y) * static_cast<float>(big.atlas->height), h.screen.height, 0.01f);
+    EXPECT_EQ(h.screen.x, std::floor(h.screen.x)) << "glyphs sit on whole pixels";
+
+    const auto unknown = font_->Layout("\xe4\xb8\x80", 24, {0, 0, 500, 500}, Text::Alignment::UpperLeft);
+    const auto question = font_->Layout("?", 24, {0, 0, 500, 500}, Text::Alignment::UpperLeft);
+    ASSERT_EQ(unknown.glyphs.size(), 1u);
+    EXPECT_EQ(unknown.glyphs[0].uvTopLeft, question.glyphs[0].uvTopLeft);
+}
+
+TEST(Utf8, DecodesCodePointsAndMarksBrokenBytes) {
+    EXPECT_EQ(DecodeUtf8("Ab"), U"Ab");
+    EXPECT_EQ(DecodeUtf8("caf\xc3\xa9 \xe2\x82\xac"), U"café €");
+    EXPECT_EQ(DecodeUtf8("\xf0\x9f\x94\xa7"), std::u32string(1, 0x1F527));
+    EXPECT_EQ(DecodeUtf8("a\xc3"), U"a\uFFFD") << "cut short";
+    EXPECT_EQ(DecodeUtf8("\xff" "b"), U"\uFFFDb");
+    EXPECT_EQ(DecodeUtf8("\xe2\x28\xa1"), U"\uFFFD(\uFFFD") << "a bad continuation byte";
+}
+
+class PictureFiles : public ::testing::Test {
+protected:
+    PictureFiles() : dir_(fs::temp_directory_path() / ("gm-pictures-" + std::to_string(::getpid()))) {
+        fs::create_directories(dir_ / "sprites");
+    }
+    ~PictureFiles() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+TEST_F(PictureFiles, SpritesCarryTheirPixelsAndPixelSize) {
+    const std::vector<std::uint8_t> pixels = {255, 0, 0, 255, 0, 255, 0, 255, 0, 0, 255, 128,  // top row
+                                              9, 9, 9, 255, 8, 8, 8, 255, 7, 7, 7, 255};
+    ASSERT_TRUE(stbi_write_png((dir_ / "sprites" / "dot.png").string().c_str(), 3, 2, 4, pixels.data(), 12));
+    std::ofstream(dir_ / "sprites" / "broken.png") << "not a picture";
+
+    AssetStore assets(dir_);
+    InstallAssetLoaders(assets);
+    std::string error;
+    auto sprite = assets.Load<Sprite>("sprites/dot.png", error);
+    ASSERT_TRUE(sprite) << error;
+    EXPECT_EQ(sprite->size, Vector2(3, 2));
+    const auto* bitmap = dynamic_cast<const BitmapSprite*>(sprite.get());
+    ASSERT_TRUE(bitmap);
+    EXPECT_EQ(bitmap->bitmap.rgba, pixels) << "rows top to bottom, as written";
+
+    EXPECT_FALSE(assets.Load<Sprite>("sprites/broken.png", error));
+    EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
+    EXPECT_FALSE(assets.Load<Sprite>("sprites/missing.png", error));
+    EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace engine
