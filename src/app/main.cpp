@@ -158,9 +158,12 @@ int main(int argc, char** argv) {
             desktop.font = options.contentRoot / "fonts" / "DejaVuSans.ttf";
             const int result = engine::RunDesktop(options, desktop);
             if (result != engine::kNoWindow || !screenshots.empty()) return result;
+            std::cout << "The game window could not open (see above): ";
+        } else {
+            std::cout << "No display found (DISPLAY and WAYLAND_DISPLAY are not set): ";
         }
-        std::cout << "No window could open here (no display, or no OpenGL 3.3): running the game headless for "
-                     "five seconds instead. Use --headless to run without a window on purpose.\n";
+        std::cout << "running the game headless for five seconds instead. Use --headless to run without a "
+                     "window on purpose, or xvfb-run for a virtual display.\n";
         if (!options.frames && !options.seconds) options.seconds = 5.0;
     }
 

@@ -8,6 +8,7 @@
 
 #include <stb_image.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -146,10 +147,10 @@ protected:
     }
 
     // Runs the game in a window at a fixed frame time; returns the exit code, output in `output`.
-    int Play(const std::string& args, std::string& output) {
+    int Play(const std::string& args, std::string& output, const fs::path& content = GM_CONTENT_DIR) {
         const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
                                     std::to_string(kHeight) + "x24' " + GM_GEARMONGER + " --content " +
-                                    GM_CONTENT_DIR + " --data-dir " + (dir_ / "data").string() +
+                                    content.string() + " --data-dir " + (dir_ / "data").string() +
                                     " --frame-time 0.0166667 --window-size 1280x720 " + args + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
@@ -221,6 +222,65 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
     EXPECT_FALSE(Near(after.At(skip.x + 4, skip.cy()), skipColor, 20)) << "the pause panel covers the HUD";
     EXPECT_TRUE(Near(after.At(paused.x + 8, paused.y + 8), pausedColor, 24))
         << Describe(after.At(paused.x + 8, paused.y + 8)) << " vs " << Describe(pausedColor);
+}
+
+// A scene of its own: a camera looking along +Z at a red box on the right, a
+// blue sphere on the left, a white sphere above the middle lit from above and
+// a see-through white quad in front of the box.
+constexpr const char* kShapes = R"({
+  "objects": [
+    { "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 0, -6] },
+      "components": [ { "type": "Camera", "fields": { "backgroundColor": "#204060", "fieldOfView": 60 } } ] },
+    { "name": "Sun", "transform": { "rotation": [50, 30, 0] },
+      "components": [ { "type": "Light", "fields": { "color": "#ffffff", "intensity": 1.0, "ambient": "#404040" } } ] },
+    { "name": "Box", "transform": { "position": [2, 0, 0] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 0, "color": "#ff0000" } } ] },
+    { "name": "Ball", "transform": { "position": [-2, 0, 0] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 1, "color": "#0000ff", "lit": false } } ] },
+    { "name": "Moon", "transform": { "position": [0, 1.5, 0] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 1, "color": "#ffffff" } } ] },
+    { "name": "Veil", "transform": { "position": [2, 1.5, -1], "scale": [1, 1, 1] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 5, "color": "#ffffff80", "lit": false } } ] }
+  ]
+})";
+
+TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "scenes");
+    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
+    std::ofstream(content / "build.json") << R"({"scenes": ["Shapes"]})";
+    std::ofstream(content / "scenes" / "Shapes.json") << kShapes;
+    const fs::path shot = dir_ / "shapes.png";
+    std::string output;
+    ASSERT_EQ(Play("--screenshot " + shot.string() + " --at 0.1", output, content), 0) << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+
+    // Where a world point shows through that camera: 60 degrees of view, 6 units behind the origin.
+    const auto project = [](float x, float y, float z) {
+        const float units = (z + 6) * std::tan(3.14159265f / 6) / (kHeight / 2.0f);  // world units per pixel
+        return std::pair<float, float>{kWidth / 2.0f + x / units, kHeight / 2.0f + y / units};
+    };
+    EXPECT_TRUE(Near(picture.At(5, 5), Hex("#204060"), 2)) << "the background: " << Describe(picture.At(5, 5));
+    // World +X is on the right of a camera looking along +Z, +Y is up.
+    const auto [boxX, boxY] = project(2, 0, -0.5f);
+    const Color8 box = picture.At(boxX, boxY);
+    EXPECT_GT(box.r, 60) << Describe(box);
+    EXPECT_LT(box.g + box.b, 20) << "a red box on the right: " << Describe(box);
+    EXPECT_LT(box.r, 250) << "lit, not flat: " << Describe(box);
+    const auto [ballX, ballY] = project(-2, 0, -0.5f);
+    EXPECT_TRUE(Near(picture.At(ballX, ballY), {0, 0, 255}, 2)) << "an unlit blue ball on the left";
+    const auto [aboveX, aboveY] = project(2, 1.2f, -0.5f);
+    EXPECT_FALSE(Near(picture.At(aboveX, aboveY), box, 30)) << "the box ends where its size says";
+    // The light shines down: the top of the white sphere is brighter than its bottom.
+    const auto [topX, topY] = project(0, 1.9f, -0.3f);
+    const auto [bottomX, bottomY] = project(0, 1.1f, -0.3f);
+    EXPECT_GT(picture.At(topX, topY).g, picture.At(bottomX, bottomY).g + 60)
+        << Describe(picture.At(topX, topY)) << " over " << Describe(picture.At(bottomX, bottomY));
+    // The half-transparent quad above the box blends with the background behind it.
+    const auto [veilX, veilY] = project(2.2f, 1.7f, -1);
+    const Color8 veil = picture.At(veilX, veilY);
+    EXPECT_TRUE(Near(veil, {143, 159, 175}, 8)) << "white at half strength over the background: " << Describe(veil);
 }
 
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <map>
 
 #include "engine_fixture.h"
@@ -84,6 +85,22 @@ TEST(Wav, RefusesWhatItCannotPlayNamingTheFile) {
         EXPECT_NE(error.find("sounds/x.wav"), std::string::npos) << error;
         EXPECT_NE(error.find(c.problem), std::string::npos) << error;
     }
+}
+
+TEST(Wav, EveryShippedSoundLoads) {
+    const std::filesystem::path sounds = std::filesystem::path(GM_CONTENT_DIR) / "sounds";
+    int count = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+        if (entry.path().extension() != ".wav") continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::string error;
+        const auto clip = ReadWavClip(entry.path(), error);
+        ASSERT_TRUE(clip) << error;
+        EXPECT_GT(clip->length, 0.01f);
+        EXPECT_LT(clip->length, 30.0f) << "sounds are small";
+        ++count;
+    }
+    EXPECT_GT(count, 0);
 }
 
 // Records what sources ask of the device.

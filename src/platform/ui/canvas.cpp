@@ -2,7 +2,10 @@
 
 #include <cmath>
 
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
+#include "platform/input/input_state.h"
 #include "platform/math/mathf.h"
 
 namespace engine {
@@ -19,7 +22,19 @@ void ForEachGroupAbove(const Object& o, F&& visit) {
 
 }  // namespace
 
-void Canvas::Bind(TypeBuilder<Canvas>& t) { t.field("sortingOrder", &Canvas::sortingOrder); }
+float Canvas::ScaleFactor() const {
+    if (referenceResolution.y > 0) {
+        const float height = Engine::Current().input().screenSize().y;
+        return height / referenceResolution.y;
+    }
+    for (const Transform* t = transform().parent(); t; t = t->parent())
+        if (const auto* above = t->gameObject().GetComponent<Canvas>()) return above->ScaleFactor();
+    return 1.0f;
+}
+
+void Canvas::Bind(TypeBuilder<Canvas>& t) {
+    t.field("sortingOrder", &Canvas::sortingOrder).field("referenceResolution", &Canvas::referenceResolution);
+}
 
 void CanvasGroup::SetAlpha(float a) {
     if (!std::isnan(a)) alpha = Clamp01(a);

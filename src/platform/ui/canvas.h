@@ -4,12 +4,22 @@
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
+#include "platform/math/types.h"
 
 namespace engine {
 
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    // The screen size the canvas was laid out for. Set, the canvas scales with
+    // the screen's height: its widgets keep their share of the screen at any
+    // window size or pixel density. [0, 0] (the default): plain screen pixels;
+    // a nested canvas without one takes the scale of the canvas above it.
+    Vector2 referenceResolution{0, 0};
+
+    // Screen pixels per layout unit of the widgets under this canvas.
+    float ScaleFactor() const;
+
     static void Bind(TypeBuilder<Canvas>& t);
 };
 

@@ -14,12 +14,23 @@ RectTransform::Frame RectTransform::ScreenFrame() {
     return Frame{{0, 0}, {1, 1}, Rect{0, 0, screen.x, screen.y}};
 }
 
+// A canvas covers the screen; with a scale factor its layout units are that many pixels.
+RectTransform::Frame RectTransform::CanvasFrame(const Canvas& canvas) {
+    Frame f = ScreenFrame();
+    const float k = canvas.ScaleFactor();
+    if (k > 0 && k != 1.0f) {
+        f.scale = {k, k};
+        f.local = Rect{0, 0, f.local.width / k, f.local.height / k};
+    }
+    return f;
+}
+
 // The frame of the nearest parent with a RectTransform; a canvas (or no parent
 // rectangle at all) lays out on the whole screen.
 RectTransform::Frame RectTransform::ParentFrame(const Object& o) {
     for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
         const Object& p = t->gameObject();
-        if (p.GetComponent<Canvas>()) return ScreenFrame();
+        if (const auto* canvas = p.GetComponent<Canvas>()) return CanvasFrame(*canvas);
         if (const auto* rt = p.GetComponent<RectTransform>()) return rt->FrameIn(ParentFrame(p));
     }
     return ScreenFrame();
@@ -31,7 +42,7 @@ Vector2 RectTransform::AnchorBoxSize(const Frame& parent) const {
 }
 
 RectTransform::Frame RectTransform::FrameIn(const Frame& parent) const {
-    if (gameObject().GetComponent<Canvas>()) return ScreenFrame();
+    if (const auto* canvas = gameObject().GetComponent<Canvas>()) return CanvasFrame(*canvas);
     const Vector2 parentMin{parent.local.x, parent.local.y};
     const Vector2 parentSize{parent.local.width, parent.local.height};
     const Vector2 boxMin = parentMin + parentSize * anchorMin;

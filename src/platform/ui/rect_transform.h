@@ -9,6 +9,8 @@
 
 namespace engine {
 
+class Canvas;
+
 struct Rect {
     float x = 0, y = 0, width = 0, height = 0;  // x, y: the bottom-left corner
     Vector2 center() const { return {x + width / 2, y + height / 2}; }
@@ -42,6 +44,7 @@ private:
         Rect local;
     };
     static Frame ScreenFrame();
+    static Frame CanvasFrame(const Canvas& canvas);
     static Frame ParentFrame(const Object& o);
     Frame FrameIn(const Frame& parent) const;
     Vector2 AnchorBoxSize(const Frame& parent) const;

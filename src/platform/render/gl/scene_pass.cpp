@@ -20,17 +20,23 @@ constexpr const char* kVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 uniform mat4 uModelViewProjection;
+uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 out vec3 vNormal;
+out vec3 vWorld;
 void main() {
     vNormal = uNormalMatrix * aNormal;
+    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
     gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
 }
 )";
 
-// Two-sided: a quad or plane seen from behind is lit like its front.
+// Two-sided: a quad or plane seen from behind is lit like its front (the
+// normal is turned towards the camera; closed meshes only show such faces).
 constexpr const char* kFragment = R"(
 in vec3 vNormal;
+in vec3 vWorld;
+uniform vec3 uCameraPosition;
 uniform vec4 uColor;
 uniform vec3 uLightDirection;
 uniform vec3 uLightColor;
@@ -39,7 +45,7 @@ uniform int uLit;
 out vec4 outColor;
 void main() {
     vec3 n = normalize(vNormal);
-    if (!gl_FrontFacing) n = -n;
+    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
     vec3 light = uLit == 1 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
     outColor = vec4(uColor.rgb * light, uColor.a);
 }
@@ -127,6 +133,9 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     glUniform3f(shader_.Uniform("uLightDirection"), direction.x, direction.y, direction.z);
     glUniform3f(shader_.Uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
     glUniform3f(shader_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
+    const Vector3 eye = camera->transform().position();
+    glUniform3f(shader_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+    const GLint modelMatrix = shader_.Uniform("uModel");
     const GLint mvp = shader_.Uniform("uModelViewProjection");
     const GLint normalMatrix = shader_.Uniform("uNormalMatrix");
     const GLint color = shader_.Uniform("uColor");
@@ -141,6 +150,7 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
             const Matrix4x4 m = viewProjection * item.model;
             const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
+            glUniformMatrix4fv(modelMatrix, 1, GL_FALSE, glm::value_ptr(item.model));
             glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
             const Color c = item.renderer->color;
             glUniform4f(color, c.r, c.g, c.b, c.a);
