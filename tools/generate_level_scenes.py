@@ -1,5 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the gameplay scene, the placeholder level template and the stand-in menus.
+"""Writes the gameplay scene and its placeholder level template.
+
+The menus come from tools/generate_front_end_scenes.py.
 
 The scenes are plain JSON content; this script only saves typing the HUD's many
 widgets by hand. Run it from the repository root after changing it:
@@ -224,38 +226,6 @@ def gameplay():
     return {"objects": [managers, analytics, player, {"name": "Modes", "children": mode_roots}, hud()]}
 
 
-def menu(title, buttons):
-    return {"objects": [
-        {"name": "Menu", "id": "menu", "components": [{"type": "Placeholder::Menu"}]},
-        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
-            widget("Background", full_screen(), image(DARK)),
-            widget("Title", rect((0.5, 1), (0, -90), (900, 90)), text(title, 56, ACCENT)),
-            *buttons]},
-        {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]},
-    ]}
-
-
-def menu_call(operation, argument):
-    return call("menu", operation, argument, "Placeholder::Menu")
-
-
-def main_menu():
-    return menu("Gearmonger", [button("Play", "Play", [menu_call("LoadScene", "LevelSelection")], (0, 0))])
-
-
-def level_selection():
-    buttons = []
-    for m, (mode_name, _, _) in enumerate(MODES):
-        x = (m - 1) * 300
-        buttons.append(widget(mode_name, rect((0.5, 0.5), (x, 60), (280, 420)), image(PANEL, False), children=[
-            widget("Name", rect((0.5, 1), (0, -40), (260, 50)), text(mode_name, 32)),
-            *[button(f"Level {n + 1}", f"Level {n + 1}",
-                     [menu_call("SetMode", m), menu_call("PlayLevel", n)], (0, 100 - n * 70), (220, 56))
-              for n in range(5)]]))
-    buttons.append(button("Back", "Back", [menu_call("LoadScene", "MainMenu")], (0, -260)))
-    return menu("Choose a repair", buttons)
-
-
 def write(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(data, indent=2) + "\n")
@@ -264,5 +234,3 @@ def write(path, data):
 if __name__ == "__main__":
     write(ROOT / "templates" / "PlaceholderLevel.json", level_template())
     write(ROOT / "scenes" / "Gameplay.json", gameplay())
-    write(ROOT / "scenes" / "MainMenu.json", main_menu())
-    write(ROOT / "scenes" / "LevelSelection.json", level_selection())

@@ -2,7 +2,7 @@
 
 #include "ads_analytics/register_ads_analytics.h"
 #include "app/demo/demo_components.h"
-#include "app/placeholders/menu_placeholder.h"
+#include "front_end/register_front_end.h"
 #include "level_runtime/register_level_runtime.h"
 #include "platform/app/platform_types.h"
 
@@ -11,9 +11,9 @@ namespace app {
 void RegisterGameTypes() {
     engine::RegisterPlatformTypes();
     demo::RegisterDemoTypes();
-    placeholders::RegisterPlaceholderTypes();
     Orv::RegisterLevelRuntimeTypes();
     RegisterAdsAnalyticsTypes();
+    RegisterFrontEndTypes();
 }
 
 }  // namespace app

@@ -8,6 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/engine.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/ui/widgets.h"
+
 namespace engine {
 namespace {
 
@@ -45,6 +50,8 @@ TEST(InputScriptParse, EveryActionForm) {
         {"at 3 press 10 20# comment", At(3), PointerCommand{PointerStep::Press, Px(10, 20)}},
         {"at 3 tap @\"Panel #2\"\r", At(3), TapCommand{On("Panel #2")}},
         {"\xEF\xBB\xBF" "at 3 key A", At(3), KeyCommand{KeyStep::Tap, KeyCode::A}},  // byte order mark
+        {"at 2 type Ada", At(2), TypeCommand{"Ada"}},
+        {"at 2 type \"Ada Lovelace #1\"", At(2), TypeCommand{"Ada Lovelace #1"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -88,6 +95,9 @@ TEST(InputScriptParse, ErrorsSayWhatIsWrong) {
         {"at 1 axis Horizontal nan", "axis: the value must be a number, not 'nan'"},
         {"at 1 touch x begin 1 1", "touch: the finger id must be a whole number, 0 or more, not 'x'"},
         {"at 1 touch 1 lift 1 1", "touch: expected 'begin', 'move', 'end' or 'cancel', not 'lift'"},
+        {"at 1 type", "type: missing the text to type"},
+        {"at 1 type \"\"", "type: the text to type must not be empty"},
+        {"at 1 type Ada Lovelace", "type: unexpected 'Lovelace' at the end"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.line);
@@ -390,6 +400,44 @@ TEST(InputScriptPlayer, RigAxesAndButtons) {
     EXPECT_TRUE(run.input.GetButtonUp("Jump"));
     EXPECT_EQ(run.input.GetAxis("Mouse X"), 0.5f);  // an axis keeps its value
     EXPECT_TRUE(run.Finished());
+}
+
+// Typed text goes to the input field that has the keyboard (a tap gives it one).
+TEST(InputScriptPlayer, TypesIntoTheFocusedInputField) {
+    Engine engine;
+    Scene& scene = engine.world().CreateScene("Menu");
+    InputField& field = engine.world().AddRoot(scene, std::make_unique<Object>("Name")).AddComponent<InputField>();
+    InputField& other = engine.world().AddRoot(scene, std::make_unique<Object>("Other")).AddComponent<InputField>();
+    InputScriptParse parsed = ParseInputScript("frame 1 type Ada\nframe 2 type \" Lovelace\"\nframe 3 type X\n", "s.txt");
+    ASSERT_TRUE(parsed.ok());
+    InputScriptPlayer player(std::move(parsed.script));
+    std::vector<std::string> errors;
+    const ScriptErrorSink sink = [&](const std::string& e) { errors.push_back(e); };
+    const auto step = [&](std::int64_t frame) {
+        player.BeforeFrame(frame, static_cast<double>(frame) / 60, engine.input(), {}, sink);
+        engine.Frame(1.0f / 60);
+    };
+
+    step(1);
+    EXPECT_EQ(errors, std::vector<std::string>{"s.txt:1: type: no input field has the keyboard (tap one first)"});
+    field.ActivateInputField();
+    step(2);
+    field.DeactivateInputField();
+    step(3);
+    EXPECT_EQ(field.text, " Lovelace");
+    EXPECT_EQ(other.text, "");
+    EXPECT_EQ(errors.size(), 2u) << "nothing has the keyboard again";
+
+    // A runner may take the text itself.
+    InputScriptParse again = ParseInputScript("frame 4 type Ada\n", "s.txt");
+    InputScriptPlayer taken(std::move(again.script));
+    std::string typed;
+    taken.BeforeFrame(4, 0.1, engine.input(), {}, sink, [&](std::string_view text) {
+        typed += text;
+        return true;
+    });
+    EXPECT_EQ(typed, "Ada");
+    EXPECT_TRUE(taken.Finished());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -135,6 +136,37 @@ TEST_F(SceneServiceTest, BrokenBackgroundLoadFailsAndKeepsTheCurrentScene) {
     EXPECT_TRUE(HasError("Broken.json"));
     EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Small"});
     EXPECT_THROW(scenes().LoadSceneNow("Broken"), EngineError);
+}
+
+// "Main_Menu" and "MainMenu" both name the main menu: a build list can give a scene a second name.
+TEST_F(SceneServiceTest, AliasesLoadTheSceneTheyStandForByEveryRoute) {
+    std::ofstream(root_ / "build.json") << R"({"scenes": ["Small", "Big"], "aliases": {
+        "Tiny": "Small", "Bad/Name": "Small", "Big": "Small", "Ghost": "Nowhere", "Count": 3}})";
+    engine_.reset();
+    engine_ = std::make_unique<Engine>(EngineConfig{root_, {}, 1, {log_}});
+    EXPECT_EQ(scenes().aliases(), (std::map<std::string, std::string, std::less<>>{{"Tiny", "Small"}}));
+    for (const char* refused : {"alias 'Bad/Name' is not a plain name", "alias 'Big' is already the name of a scene",
+                                "alias 'Ghost' stands for 'Nowhere'", "alias 'Count' must name a scene"})
+        EXPECT_TRUE(HasError(refused)) << refused;
+    EXPECT_TRUE(scenes().InBuild("Tiny"));
+    EXPECT_FALSE(scenes().InBuild("Ghost"));
+
+    scenes().LoadSceneNow("Tiny");
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Small"}) << "the scene keeps its own name";
+    scenes().LoadScene("Big");
+    engine_->Frame(0.02f);
+    scenes().LoadScene("Tiny");
+    engine_->Frame(0.02f);
+    EXPECT_EQ(LoadedNames(), std::vector<std::string>{"Small"});
+    EXPECT_NE(world().Find("Small0"), nullptr);
+
+    scenes().LoadSceneNow("Big");
+    auto op = scenes().LoadSceneAsync("Tiny");
+    ASSERT_NE(op, nullptr);
+    EXPECT_EQ(op->sceneName(), "Small");
+    for (int i = 0; i < 3 && !op->isDone(); ++i) engine_->Frame(0.02f);
+    EXPECT_TRUE(op->isDone());
+    EXPECT_EQ(scenes().GetActiveScene()->name(), "Small");
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "platform/core/engine.h"
+#include "platform/core/world.h"
+#include "platform/ui/widgets.h"
+
 namespace engine {
 
 namespace {
@@ -224,6 +228,7 @@ ScriptCommand ParseCommand(const std::string& action, Args& args) {
         touch.at = args.Point("position");
         return touch;
     }
+    if (action == "type") return TypeCommand{args.Name("the text to type")};
     throw LineFault("unknown action " + Quote(action));
 }
 
@@ -277,11 +282,22 @@ InputScriptParse LoadInputScript(const std::filesystem::path& file) {
 
 // --- Player ---
 
+bool TypeIntoFocusedInputField(std::string_view characters) {
+    if (!Engine::HasCurrent()) return false;
+    for (InputField* field : Engine::Current().world().FindObjectsOfType<InputField>()) {
+        if (!field->isFocused() || !field->isActiveAndEnabled()) continue;
+        field->Type(characters);
+        return true;
+    }
+    return false;
+}
+
 struct InputScriptPlayer::Context {
     double time;
     InputState& input;
     const ScreenPointResolver& resolve;
     const ScriptErrorSink& error;
+    const ScriptTextSink& typeText;
 };
 
 InputScriptPlayer::InputScriptPlayer(InputScript script) : script_(std::move(script)) {
@@ -304,8 +320,9 @@ bool InputScriptPlayer::Due(const ScriptWhen& when, std::int64_t frame, double u
 }
 
 void InputScriptPlayer::BeforeFrame(std::int64_t frame, double unscaledTime, InputState& input,
-                                    const ScreenPointResolver& resolve, const ScriptErrorSink& error) {
-    Context context{unscaledTime, input, resolve, error};
+                                    const ScreenPointResolver& resolve, const ScriptErrorSink& error,
+                                    const ScriptTextSink& typeText) {
+    Context context{unscaledTime, input, resolve, error, typeText};
     ContinueUnderway(context);
 
     std::vector<std::size_t> due;
@@ -377,6 +394,7 @@ void InputScriptPlayer::Run(const ScriptAction& action, Context& context) {
                    [&](const AxisCommand& c) { input.SetAxis(c.name, c.value); },
                    [&](const ButtonCommand& c) { input.SetButton(c.name, c.down); },
                    [&](const TouchCommand& c) { RunTouch(c, line, context); },
+                   [&](const TypeCommand& c) { RunType(c, line, context); },
                },
                action.command);
 }
@@ -473,6 +491,11 @@ void InputScriptPlayer::RunTouch(const TouchCommand& command, int line, Context&
     } else {
         touchPositions_.emplace_back(finger, *position);
     }
+}
+
+void InputScriptPlayer::RunType(const TypeCommand& command, int line, Context& context) {
+    const bool typed = context.typeText ? context.typeText(command.text) : TypeIntoFocusedInputField(command.text);
+    if (!typed) Report(line, "type: no input field has the keyboard (tap one first)", context);
 }
 
 bool InputScriptPlayer::StartPress(Vector2 position, int line, std::string_view what, Context& context) {

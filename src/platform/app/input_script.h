@@ -82,9 +82,14 @@ struct TouchCommand {
     ScriptPoint at;
     friend bool operator==(const TouchCommand&, const TouchCommand&) = default;
 };
+// Characters typed into the input field that has the keyboard.
+struct TypeCommand {
+    std::string text;
+    friend bool operator==(const TypeCommand&, const TypeCommand&) = default;
+};
 
 using ScriptCommand = std::variant<PointerCommand, TapCommand, SwipeCommand, DragCommand, KeyCommand,
-                                   AxisCommand, ButtonCommand, TouchCommand>;
+                                   AxisCommand, ButtonCommand, TouchCommand, TypeCommand>;
 
 struct ScriptAction {
     ScriptWhen when;
@@ -111,6 +116,12 @@ InputScriptParse LoadInputScript(const std::filesystem::path& file);
 // such object or it has no place on screen.
 using ScreenPointResolver = std::function<std::optional<Vector2>(std::string_view objectPath)>;
 using ScriptErrorSink = std::function<void(const std::string& message)>;
+// Takes typed characters; false when nothing has the keyboard.
+using ScriptTextSink = std::function<bool(std::string_view characters)>;
+
+// Types into the focused InputField of the running engine's world; false when
+// there is no engine or no field has the keyboard.
+bool TypeIntoFocusedInputField(std::string_view characters);
 
 // Plays a script into an InputState. The pointer actions (press, move,
 // release, tap, swipe, drag) act as finger kScriptPointerFinger, which is also
@@ -130,8 +141,10 @@ public:
     // current values plus one frame and plus the frame time). Runs the steps
     // of gestures already under way, then every action that has come due, in
     // file order: "frame N" when frame >= N, "at S" when unscaledTime >= S.
+    // Typed text goes to `typeText`, or without one to TypeIntoFocusedInputField.
     void BeforeFrame(std::int64_t frame, double unscaledTime, InputState& input,
-                     const ScreenPointResolver& resolve, const ScriptErrorSink& error);
+                     const ScreenPointResolver& resolve, const ScriptErrorSink& error,
+                     const ScriptTextSink& typeText = {});
 
     // Every action has run and no gesture or key tap is still under way.
     bool Finished() const;
@@ -161,6 +174,7 @@ private:
     void RunDrag(const DragCommand& command, int line, Context& context);
     void RunKey(const KeyCommand& command, Context& context);
     void RunTouch(const TouchCommand& command, int line, Context& context);
+    void RunType(const TypeCommand& command, int line, Context& context);
     bool StartPress(Vector2 position, int line, std::string_view what, Context& context);
     void ReleasePointer(Vector2 position, Context& context);
     std::optional<Vector2> Resolve(const ScriptPoint& point, int line, std::string_view what,

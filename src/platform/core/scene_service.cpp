@@ -1,6 +1,7 @@
 #include "platform/core/scene_service.h"
 
 #include <fstream>
+#include <map>
 
 #include <nlohmann/json.hpp>
 
@@ -23,22 +24,50 @@ bool IsPlainSceneName(const std::string& name) {
                                 std::string::npos;
 }
 
-std::vector<std::string> ReadBuildList(const std::filesystem::path& file, Log& log) {
+struct BuildList {
+    std::vector<std::string> scenes;
+    std::map<std::string, std::string, std::less<>> aliases;
+};
+
+// An alias must be a plain name, not a scene of its own, and stand for a scene of the list.
+void ReadAliases(const nlohmann::json& aliases, const std::filesystem::path& file, BuildList& list, Log& log) {
+    if (!aliases.is_object()) {
+        log.Error(file.string() + ": \"aliases\" must be {\"Alias\": \"Scene\", ...}");
+        return;
+    }
+    for (const auto& [alias, target] : aliases.items()) {
+        const auto refuse = [&](const std::string& why) {
+            log.Error(file.string() + ": alias '" + alias + "' " + why);
+        };
+        if (!target.is_string()) refuse("must name a scene as a string");
+        else if (!IsPlainSceneName(alias)) refuse("is not a plain name (letters, digits, '_', '-', ' ')");
+        else if (std::find(list.scenes.begin(), list.scenes.end(), alias) != list.scenes.end())
+            refuse("is already the name of a scene");
+        else if (std::find(list.scenes.begin(), list.scenes.end(), target.get<std::string>()) == list.scenes.end())
+            refuse("stands for '" + target.get<std::string>() + "', which is not a scene of the list");
+        else list.aliases.emplace(alias, target.get<std::string>());
+    }
+}
+
+BuildList ReadBuildList(const std::filesystem::path& file, Log& log) {
     std::ifstream in(file);
     if (!in) return {};
-    std::vector<std::string> names;
+    BuildList list;
+    nlohmann::json json;
     try {
-        names = nlohmann::json::parse(in).at("scenes").get<std::vector<std::string>>();
+        json = nlohmann::json::parse(in);
+        list.scenes = json.at("scenes").get<std::vector<std::string>>();
     } catch (const std::exception& e) {
         log.Error(file.string() + ": the build list must be {\"scenes\": [names...]}: " + e.what());
         return {};
     }
-    std::erase_if(names, [&](const std::string& name) {
+    std::erase_if(list.scenes, [&](const std::string& name) {
         if (IsPlainSceneName(name)) return false;
         log.Error(file.string() + ": scene name '" + name + "' is not a plain name (letters, digits, '_', '-', ' ')");
         return true;
     });
-    return names;
+    if (json.contains("aliases")) ReadAliases(json["aliases"], file, list, log);
+    return list;
 }
 }  // namespace
 
@@ -54,14 +83,21 @@ SceneService::SceneService(Engine& engine, World& world)
       world_(world),
       assets_(engine.config().contentRoot),
       templates_(std::make_unique<TemplateCache>(engine.config().contentRoot / "templates")) {
-    if (!engine.config().contentRoot.empty())
-        buildList_ = ReadBuildList(engine.config().contentRoot / "build.json", engine.log());
+    if (engine.config().contentRoot.empty()) return;
+    BuildList list = ReadBuildList(engine.config().contentRoot / "build.json", engine.log());
+    buildList_ = std::move(list.scenes);
+    aliases_ = std::move(list.aliases);
 }
 
 SceneService::~SceneService() = default;
 
 bool SceneService::InBuild(std::string_view name) const {
-    return std::find(buildList_.begin(), buildList_.end(), name) != buildList_.end();
+    return std::find(buildList_.begin(), buildList_.end(), name) != buildList_.end() || aliases_.contains(name);
+}
+
+const std::string& SceneService::SceneFor(const std::string& name) const {
+    const auto alias = aliases_.find(name);
+    return alias == aliases_.end() ? name : alias->second;
 }
 
 bool SceneService::RefuseOutsideBuild(const std::string& name) const {
@@ -79,7 +115,7 @@ std::filesystem::path SceneService::ScenePath(std::string_view name) const {
 void SceneService::LoadScene(const std::string& name, LoadSceneMode mode) {
     if (RefuseOutsideBuild(name)) return;
     auto p = std::make_unique<Pending>();
-    p->name = name;
+    p->name = SceneFor(name);
     p->mode = mode;
     pending_.push_back(std::move(p));
 }
@@ -87,18 +123,19 @@ void SceneService::LoadScene(const std::string& name, LoadSceneMode mode) {
 std::shared_ptr<AsyncOperation> SceneService::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
     if (RefuseOutsideBuild(name)) return nullptr;
     auto p = std::make_unique<Pending>();
-    p->name = name;
+    p->name = SceneFor(name);
     p->mode = mode;
-    p->builder = std::make_unique<SceneBuilder>(ScenePath(name), assets_, *templates_);
+    p->builder = std::make_unique<SceneBuilder>(ScenePath(p->name), assets_, *templates_);
     p->operation = std::make_shared<AsyncOperation>();
-    p->operation->sceneName_ = name;
+    p->operation->sceneName_ = p->name;
     auto operation = p->operation;
     pending_.push_back(std::move(p));
     return operation;
 }
 
-Scene& SceneService::LoadSceneNow(const std::string& name, LoadSceneMode mode) {
-    if (!InBuild(name)) throw EngineError("scene '" + name + "' is not in the build list");
+Scene& SceneService::LoadSceneNow(const std::string& requested, LoadSceneMode mode) {
+    if (!InBuild(requested)) throw EngineError("scene '" + requested + "' is not in the build list");
+    const std::string& name = SceneFor(requested);
     SceneBuilder builder(ScenePath(name), assets_, *templates_);
     builder.Step(0);
     if (builder.Failed()) throw SceneLoadError(builder.errors());

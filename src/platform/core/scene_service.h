@@ -1,8 +1,13 @@
 #pragma once
 // Scene management: the build list, synchronous and background loads in single
 // or additive mode, the active scene, and objects kept across loads.
+//
+// content/build.json: {"scenes": [names...], "aliases": {"Other Name": "Scene"}}.
+// An alias is a second name for a scene of the list: loading it loads that
+// scene, which keeps its own name once loaded.
 
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -49,7 +54,9 @@ public:
     // The scenes the game knows, in order. Read from content/build.json when present.
     void SetBuildList(std::vector<std::string> names) { buildList_ = std::move(names); }
     const std::vector<std::string>& buildList() const { return buildList_; }
+    // A scene name or an alias of one.
     bool InBuild(std::string_view name) const;
+    const std::map<std::string, std::string, std::less<>>& aliases() const { return aliases_; }
 
     // Loads at the end of this frame. A name outside the build is refused with an error.
     void LoadScene(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
@@ -74,12 +81,15 @@ private:
     struct Pending;
     void Activate(const std::string& name, std::vector<std::unique_ptr<Object>> roots, LoadSceneMode mode);
     bool RefuseOutsideBuild(const std::string& name) const;
+    // The scene an alias stands for; any other name as it is.
+    const std::string& SceneFor(const std::string& name) const;
 
     Engine& engine_;
     World& world_;
     AssetStore assets_;
     std::unique_ptr<TemplateCache> templates_;
     std::vector<std::string> buildList_;
+    std::map<std::string, std::string, std::less<>> aliases_;
     std::vector<std::unique_ptr<Pending>> pending_;
 };
 

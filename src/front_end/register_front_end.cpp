@@ -1,0 +1,16 @@
+#include "front_end/register_front_end.h"
+
+#include "front_end/level_selection_merge.h"
+#include "front_end/loading_display.h"
+#include "front_end/main_menu_manager.h"
+#include "front_end/splash.h"
+#include "platform/core/registry.h"
+
+void RegisterFrontEndTypes() {
+    engine::Registry& r = engine::Registry::Global();
+    r.Add<Splash>("Splash");
+    r.Add<FillImageLoading>("FillImageLoading");
+    r.Add<load>("load");
+    r.Add<MainMenu_Manager>("MainMenu_Manager");
+    r.Add<LevelSelectionMerge_>("LevelSelectionMerge_");
+}

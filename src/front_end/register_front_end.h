@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the splash, menu and selection component types.
+void RegisterFrontEndTypes();

@@ -1,0 +1,184 @@
+// Plays the game from a fresh install through the front end, headless, as a
+// player would: splash, main menu (log in), mode and level selection, every
+// laptop level, and back to the selection; then starts it again on the same
+// data folder.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+// The splash fills for 8 s; each menu transition takes about 2 s; a level's
+// card shows half a second after its scene comes in.
+constexpr const char* kFreshInstall = R"(
+at 9    tap @Canvas/Language/Confirm
+at 10   tap @Canvas/Login/NameField
+at 10.5 type Ada
+at 11   tap @Canvas/Login/Login
+at 12   tap @Canvas/Menu/Play
+at 16   tap @Canvas/Laptop
+at 16.5 tap @"Canvas/Laptop Levels/Level 1"
+at 17   tap @Canvas/Start
+at 22   tap @"Modes/Laptop/Level 1/Card/Finish"
+at 23   tap @HUD/MissionComplete/Next
+at 25   tap @"Modes/Laptop/Level 2/Card/Finish"
+at 26   tap @HUD/MissionComplete/Next
+at 28   tap @"Modes/Laptop/Level 3/Card/Finish"
+at 29   tap @HUD/MissionComplete/Next
+at 31   tap @"Modes/Laptop/Level 4/Card/Finish"
+at 32   tap @HUD/MissionComplete/Next
+at 34   tap @"Modes/Laptop/Level 5/Card/Finish"
+at 35   tap @HUD/MissionComplete/Next
+at 38   tap @Canvas/Laptop
+)";
+
+// The same data folder again: no login, no language screen, straight to play.
+constexpr const char* kSecondRun = R"(
+at 9    tap @Canvas/Menu/Play
+at 13   tap @Canvas/Laptop
+)";
+
+class FrontEndEndToEndTest : public ::testing::Test {
+protected:
+    FrontEndEndToEndTest() {
+        dir_ = fs::temp_directory_path() / ("gm-front-end-e2e-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~FrontEndEndToEndTest() override { fs::remove_all(dir_); }
+
+    // Runs the game headless from its first scene; the dump of the end state.
+    json Play(const std::string& dataFolder, const std::string& script, const std::string& more = "") {
+        const fs::path scriptFile = dir_ / "script.txt";
+        std::ofstream(scriptFile) << script;
+        const fs::path dump = dir_ / "dump.json";
+        fs::remove(dump);
+        const std::string command = std::string(GM_GEARMONGER) + " --headless --data-dir " +
+                                    (dir_ / dataFolder).string() + " --dump " + dump.string() +
+                                    (script.empty() ? "" : " --script " + scriptFile.string()) + " " + more + " 2>&1";
+        FILE* pipe = ::popen(command.c_str(), "r");
+        std::string output;
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        std::ifstream in(dump);
+        if (!in) {
+            ADD_FAILURE() << "no dump\n" << output;
+            return json::object();
+        }
+        json result = json::parse(in);
+        for (const auto& line : result["log"]) EXPECT_NE(line["level"], "error") << line["text"];
+        return result;
+    }
+
+    static bool Shows(const json& dump, const std::string& path) {
+        for (const auto& o : dump["active_objects"])
+            if (o == path) return true;
+        return false;
+    }
+    static std::vector<std::string> Lines(const json& dump) {
+        std::vector<std::string> lines;
+        for (const auto& line : dump["log"]) lines.push_back(line["text"]);
+        return lines;
+    }
+    // The laptop's level buttons as the selection screen shows them: usable ones without their lock.
+    static void ExpectLaptopLevels(const json& dump, int usable) {
+        for (int n = 1; n <= 5; ++n) {
+            const std::string button = "Canvas/Laptop Levels/Level " + std::to_string(n);
+            EXPECT_TRUE(Shows(dump, button)) << button;
+            EXPECT_EQ(Shows(dump, button + "/Lock"), n > usable) << button;
+        }
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeThrough) {
+    const json splash = Play("peek", "", "--seconds 4.5");
+    EXPECT_EQ(splash["scenes"], json::array({"Splash"}));
+    EXPECT_EQ(splash["texts"]["Canvas/Percent"], "56%") << "8 seconds to 100%";
+    EXPECT_TRUE(Shows(splash, "BGM(Clone)")) << "the music object is made";
+
+    // Stopped right after the first level came in.
+    const json level = Play("peek", kFreshInstall, "--seconds 21");
+    EXPECT_EQ(level["scenes"], json::array({"Gameplay"}));
+    EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Card"));
+    EXPECT_EQ(level["texts"]["Modes/Laptop/Level 1/Card/Title"], "Laptop - Level 1");
+    EXPECT_TRUE(Shows(level, "BGM(Clone)")) << "the music object is kept across loads";
+
+    const json end = Play("player", kFreshInstall);
+    EXPECT_EQ(end["scenes"], json::array({"LevelSelection"}));
+    EXPECT_EQ(end["store"]["name"], "Ada");
+    EXPECT_EQ(end["store"]["login"], 1);
+    EXPECT_EQ(end["store"]["Language"], 1);
+    EXPECT_EQ(end["store"]["Mode"], 1);
+    EXPECT_EQ(end["store"]["Activity1"], 4);
+    EXPECT_EQ(end["store"]["UnlockedLevels1"], 5);
+    ExpectLaptopLevels(end, 5);
+    EXPECT_TRUE(Shows(end, "Canvas/Mode Marker/Complete"));
+    EXPECT_FALSE(Shows(end, "Canvas/Mode Marker/Not Complete"));
+    const std::vector<std::string> lines = Lines(end);
+    std::vector<std::string> levels;
+    for (const auto& line : lines)
+        if (line.find("Activity Completed") != std::string::npos) levels.push_back(line);
+    EXPECT_EQ(levels, (std::vector<std::string>{"Level 1 Activity Completed", "Level 2 Activity Completed",
+                                                "Level 3 Activity Completed", "Level 4 Activity Completed",
+                                                "Level 5 Activity Completed"}));
+    int screens = 0;
+    for (const auto& r : end["requests"]) screens += r["name"] == "LogScreen";
+    EXPECT_EQ(screens, 3) << "the main menu once, the selection screen twice";
+
+    // Started again on the same data folder: the menu greets the player by name...
+    const json menu = Play("player", "", "--seconds 10");
+    EXPECT_EQ(menu["scenes"], json::array({"MainMenu"}));
+    EXPECT_EQ(menu["texts"]["Canvas/Menu/Player/Name"], "Ada");
+    EXPECT_FALSE(Shows(menu, "Canvas/Login")) << "the login panel went away";
+    EXPECT_FALSE(Shows(menu, "Canvas/Language")) << "the language was confirmed once";
+
+    // ...and the selection screen still has the laptop mode done.
+    const json again = Play("player", kSecondRun);
+    EXPECT_EQ(again["scenes"], json::array({"LevelSelection"}));
+    ExpectLaptopLevels(again, 5);
+    EXPECT_TRUE(Shows(again, "Canvas/Mode Marker/Complete"));
+    EXPECT_TRUE(Shows(again, "Canvas/Laptop Levels/Level 1"));
+}
+
+TEST_F(FrontEndEndToEndTest, AFreshInstallHasOnlyTheFirstLevelOfAModeAndNoLoginWithoutAName) {
+    const json end = Play("player", R"(
+at 9    tap @Canvas/Language/Confirm
+at 10   tap @Canvas/Login/Login
+at 12   tap @Canvas/Menu/Play
+)", "--seconds 13");
+    EXPECT_EQ(end["scenes"], json::array({"MainMenu"})) << "the menu is not shown before a name is given";
+    EXPECT_TRUE(Shows(end, "Canvas/Login/Warning"));
+    EXPECT_FALSE(end["store"].contains("login"));
+
+    const json selection = Play("fresh", R"(
+at 9    tap @Canvas/Language/Confirm
+at 10   tap @Canvas/Login/NameField
+at 10.5 type Bo
+at 11   tap @Canvas/Login/Login
+at 12   tap @Canvas/Menu/Play
+at 16   tap @"Canvas/Mobile Phone"
+)");
+    EXPECT_EQ(selection["scenes"], json::array({"LevelSelection"}));
+    for (int n = 1; n <= 5; ++n)
+        EXPECT_EQ(Shows(selection, "Canvas/Mobile Phone Levels/Level " + std::to_string(n) + "/Lock"), n > 1) << n;
+    EXPECT_TRUE(Shows(selection, "Canvas/Mode Marker/Not Complete"));
+    EXPECT_EQ(selection["store"]["Mode"], 2);
+}
+
+}  // namespace

@@ -1,0 +1,429 @@
+#!/usr/bin/env python3
+"""Writes the splash, the main menu, the mode and level selection, the music
+object's template and its music loop.
+
+The scenes are plain JSON content; this script only saves typing their many
+widgets by hand. Run it from the repository root after changing it:
+    python3 tools/generate_front_end_scenes.py
+"""
+import json
+import math
+import struct
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parent.parent / "content"
+
+# The repairs of each mode, as the gameplay scene's levels name them.
+MODES = [
+    ("PC", [
+        "Blow the dust out of the case fan",
+        "Replace the burnt-out power supply",
+        "Seat a new stick of memory",
+        "Swap the failing hard drive",
+        "Re-paste and refit the processor cooler",
+    ]),
+    ("Laptop", [
+        "Clean the sticky keyboard",
+        "Replace the swollen battery",
+        "Fit a new screen hinge",
+        "Upgrade the drive to a solid-state drive",
+        "Replace the cracked display",
+    ]),
+    ("Mobile Phone", [
+        "Peel off the shattered screen protector",
+        "Replace the worn-out battery",
+        "Clear the lint from the charging port",
+        "Fit a new rear camera",
+        "Replace the cracked screen",
+    ]),
+]
+LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
+PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
+
+DARK = "#1d2430"
+PANEL = "#2b3444f0"
+RAISED = "#3a4558"
+ACCENT = "#f0a030"
+LIGHT = "#f4f1ea"
+MUTED = "#8a93a3"
+WARN = "#e8614d"
+GOOD = "#6cc070"
+
+# How long each menu's loading panel shows before the next scene loads.
+MENU_LOADING_DELAY = 1.0
+
+
+def ref(obj_id, component=None):
+    r = {"ref": obj_id}
+    if component:
+        r["component"] = component
+    return r
+
+
+def call(target, operation, argument=None, component=None):
+    e = {"target": target, "operation": operation}
+    if component:
+        e["component"] = component
+    if argument is not None:
+        e["argument"] = argument
+    return e
+
+
+def show(target, active=True):
+    return call(target, "SetActive", active)
+
+
+def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "fields": {
+        "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
+        "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}}
+
+
+def full_screen(pos=(0, 0)):
+    return rect((0, 0), pos, (0, 0), (1, 1))
+
+
+def image(color, raycast=True):
+    return {"type": "Image", "fields": {"color": color, "raycastTarget": raycast}}
+
+
+def text(value, size=28, color=LIGHT, alignment=4):
+    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color,
+                                      "alignment": alignment, "raycastTarget": False}}
+
+
+def tween(tween_id, kind, start, end, duration, ease=5, auto=False, on_complete=None, delay=0):
+    fields = {"id": tween_id, "kind": kind, "from": list(start), "to": list(end), "duration": duration,
+              "ease": ease, "autoPlay": auto}
+    if delay:
+        fields["delay"] = delay
+    if on_complete:
+        fields["onComplete"] = on_complete
+    return {"type": "TweenAnimation", "fields": fields}
+
+
+def widget(name, rect_component, *components, obj_id=None, active=True, children=None, scale=None):
+    o = {"name": name, "components": [rect_component, *components]}
+    if obj_id:
+        o["id"] = obj_id
+    if not active:
+        o["active"] = False
+    if scale:
+        o["transform"] = {"scale": list(scale)}
+    if children:
+        o["children"] = children
+    return o
+
+
+def label(value, size=26, color=DARK, obj_id=None):
+    return widget("Label", full_screen(), text(value, size, color), obj_id=obj_id)
+
+
+def button(name, caption, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_id=None, color=ACCENT,
+           caption_color=DARK, caption_size=26, caption_id=None, extra=(), children=(), active=True,
+           interactable=True):
+    fields = {"onClick": on_click}
+    if not interactable:
+        fields["interactable"] = False
+    return widget(name, rect(anchor, pos, size), image(color), {"type": "Button", "fields": fields}, *extra,
+                  obj_id=obj_id, active=active,
+                  children=[label(caption, caption_size, caption_color, caption_id), *children])
+
+
+def title(value, y=-70, size=56):
+    return widget("Title", rect((0.5, 1), (0, y), (1000, 90)), text(value, size, ACCENT))
+
+
+def loading_panel():
+    """The loading panel with its bar and percentage; the ids are the scene's."""
+    return widget("Loading", full_screen(), image(DARK), obj_id="loading", active=False, children=[
+        widget("Title", rect((0.5, 0.5), (0, 70), (600, 60)), text("Loading...", 36)),
+        widget("Bar", rect((0.5, 0.5), (0, -10), (640, 30)), image(RAISED),
+               {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
+                                             "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
+               obj_id="loadingBar",
+               children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
+                                obj_id="loadingFill")]),
+        widget("Percent", rect((0.5, 0.5), (0, -60), (300, 44)), text("0%", 30), obj_id="loadingText"),
+    ])
+
+
+def fade_image():
+    """Black over everything: fades in from black when the screen opens and,
+    played backwards, back to black when the next scene is ready."""
+    return widget("Fade", full_screen(), image("#000000", False), tween("fade", 4, (1, 0, 0), (0, 0, 0), 0.5,
+                                                                          ease=0, auto=True), obj_id="fade")
+
+
+def loading_fields(delay=MENU_LOADING_DELAY):
+    return {"UseFade": True, "UseSlider": True, "UseText": True, "Delay": delay,
+            "Loading_Panel": ref("loading"), "Loading_Slider": ref("loadingBar", "Slider"),
+            "loading_text": ref("loadingText", "Text"), "Fadeimg": ref("fade")}
+
+
+def analytics():
+    return {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]}
+
+
+def canvas(children, order=0):
+    return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"sortingOrder": order}}],
+            "children": [widget("Background", full_screen(), image(DARK)), *children]}
+
+
+# --- Splash ---
+
+def splash():
+    bar = widget("Bar", rect((0.5, 0.5), (0, -150), (640, 30)), image(RAISED),
+                 {"type": "Slider", "fields": {"fillRect": ref("barFill", "RectTransform"),
+                                               "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
+                 obj_id="bar",
+                 children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
+                                  obj_id="barFill")])
+    fade = widget("Fade", full_screen(), image("#000000", False), tween("fade", 4, (0, 0, 0), (1, 0, 0), 0.75,
+                                                                          ease=0),
+                  obj_id="fade", active=False)
+    return {"objects": [
+        {"name": "Splash", "components": [{"type": "Splash", "fields": {
+            "sceneName": "Main_Menu", "Delay": 8, "UseFade": False, "UseSlider": True, "UseText": True,
+            "Loading_Slider": ref("bar", "Slider"), "loading_text": ref("percent", "Text"),
+            "Fadeimg": ref("fade"), "BGM": "BGM"}}]},
+        analytics(),
+        canvas([
+            widget("Logo", rect((0.5, 0.5), (0, 110), (900, 130)), text("Gearmonger", 104, ACCENT),
+                   tween("intro", 3, (0.6, 0.6, 1), (1, 1, 1), 0.6, ease=11, auto=True)),
+            widget("Subtitle", rect((0.5, 0.5), (0, 20), (900, 50)), text("Every device can be saved", 32)),
+            widget("Tip", rect((0.5, 0.5), (0, -80), (1000, 40)),
+                   text("Tip: drag parts into place, swipe to wipe, tap to unscrew", 24, MUTED),
+                   {"type": "load"}),
+            bar,
+            widget("Percent", rect((0.5, 0.5), (0, -200), (300, 44)), text("", 30), obj_id="percent"),
+            fade,
+        ]),
+    ]}
+
+
+# --- Main menu ---
+
+def menu_call(operation, argument=None):
+    return call("manager", operation, argument, "MainMenu_Manager")
+
+
+def main_menu():
+    sound_row = widget("Sound", rect((0.5, 0.5), (0, -95), (520, 64)), obj_id="sound", children=[
+        widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Sound", 30)),
+        button("On", "ON", [menu_call("Sound_On")], (40, 0), (150, 60), color=RAISED,
+               caption_color=ACCENT, caption_size=30, caption_id="soundOn"),
+        button("Off", "OFF", [menu_call("Sound_OFF")], (200, 0), (150, 60), color=RAISED,
+               caption_color=MUTED, caption_size=30, caption_id="soundOff"),
+    ])
+    menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11),
+                  obj_id="menuPanel", scale=(0, 0, 1), children=[
+                      title("Gearmonger", -90, 84),
+                      widget("Player", rect((0.5, 1), (0, -170), (700, 50)), children=[
+                          widget("Caption", rect((0.5, 0.5), (-120, 0), (220, 50)), text("Technician:", 28, MUTED)),
+                          widget("Name", rect((0.5, 0.5), (130, 0), (300, 50)), text("", 30), obj_id="playerName"),
+                      ]),
+                      button("Play", "Play", [menu_call("Play")], (0, 40), (340, 96), caption_size=44),
+                      sound_row,
+                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 60), anchor=(0.5, 0),
+                             color=RAISED, caption_color=LIGHT),
+                      button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 60),
+                             anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
+                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 80), (220, 60),
+                             anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
+                  ])
+    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 72)), image(LIGHT),
+                        {"type": "InputField", "fields": {
+                            "characterLimit": 20, "textComponent": ref("nameText", "Text"),
+                            "placeholder": ref("namePlaceholder", "Text")}},
+                        obj_id="nameField", children=[
+                            widget("Text", full_screen(), text("", 32, DARK), obj_id="nameText"),
+                            widget("Placeholder", full_screen(), text("Type your name", 30, MUTED),
+                                   obj_id="namePlaceholder"),
+                        ])
+    login = widget("Login", full_screen((0, -720)), image(PANEL),
+                   tween("loginIn", 5, (0, -720, 0), (0, 0, 0), 0.5, ease=8),
+                   tween("loginOut", 5, (0, 0, 0), (0, 720, 0), 0.4, ease=4,
+                         on_complete=[show("loginPanel", False)]),
+                   obj_id="loginPanel", children=[
+                       widget("Title", rect((0.5, 0.5), (0, 150), (900, 70)), text("Who is repairing today?", 48)),
+                       widget("Caption", rect((0.5, 0.5), (0, 75), (700, 40)),
+                              text("Your name goes on every repair ticket", 26, MUTED)),
+                       name_field,
+                       widget("Warning", rect((0.5, 0.5), (0, -50), (700, 40)), text("Please type a name first", 26, WARN),
+                              obj_id="warning", active=False),
+                       button("Login", "Start working", [menu_call("Login")], (0, -130), (300, 72), caption_size=30),
+                   ])
+    tutorial = widget("Language", full_screen(), image("#101620f0"), obj_id="tutorial", active=False, children=[
+        widget("Title", rect((0.5, 0.5), (0, 170), (900, 70)), text("Choose your language", 48)),
+        widget("Choice", rect((0.5, 0.5), (0, 50), (360, 80)), image(RAISED), children=[
+            widget("Name", full_screen(), text("English", 36, ACCENT)),
+        ]),
+        widget("Note", rect((0.5, 0.5), (0, -30), (900, 40)), text("More languages are on the way", 24, MUTED)),
+        button("Confirm", "Confirm", [menu_call("Applied"), show("tutorial", False),
+                                      menu_call("Show_Inhouse_Ads", True)], (0, -130), (280, 72), caption_size=30),
+    ])
+    manager = {"name": "Main Menu", "id": "manager", "components": [{"type": "MainMenu_Manager", "fields": {
+        "sceneName": "LevelSelection",
+        "language_Tutorial": ref("tutorial"),
+        "Sound_btns": [ref("soundOff", "Text"), ref("soundOn", "Text")],
+        "Selected_color": [ACCENT, MUTED],
+        **loading_fields(),
+        "start_Event": [menu_call("Check_Language")],
+        "inputField": ref("nameField", "InputField"),
+        "loginWarningText": ref("warning", "Text"),
+        "loginName": ref("playerName", "Text"),
+        "loginPanel": ref("loginPanel"),
+        "menuPanel": ref("menuPanel"),
+        "pcSimulator": True,
+        "privacyPolicyURL": "https://gearmonger.example/privacy",
+    }}]}
+    return {"objects": [manager, analytics(), canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
+
+
+# --- Mode and level selection ---
+
+def select_call(operation, argument=None):
+    return call("selection", operation, argument, "LevelSelectionMerge_")
+
+
+def level_id(mode, level):
+    return f"m{mode}l{level}"
+
+
+def preview_id(mode, level):
+    return f"m{mode}p{level}"
+
+
+def mode_button(mode, name):
+    others = [m for m in range(len(MODES)) if m != mode]
+    on_click = [
+        select_call("ModeSelection", mode),
+        select_call("ModeUnlockingCheck", mode),
+        show(f"levels{mode}"), *[show(f"levels{m}", False) for m in others],
+        show(f"previews{mode}"), *[show(f"previews{m}", False) for m in others],
+        *[show(preview_id(mode, n), False) for n in range(5)],
+        show(f"chosen{mode}"), *[show(f"chosen{m}", False) for m in others],
+        call("levelText", "SetText", "", "Text"),
+        show("startLocked"), show("startUnlocked", False), show("hint", False), show("pickLevel"),
+    ]
+    chosen = widget("Chosen", rect((0.5, 0), (0, -8), (300, 6)), image(LIGHT, False), obj_id=f"chosen{mode}",
+                    active=False)
+    return button(name, name, on_click, ((mode - 1) * 330, 200), (300, 80), caption_size=32, children=[chosen])
+
+
+def level_button(mode, level):
+    lock = widget("Lock", full_screen(), image("#151b24"), children=[
+        widget("Caption", full_screen(), text("Locked", 22, MUTED)),
+    ])
+    on_click = [select_call("Sel", level), select_call("Mobile_Repairing_level_Images", level),
+                show("pickLevel", False)]
+    # Child 0 is the number, child 1 the lock overlay the selection screen takes off.
+    return widget(f"Level {level + 1}", rect((0.5, 0.5), ((level - 2) * 170, 90), (150, 100)), image(RAISED),
+                  {"type": "Button", "fields": {"interactable": False, "onClick": on_click}},
+                  obj_id=level_id(mode, level),
+                  children=[label(str(level + 1), 44, LIGHT), lock])
+
+
+def preview(mode, level, name, task):
+    return widget(f"Level {level + 1}", full_screen(), image(PANEL),
+                  tween("render", 3, (0.85, 0.85, 1), (1, 1, 1), 0.25, ease=11),
+                  obj_id=preview_id(mode, level), active=False, children=[
+                      widget("Device", rect((0.5, 1), (0, -30), (700, 36)), text(f"{name} repair", 24, MUTED)),
+                      widget("Task", rect((0.5, 0.5), (0, 0), (700, 60)), text(task, 30)),
+                      widget("Reward", rect((0.5, 0), (0, 30), (700, 36)),
+                             text(f"Reward: {100 + 50 * level} coins", 24, ACCENT)),
+                  ])
+
+
+def level_selection():
+    rows, preview_groups = [], []
+    for m, (name, tasks) in enumerate(MODES):
+        rows.append(widget(f"{name} Levels", full_screen(), obj_id=f"levels{m}", active=False,
+                           children=[level_button(m, n) for n in range(5)]))
+        preview_groups.append(widget(f"{name} Previews", full_screen(), obj_id=f"previews{m}", active=False,
+                                     children=[preview(m, n, name, task) for n, task in enumerate(tasks)]))
+    start_tween = tween("btn", 3, (0.9, 0.9, 1), (1, 1, 1), 0.2, ease=11)
+    start_locked = widget("Start Locked", rect((0.5, 0.5), (430, -170), (260, 110)), image(RAISED), start_tween,
+                          obj_id="startLocked", children=[
+                              widget("Label", rect((0.5, 0.5), (0, 14), (240, 50)), text("Start", 40, MUTED)),
+                              widget("Hint", rect((0.5, 0.5), (0, -30), (240, 30)), text("Pick a level", 22, MUTED)),
+                          ])
+    start_unlocked = button("Start", "Start", [select_call("StartGame")], (430, -170), (260, 110),
+                            caption_size=44, obj_id="startUnlocked", extra=[start_tween], active=False,
+                            children=[widget("Shine", full_screen(), {"type": "Animator"})])
+    marker = widget("Mode Marker", rect((0.5, 0.5), (0, 10), (700, 44)), children=[
+        widget("Not Complete", full_screen(), text("Repairs are waiting in this mode", 26, MUTED),
+               obj_id="modeLocked", active=False),
+        widget("Complete", full_screen(), text("Mode complete!", 32, GOOD),
+               tween("repair", 3, (0.5, 0.5, 1), (1, 1, 1), 0.5, ease=11),
+               obj_id="modeUnlocked", active=False),
+    ])
+    pick_level = widget("Pick Level", full_screen(), text("Pick a level to see the job", 30, MUTED),
+                        obj_id="pickLevel", active=False)
+    previews = widget("Preview", rect((0.5, 0.5), (-150, -190), (760, 180)),
+                      children=[pick_level, *preview_groups])
+    selection = {"name": "Level Selection", "id": "selection", "components": [
+        {"type": "LevelSelectionMerge_", "fields": {
+            **{LEVEL_FIELDS[m]: [ref(level_id(m, n)) for n in range(5)] for m in range(len(MODES))},
+            **loading_fields(),
+            **{PREVIEW_FIELDS[m]: [ref(preview_id(m, n)) for n in range(5)] for m in range(len(MODES))},
+            "levelText": ref("levelText", "Text"),
+            "highlight": [ref(f"chosen{m}") for m in range(len(MODES))],
+            "locked": ref("startLocked"), "unlocked": ref("startUnlocked"),
+            "modeLocked": ref("modeLocked"), "modeUnlocked": ref("modeUnlocked")}}]}
+    return {"objects": [selection, analytics(), canvas([
+        title("Choose a repair"),
+        button("Back", "Back", [select_call("Back")], (110, -60), (160, 64), anchor=(0, 1), color=RAISED,
+               caption_color=LIGHT),
+        button("Rate", "Rate us", [select_call("RateUs")], (-110, -60), (160, 64), anchor=(1, 1), color=RAISED,
+               caption_color=LIGHT),
+        *[mode_button(m, name) for m, (name, _) in enumerate(MODES)],
+        widget("Hint", rect((0.5, 0.5), (0, 60), (900, 50)), text("Pick a device to repair", 32, MUTED),
+               obj_id="hint"),
+        *rows, marker,
+        widget("Level Text", rect((0.5, 0.5), (-150, -70), (760, 50)), text("", 36, ACCENT), obj_id="levelText"),
+        previews, start_locked, start_unlocked,
+        loading_panel(), fade_image(),
+    ])]}
+
+
+# --- Music ---
+
+def music_template():
+    return {"objects": [{"name": "BGM", "components": [{"type": "AudioSource", "fields": {
+        "clip": {"asset": "sounds/menu_music.wav"}, "volume": 0.35, "loop": True, "playOnAwake": True}}]}]}
+
+
+def music_loop(rate=22050):
+    """Four seconds of a soft workshop arpeggio that loops without a seam."""
+    beat = 0.25  # seconds per note
+    notes = [0, 4, 7, 12, 7, 4, 0, 4, -3, 0, 4, 9, 4, 0, -3, 0]  # semitones above A3
+    samples = []
+    for n, semitone in enumerate(notes):
+        freq = 220.0 * 2 ** (semitone / 12)
+        bass = 110.0 * 2 ** ((0 if n < 8 else -3) / 12)
+        for i in range(int(beat * rate)):
+            t = i / rate
+            envelope = math.exp(-4.0 * t) * min(1.0, t * 200)
+            tone = math.sin(2 * math.pi * freq * t) + 0.3 * math.sin(4 * math.pi * freq * t)
+            low = 0.35 * math.sin(2 * math.pi * bass * (n * beat + t))
+            samples.append(0.3 * (envelope * tone + low))
+    data = b"".join(struct.pack("<h", int(max(-1.0, min(1.0, s)) * 32767)) for s in samples)
+    header = b"RIFF" + struct.pack("<I", 36 + len(data)) + b"WAVE"
+    header += b"fmt " + struct.pack("<IHHIIHH", 16, 1, 1, rate, rate * 2, 2, 16)
+    return header + b"data" + struct.pack("<I", len(data)) + data
+
+
+def write(path, data):
+    path.parent.mkdir(parents=True, exist_ok=True)
+    path.write_text(json.dumps(data, indent=2) + "\n")
+
+
+if __name__ == "__main__":
+    write(ROOT / "scenes" / "Splash.json", splash())
+    write(ROOT / "scenes" / "MainMenu.json", main_menu())
+    write(ROOT / "scenes" / "LevelSelection.json", level_selection())
+    write(ROOT / "templates" / "BGM.json", music_template())
+    (ROOT / "sounds").mkdir(parents=True, exist_ok=True)
+    (ROOT / "sounds" / "menu_music.wav").write_bytes(music_loop())
