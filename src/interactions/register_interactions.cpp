@@ -1,0 +1,21 @@
+#include "interactions/register_interactions.h"
+
+#include "interactions/help_text.h"
+#include "interactions/pointer_events.h"
+#include "interactions/progress_slider.h"
+#include "interactions/swipe.h"
+#include "interactions/task_manager.h"
+#include "platform/core/registry.h"
+#include "platform/text/world_text.h"
+
+void RegisterInteractionTypes() {
+    // The electric tool's display; the platform's own registration does not know it yet.
+    engine::RegisterWorldTextTypes();
+    engine::Registry& r = engine::Registry::Global();
+    r.Add<SpecificTask>("SpecificTask");
+    r.Add<Slider_>("Slider_");
+    r.Add<TaskManager_>("TaskManager_");
+    r.Add<Swip>("Swip");
+    r.Add<IPointers>("IPointers");
+    r.Add<HelpText_>("HelpText_");
+}

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the repair-interaction components with the registry.
+void RegisterInteractionTypes();
