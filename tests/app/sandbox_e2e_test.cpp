@@ -1,0 +1,117 @@
+// Plays the interactions sandbox headless with input scripts, as a level
+// designer would, and checks what the dump shows.
+
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+class SandboxTest : public ::testing::Test {
+protected:
+    SandboxTest() {
+        dir_ = fs::temp_directory_path() / ("gm-sandbox-" + std::to_string(::getpid()) + "-" +
+                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(dir_);
+        fs::create_directories(dir_);
+    }
+    ~SandboxTest() override { fs::remove_all(dir_); }
+
+    // Runs the sandbox with `script`; returns the dump.
+    json Play(const std::string& script) {
+        const fs::path scriptFile = dir_ / "script.txt";
+        std::ofstream(scriptFile) << script;
+        const std::string command = std::string(GM_GEARMONGER) + " --headless --scene Sandbox --data-dir " +
+                                    (dir_ / "data").string() + " --dump " + (dir_ / "dump.json").string() +
+                                    " --script " + scriptFile.string() + " 2>&1";
+        std::string output;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        char buffer[4096];
+        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+        const int status = ::pclose(pipe);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
+        std::ifstream in(dir_ / "dump.json");
+        return json::parse(in);
+    }
+    static bool Active(const json& dump, const std::string& path) {
+        for (const auto& p : dump["active_objects"])
+            if (p == path) return true;
+        return false;
+    }
+    static std::vector<std::string> Log(const json& dump) {
+        std::vector<std::string> lines;
+        for (const auto& l : dump["log"]) lines.push_back(l["level"].get<std::string>() + ": " + l["text"].get<std::string>());
+        return lines;
+    }
+
+    fs::path dir_;
+};
+
+TEST_F(SandboxTest, TapsAndSwipesDriveEveryGadget) {
+    const json dump = Play(
+        "at 0.5 tap @HUD/TapButton\n"
+        "at 0.7 tap @HUD/TapButton\n"
+        "at 0.9 tap @HUD/TapButton\n"
+        "at 1.1 tap @HUD/TapButton\n"          // four quarters fill the top bar
+        "at 1.5 swipe 200 250 200 600 0.2\n"   // up: the auto bar fills on its own
+        "at 2.0 swipe 300 300 900 300 0.2\n"   // right, four times: three lines, then the end
+        "at 2.5 swipe 300 300 900 300 0.2\n"
+        "at 3.0 swipe 300 300 900 300 0.2\n"
+        "at 3.5 swipe 300 300 900 300 0.2\n"
+        "at 4.0 swipe 900 300 850 300 0.2\n"   // too short: a tap
+        "at 4.5 swipe 900 300 300 300 0.2\n"   // left, twice: the lock opens on the second
+        "at 5.0 swipe 900 300 300 300 0.2\n"
+        "at 5.5 swipe 600 600 600 200 0.2\n"   // down: the help text
+        "at 6.0 tap @HUD/Scan\n");
+
+    EXPECT_TRUE(Active(dump, "HUD/TapBar/Half"));
+    EXPECT_TRUE(Active(dump, "HUD/TapBar/Full"));
+    EXPECT_FALSE(Active(dump, "HUD/TapButton/Held")) << "the press was released";
+    EXPECT_TRUE(Active(dump, "HUD/AutoBar/Done"));
+    EXPECT_FALSE(Active(dump, "HUD/AutoBar/Hint")) << "the auto bar's start event hid it";
+    for (const char* line : {"HUD/Terminal/Line1", "HUD/Terminal/Line2", "HUD/Terminal/Line3", "HUD/Terminal/Ready"})
+        EXPECT_TRUE(Active(dump, line)) << line;
+    EXPECT_TRUE(Active(dump, "HUD/Lock/Open"));
+    EXPECT_FALSE(Active(dump, "HUD/Action")) << "the HUD hides its action button";
+
+    const json& texts = dump["texts"];
+    EXPECT_EQ(texts["HUD/Terminal/Line2"], "3 bad sectors found");
+    EXPECT_EQ(texts["HUD/Help/Text"], "Tap to fill the top bar, swipe up for the auto bar, right for the terminal, "
+                                      "left twice to unlock");
+    const std::string infected = texts["HUD/Scan/Count"];
+    EXPECT_TRUE(infected.size() == 1 && infected[0] >= '3' && infected[0] <= '8') << infected;
+    EXPECT_GT(std::stof(texts["Meter"].get<std::string>()), 1.0f) << "the tool reading rises once the bar is full";
+
+    EXPECT_EQ(Log(dump), (std::vector<std::string>{
+                             "log: Activity 0", "log: Tap", "log: Tap", "log: Tap", "log: Tap", "log: Up Swipe",
+                             "log: Right Swipe", "log: Right Swipe", "log: Right Swipe", "log: Right Swipe",
+                             "log: Tap", "log: Left Swipe", "log: Left Swipe", "log: Down Swipe", "log: Tap"}));
+}
+
+TEST_F(SandboxTest, AHeldPressShowsOnTheButtonAndTwoTapsHalfFillTheBar) {
+    const json dump = Play(
+        "at 0.5 tap @HUD/TapButton\n"
+        "at 0.7 tap @HUD/TapButton\n"
+        "at 1.0 press @HUD/TapButton\n"
+        "at 3.0 key Space\n"                  // the up-swipe shortcut
+        "at 3.2 key P\n");                    // the left-swipe shortcut: one lock action only
+    EXPECT_TRUE(Active(dump, "HUD/TapButton/Held"));
+    EXPECT_TRUE(Active(dump, "HUD/TapBar/Half"));
+    EXPECT_FALSE(Active(dump, "HUD/TapBar/Full")) << "a press clicks only when released";
+    EXPECT_TRUE(Active(dump, "HUD/AutoBar/Done"));
+    EXPECT_FALSE(Active(dump, "HUD/Lock/Open"));
+    EXPECT_EQ(dump["texts"]["Meter"], "0");
+}
+
+}  // namespace
