@@ -125,6 +125,11 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
     const Vector2 pointer = input.mousePosition();
     const double time = engine.time().unscaledTime;
     const Text* caretText = focused ? focused->textComponent.get() : nullptr;
+    if (focused != caretField_ || (focused && focused->text != caretText_)) {
+        caretField_ = focused;
+        caretText_ = focused ? focused->text : std::string();
+        caretSince_ = time;
+    }
 
     shader_.Use();
     glUniform2f(shader_.Uniform("uScreen"), framebufferSize.x, framebufferSize.y);
@@ -158,7 +163,7 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
             if (color.a <= 0) continue;
             if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, rect, color);
             else if (const auto* text = dynamic_cast<const Text*>(g))
-                DrawText(*text, rect, color, text == caretText ? focused : nullptr, time);
+                DrawText(*text, rect, color, text == caretText ? focused : nullptr, time - caretSince_);
         }
     }
     Flush();
@@ -177,7 +182,7 @@ void UiPass::DrawImage(const Image& image, const Rect& rect, Color color) {
                              color.b, color.a});
 }
 
-void UiPass::DrawText(const Text& text, const Rect& rect, Color color, const InputField* caretOf, double time) {
+void UiPass::DrawText(const Text& text, const Rect& rect, Color color, const InputField* caretOf, double sinceChange) {
     const auto* rt = text.gameObject().GetComponent<RectTransform>();
     const float scale = PixelScale(*rt, rect);
     const TextLayout layout = font_.Layout(text.text, static_cast<float>(text.fontSize) * scale, rect, text.alignment);
@@ -185,8 +190,8 @@ void UiPass::DrawText(const Text& text, const Rect& rect, Color color, const Inp
         Use(textures_.ForAtlas(*layout.atlas), true);
         for (const GlyphQuad& g : layout.glyphs) Quad(g.screen, g.uvTopLeft, g.uvBottomRight, color);
     }
-    // The caret blinks: half a second on, half off.
-    if (caretOf && std::fmod(time, 1.0) < 0.5) {
+    // The caret blinks: half a second on, half off, from the last change.
+    if (caretOf && std::fmod(sinceChange, 1.0) < 0.5) {
         Use(textures_.White(), false);
         const float width = std::max(1.0f, std::round(2 * scale));
         const FontAtlas& atlas = *layout.atlas;

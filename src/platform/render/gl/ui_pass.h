@@ -4,6 +4,7 @@
 // siblings cover earlier ones.
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/math/types.h"
@@ -38,7 +39,7 @@ private:
     };
     struct Widget;
     void DrawImage(const Image& image, const Rect& rect, Color color);
-    void DrawText(const Text& text, const Rect& rect, Color color, const InputField* caretOf, double time);
+    void DrawText(const Text& text, const Rect& rect, Color color, const InputField* caretOf, double sinceChange);
     void Quad(const Rect& rect, Vector2 uvTopLeft, Vector2 uvBottomRight, Color color);
     void Use(GLuint texture, bool coverage);
     void Flush();
@@ -50,6 +51,10 @@ private:
     std::vector<Vertex> vertices_;
     GLuint texture_ = 0;
     bool coverage_ = false;
+    // The caret shows at once after focus or typing, then blinks.
+    const InputField* caretField_ = nullptr;
+    std::string caretText_;
+    double caretSince_ = 0;
 };
 
 }  // namespace engine::gl

@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# Plays a fresh install in the game window under a virtual display and writes
+# a screenshot of each screen to docs/screenshots/ (and one of the 3D shapes).
+#   tools/take_screenshots.sh            (builds the release preset first)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+cmake --preset release >/dev/null
+cmake --build --preset release >/dev/null
+game="$PWD/build/release/src/app/gearmonger"
+out="$PWD/docs/screenshots"
+work="$(mktemp -d)"
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+window() { xvfb-run -a -s "-screen 0 1280x720x24" "$game" --window-size 1280x720 --frame-time 0.0166667 "$@" >/dev/null; }
+
+# The whole way from the splash to a finished level (docs/examples/fresh-install.txt).
+window --data-dir "$work/data" --script docs/examples/fresh-install.txt \
+  --screenshot "$out/splash.png" --at 3 \
+  --screenshot "$out/language.png" --at 8.8 \
+  --screenshot "$out/login.png" --at 10.8 \
+  --screenshot "$out/main-menu.png" --at 11.8 \
+  --screenshot "$out/level-selection.png" --at 16.8 \
+  --screenshot "$out/level.png" --at 21.5 \
+  --screenshot "$out/mission-complete.png" --at 22.8
+
+# The paused level: tap the pause button.
+echo "at 1.5 tap @HUD/Pause" > "$work/pause.txt"
+window --data-dir "$work/data2" --scene Gameplay --script "$work/pause.txt" --screenshot "$out/paused.png" --at 2.2
+
+# The 3D primitives with a camera and a light.
+mkdir -p "$work/content/scenes"
+ln -s "$PWD/content/fonts" "$work/content/fonts"
+echo '{"scenes": ["Shapes"]}' > "$work/content/build.json"
+cat > "$work/content/scenes/Shapes.json" <<'JSON'
+{
+  "objects": [
+    { "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 1, -7], "rotation": [8, 0, 0] },
+      "components": [ { "type": "Camera", "fields": { "backgroundColor": "#1d2430" } } ] },
+    { "name": "Sun", "transform": { "rotation": [50, 30, 0] }, "components": [ { "type": "Light" } ] },
+    { "name": "Floor", "transform": { "position": [0, -1, 3] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 4, "color": "#5a6372" } } ] },
+    { "name": "Box", "transform": { "position": [-3, -0.5, 0], "rotation": [0, 30, 0] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 0, "color": "#f0a030" } } ] },
+    { "name": "Sphere", "transform": { "position": [-1.5, -0.5, 0] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 1, "color": "#e05050" } } ] },
+    { "name": "Cylinder", "transform": { "position": [0, -0.5, 0], "scale": [1, 0.5, 1] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 2, "color": "#50a0e0" } } ] },
+    { "name": "Capsule", "transform": { "position": [1.5, 0, 0] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 3, "color": "#60d090" } } ] },
+    { "name": "Glass", "transform": { "position": [3, 0, -0.5], "rotation": [0, -20, 0], "scale": [1.2, 2, 1] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 5, "color": "#ffffff60" } } ] }
+  ]
+}
+JSON
+window --content "$work/content" --data-dir "$work/data3" --screenshot "$out/3d-primitives.png" --at 0.1
+ls "$out"
