@@ -283,6 +283,60 @@ TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
     EXPECT_TRUE(Near(veil, {143, 159, 175}, 8)) << "white at half strength over the background: " << Describe(veil);
 }
 
+// A button that shows a hidden label, and an input field, in the middle of the screen.
+constexpr const char* kForm = R"({
+  "objects": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Show", "components": [
+          { "type": "RectTransform", "fields": { "anchoredPosition": [0, 100], "sizeDelta": [200, 60] } },
+          { "type": "Image", "fields": { "color": "#f0a030" } },
+          { "type": "Button", "fields": { "onClick": [ { "target": "done", "operation": "SetActive", "argument": true } ] } } ] },
+      { "name": "Done", "id": "done", "active": false, "components": [
+          { "type": "RectTransform", "fields": { "anchoredPosition": [0, 200], "sizeDelta": [200, 60] } },
+          { "type": "Text", "fields": { "text": "Shown" } } ] },
+      { "name": "Field", "components": [
+          { "type": "RectTransform", "fields": { "anchoredPosition": [0, -100], "sizeDelta": [400, 60] } },
+          { "type": "Image", "fields": { "color": "#f4f1ea" } },
+          { "type": "InputField", "fields": { "textComponent": { "ref": "typed", "component": "Text" } } } ],
+        "children": [
+          { "name": "Typed", "id": "typed", "components": [
+              { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } },
+              { "type": "Text", "fields": { "color": "#1d2430", "raycastTarget": false } } ] } ] } ] }
+  ]
+})";
+
+// The window's own input: a real mouse click and real key presses, sent by xdotool.
+TEST_F(WindowTest, TheMouseAndTheKeyboardReachTheGame) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "scenes");
+    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
+    std::ofstream(content / "build.json") << R"({"scenes": ["Form"]})";
+    std::ofstream(content / "scenes" / "Form.json") << kForm;
+    // Screen positions from the top-left for xdotool: the button at (640, 260), the field at (640, 460).
+    const fs::path driver = dir_ / "drive.sh";
+    std::ofstream(driver) << "\"$@\" &\ngame=$!\n"
+                             "xdotool search --sync --name Gearmonger >/dev/null\nsleep 1.5\n"
+                             "xdotool mousemove 640 260 click 1\nsleep 0.3\n"
+                             "xdotool mousemove 640 460 click 1\nsleep 0.3\n"
+                             "xdotool type --delay 80 'Ada'\nsleep 0.3\nxdotool key Return\n"
+                             "wait $game\n";
+    const std::string command = "xvfb-run -a -s '-screen 0 1280x720x24' bash " + driver.string() + " " +
+                                GM_GEARMONGER + " --content " + content.string() + " --data-dir " +
+                                (dir_ / "data").string() + " --seconds 8 --dump " + (dir_ / "dump.json").string() +
+                                " 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+
+    std::ifstream in(dir_ / "dump.json");
+    const json dump = json::parse(in);
+    EXPECT_EQ(dump["texts"]["Canvas/Done"], "Shown") << "the click pressed the button: " << dump.dump(2);
+    EXPECT_EQ(dump["texts"]["Canvas/Field/Typed"], "Ada") << "typed characters reach the pressed field";
+}
+
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
     std::string output;
     EXPECT_EQ(Play("--scene Gameplay --screenshot a.png", output), 2) << output;
