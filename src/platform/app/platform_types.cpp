@@ -4,6 +4,8 @@
 #include "platform/audio/audio_source.h"
 #include "platform/core/builtin_types.h"
 #include "platform/core/registry.h"
+#include "platform/effects/particle_system.h"
+#include "platform/navigation/nav_mesh.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/ui_events.h"
@@ -18,6 +20,8 @@ void RegisterPlatformTypes() {
     RegisterUiTypes();
     RegisterTweenTypes();
     RegisterRenderTypes();
+    RegisterNavigationTypes();
+    RegisterEffectTypes();
 }
 
 }  // namespace engine

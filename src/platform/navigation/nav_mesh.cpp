@@ -1,0 +1,360 @@
+#include "platform/navigation/nav_mesh.h"
+
+#include <DetourCommon.h>
+#include <DetourNavMesh.h>
+#include <DetourNavMeshBuilder.h>
+#include <DetourNavMeshQuery.h>
+#include <Recast.h>
+
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/world.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMaxPathPolys = 512;
+constexpr int kMaxCorners = 256;
+constexpr int kMaxSearchNodes = 4096;
+constexpr int kVertsPerPoly = 6;
+constexpr int kMaxGridCells = 4096 * 4096;
+// Detour's polygon flags are 16 bits wide: one bit per area.
+constexpr int kAreaCount = 16;
+
+template <class T, void (*Free)(T*)>
+struct RecastDeleter {
+    void operator()(T* p) const { Free(p); }
+};
+template <class T, void (*Free)(T*)>
+using RecastPtr = std::unique_ptr<T, RecastDeleter<T, Free>>;
+
+using HeightfieldPtr = RecastPtr<rcHeightfield, rcFreeHeightField>;
+using CompactPtr = RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield>;
+using ContoursPtr = RecastPtr<rcContourSet, rcFreeContourSet>;
+using PolyMeshPtr = RecastPtr<rcPolyMesh, rcFreePolyMesh>;
+using DetailPtr = RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
+using NavMeshPtr = RecastPtr<dtNavMesh, dtFreeNavMesh>;
+using QueryPtr = RecastPtr<dtNavMeshQuery, dtFreeNavMeshQuery>;
+
+// World triangles with one Recast area each (0: blocks, 1..16: area + 1).
+struct Geometry {
+    std::vector<float> verts;
+    std::vector<int> tris;
+    std::vector<unsigned char> areas;
+};
+
+void AddSurface(const NavMeshSurface& surface, const MeshData& mesh, float minUpward, Geometry& out) {
+    const Matrix4x4 world = surface.transform().localToWorldMatrix();
+    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
+    const auto unsignedArea = static_cast<unsigned char>(surface.area + 1);
+    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
+        std::array<std::uint32_t, 3> idx{mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
+        std::array<Vector3, 3> p;
+        Vector3 authoredNormal{0, 0, 0};
+        for (int k = 0; k < 3; ++k) {
+            p[k] = Vector3(world * Vector4(mesh.positions[idx[k]], 1.0f));
+            authoredNormal += normalMatrix * mesh.normals[idx[k]];
+        }
+        Vector3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
+        const float length = glm::length(n);
+        if (length < 1e-9f) continue;
+        // Wind every face so that its normal is the mesh's outward one.
+        if (glm::dot(n, authoredNormal) < 0) {
+            std::swap(p[1], p[2]);
+            n = -n;
+        }
+        const bool flatEnough = n.y / length >= minUpward;
+        const int base = static_cast<int>(out.verts.size() / 3);
+        for (const Vector3& v : p) out.verts.insert(out.verts.end(), {v.x, v.y, v.z});
+        out.tris.insert(out.tris.end(), {base, base + 1, base + 2});
+        out.areas.push_back(surface.walkable && flatEnough ? unsignedArea : RC_NULL_AREA);
+    }
+}
+
+int MaskToFlags(int areaMask) { return areaMask & ((1 << kAreaCount) - 1); }
+
+}  // namespace
+
+struct NavMesh::Detour {
+    NavMeshPtr mesh;
+    QueryPtr query;
+};
+
+// ---- NavMeshSurface ---------------------------------------------------------
+
+void NavMeshSurface::Bind(TypeBuilder<NavMeshSurface>& t) {
+    t.field("walkable", &NavMeshSurface::walkable).field("area", &NavMeshSurface::area);
+}
+
+void NavMeshSurface::OnEnable() {
+    if (Engine::HasCurrent()) NavMesh::Of(Engine::Current()).MarkDirty();
+}
+
+void NavMeshSurface::OnDisable() {
+    // No service to tell while the engine shuts down.
+    if (!Engine::HasCurrent()) return;
+    if (auto* mesh = Engine::Current().FindService<NavMesh>()) mesh->MarkDirty();
+}
+
+// ---- NavMesh ----------------------------------------------------------------
+
+NavMesh& NavMesh::Of(Engine& engine) {
+    if (auto* mesh = engine.FindService<NavMesh>()) return *mesh;
+    return engine.AddService(std::make_unique<NavMesh>(engine));
+}
+
+NavMesh::NavMesh(Engine& engine) : engine_(engine) {
+    // After the frame's scene loads, so a loaded level is walkable from its first Update.
+    engine_.AddPhaseHook(FramePhase::EndOfFrame, [this] {
+        if (dirty_) Rebuild();
+    });
+}
+
+NavMesh::~NavMesh() = default;
+
+bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
+    return Of(Engine::Current()).Path(source, target, areaMask, path);
+}
+
+bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
+    return Of(Engine::Current()).Sample(source, hit, maxDistance, areaMask);
+}
+
+void NavMesh::SetSettings(const NavMeshBuildSettings& settings) {
+    settings_ = settings;
+    dirty_ = true;
+}
+
+bool NavMesh::empty() const { return !detour_; }
+
+void NavMesh::EnsureBuilt() {
+    if (dirty_) Rebuild();
+}
+
+void NavMesh::Rebuild() {
+    dirty_ = false;
+    ++version_;
+    detour_.reset();
+
+    const float minUpward = std::cos(glm::radians(settings_.agentSlope));
+    Geometry geometry;
+    std::array<std::optional<MeshData>, 6> primitives;
+    bool anyWalkable = false;
+    engine_.world().ForEachObject(
+        [&](Object& o) {
+            for (NavMeshSurface* surface : o.GetComponents<NavMeshSurface>()) {
+                if (!surface->isActiveAndEnabled()) continue;
+                const auto* renderer = o.GetComponent<MeshRenderer>();
+                if (!renderer) {
+                    engine_.log().Error("NavMesh: NavMeshSurface on '" + o.Path() +
+                                        "' has no MeshRenderer to take its shape from; left out");
+                    continue;
+                }
+                if (surface->area < 0 || surface->area >= kAreaCount) {
+                    engine_.log().Error("NavMesh: NavMeshSurface on '" + o.Path() + "': area " +
+                                        std::to_string(surface->area) + " is outside 0.." +
+                                        std::to_string(kAreaCount - 1) + "; left out");
+                    continue;
+                }
+                auto& mesh = primitives[static_cast<std::size_t>(renderer->mesh)];
+                if (!mesh) mesh = MakePrimitiveMesh(renderer->mesh);
+                AddSurface(*surface, *mesh, minUpward, geometry);
+                anyWalkable = anyWalkable || surface->walkable;
+            }
+        },
+        true);
+    if (!anyWalkable || geometry.tris.empty()) return;  // nothing to walk on: every query finds no path
+
+    const NavMeshBuildSettings& s = settings_;
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = kVertsPerPoly;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    const int nverts = static_cast<int>(geometry.verts.size() / 3);
+    const int ntris = static_cast<int>(geometry.areas.size());
+    rcCalcBounds(geometry.verts.data(), nverts, cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    const auto fail = [this](const std::string& what) {
+        engine_.log().Error("NavMesh: the navigation mesh could not be built: " + what +
+                            "; queries find no path until the next rebuild");
+    };
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
+        fail("the walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+             " cells, too many for a cell size of " + std::to_string(cfg.cs));
+        return;
+    }
+
+    rcContext ctx(false);
+    HeightfieldPtr solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+        !rcRasterizeTriangles(&ctx, geometry.verts.data(), nverts, geometry.tris.data(), geometry.areas.data(), ntris,
+                              *solid, cfg.walkableClimb))
+        return fail("rasterising the geometry failed");
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+
+    CompactPtr compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) || !rcBuildDistanceField(&ctx, *compact) ||
+        !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
+        return fail("building the walkable regions failed");
+    solid.reset();
+
+    ContoursPtr contours(rcAllocContourSet());
+    PolyMeshPtr polys(rcAllocPolyMesh());
+    DetailPtr detail(rcAllocPolyMeshDetail());
+    if (!contours || !polys || !detail ||
+        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) ||
+        !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) ||
+        !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
+        return fail("building the polygons failed");
+    if (polys->npolys == 0) return;  // walkable faces too small for the agent
+    if (polys->nverts >= 0xffff) return fail("more than 65534 vertices");
+
+    for (int i = 0; i < polys->npolys; ++i) {
+        const int area = polys->areas[i] - 1;  // back to the authored area
+        polys->areas[i] = static_cast<unsigned char>(area);
+        polys->flags[i] = static_cast<unsigned short>(1u << area);
+    }
+    dtNavMeshCreateParams params{};
+    params.verts = polys->verts;
+    params.vertCount = polys->nverts;
+    params.polys = polys->polys;
+    params.polyAreas = polys->areas;
+    params.polyFlags = polys->flags;
+    params.polyCount = polys->npolys;
+    params.nvp = polys->nvp;
+    params.detailMeshes = detail->meshes;
+    params.detailVerts = detail->verts;
+    params.detailVertsCount = detail->nverts;
+    params.detailTris = detail->tris;
+    params.detailTriCount = detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, polys->bmin);
+    rcVcopy(params.bmax, polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("packing the polygons failed");
+
+    auto built = std::make_unique<Detour>();
+    built->mesh.reset(dtAllocNavMesh());
+    if (!built->mesh || dtStatusFailed(built->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        return fail("loading the polygons failed");
+    }
+    built->query.reset(dtAllocNavMeshQuery());
+    if (!built->query || dtStatusFailed(built->query->init(built->mesh.get(), kMaxSearchNodes)))
+        return fail("preparing queries failed");
+    detour_ = std::move(built);
+}
+
+bool NavMesh::Path(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
+    EnsureBuilt();
+    path.corners.clear();
+    path.status = NavMeshPathStatus::PathInvalid;
+    if (!detour_) return false;
+    dtNavMeshQuery& q = *detour_->query;
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(MaskToFlags(areaMask)));
+    filter.setExcludeFlags(0);
+    const float* extents = &settings_.queryExtents.x;
+
+    dtPolyRef startRef = 0, endRef = 0;
+    float start[3], end[3];
+    if (dtStatusFailed(q.findNearestPoly(&source.x, extents, &filter, &startRef, start)) || !startRef) return false;
+    if (dtStatusFailed(q.findNearestPoly(&target.x, extents, &filter, &endRef, end)) || !endRef) return false;
+
+    std::array<dtPolyRef, kMaxPathPolys> corridor{};
+    int corridorSize = 0;
+    const dtStatus found = q.findPath(startRef, endRef, start, end, &filter, corridor.data(), &corridorSize,
+                                      kMaxPathPolys);
+    if (dtStatusFailed(found) || corridorSize == 0) return false;
+    const bool partial = corridor[static_cast<std::size_t>(corridorSize - 1)] != endRef;
+    if (partial) {
+        // End at the point of the last reachable polygon nearest the target.
+        float closest[3];
+        if (dtStatusFailed(q.closestPointOnPoly(corridor[static_cast<std::size_t>(corridorSize - 1)], end, closest,
+                                                nullptr)))
+            return false;
+        dtVcopy(end, closest);
+    }
+
+    std::array<float, kMaxCorners * 3> points{};
+    int count = 0;
+    if (dtStatusFailed(q.findStraightPath(start, end, corridor.data(), corridorSize, points.data(), nullptr, nullptr,
+                                          &count, kMaxCorners)) ||
+        count == 0)
+        return false;
+    for (int i = 0; i < count; ++i) {
+        const auto k = static_cast<std::size_t>(i * 3);
+        path.corners.emplace_back(points[k], points[k + 1], points[k + 2]);
+    }
+    path.status = partial ? NavMeshPathStatus::PathPartial : NavMeshPathStatus::PathComplete;
+    return true;
+}
+
+bool NavMesh::Sample(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
+    EnsureBuilt();
+    hit = NavMeshHit{};
+    if (!detour_ || !(maxDistance >= 0)) return false;
+    dtQueryFilter filter;
+    filter.setIncludeFlags(static_cast<unsigned short>(MaskToFlags(areaMask)));
+    const float extents[3] = {maxDistance, maxDistance, maxDistance};
+    dtPolyRef ref = 0;
+    float nearest[3];
+    if (dtStatusFailed(detour_->query->findNearestPoly(&source.x, extents, &filter, &ref, nearest)) || !ref)
+        return false;
+    const Vector3 point(nearest[0], nearest[1], nearest[2]);
+    const float distance = glm::distance(point, source);
+    if (distance > maxDistance) return false;
+    unsigned char area = 0;
+    detour_->mesh->getPolyArea(ref, &area);
+    hit = NavMeshHit{point, distance, area, true};
+    return true;
+}
+
+std::vector<Vector3> NavMesh::Triangles() const {
+    std::vector<Vector3> out;
+    if (!detour_) return out;
+    const dtNavMesh& mesh = *detour_->mesh;
+    for (int t = 0; t < mesh.getMaxTiles(); ++t) {
+        const dtMeshTile* tile = mesh.getTile(t);
+        if (!tile || !tile->header) continue;
+        for (int p = 0; p < tile->header->polyCount; ++p) {
+            const dtPoly& poly = tile->polys[p];
+            if (poly.getType() != DT_POLYTYPE_GROUND) continue;
+            const auto vertex = [&](int i) {
+                const float* v = &tile->verts[poly.verts[i] * 3];
+                return Vector3(v[0], v[1], v[2]);
+            };
+            for (int i = 2; i < poly.vertCount; ++i) out.insert(out.end(), {vertex(0), vertex(i - 1), vertex(i)});
+        }
+    }
+    return out;
+}
+
+void RegisterNavigationTypes() { Registry::Global().Add<NavMeshSurface>("NavMeshSurface"); }
+
+}  // namespace engine

@@ -1,0 +1,133 @@
+// The navigation mesh: built from the surfaces of the loaded scenes, path
+// queries around obstacles, partial paths to islands, none off the mesh, and
+// rebuilds when surfaces come and go.
+
+#include <string>
+
+#include "engine_fixture.h"
+#include "platform/navigation/nav_mesh.h"
+#include "platform/render/mesh_renderer.h"
+
+namespace engine::testing {
+namespace {
+
+class NavigationTest : public EngineTest {
+protected:
+    // A 20 x 10 floor around the origin, a wall across its middle (x -1..1,
+    // z -3..3) and a 10 x 10 island at x = 20 that no walk reaches.
+    NavigationTest() {
+        floor = &Surface("Floor", PrimitiveShape::Plane, {0, 0, 0}, {2, 1, 1}, true);
+        wall = &Surface("Wall", PrimitiveShape::Box, {0, 0.5f, 0}, {2, 1, 6}, false);
+        Surface("Island", PrimitiveShape::Plane, {20, 0, 0}, {1, 1, 1}, true);
+    }
+
+    Object& Surface(const std::string& name, PrimitiveShape shape, Vector3 position, Vector3 scale, bool walkable) {
+        Object& o = Make(name);
+        o.transform().SetPosition(position);
+        o.transform().SetLocalScale(scale);
+        o.AddComponent<MeshRenderer>().mesh = shape;
+        o.AddComponent<NavMeshSurface>().walkable = walkable;
+        return o;
+    }
+
+    static float Length(const NavMeshPath& path) {
+        float length = 0;
+        for (std::size_t i = 1; i < path.corners.size(); ++i)
+            length += glm::distance(path.corners[i - 1], path.corners[i]);
+        return length;
+    }
+
+    NavMesh& mesh() { return NavMesh::Of(engine()); }
+
+    Object* floor = nullptr;
+    Object* wall = nullptr;
+};
+
+TEST_F(NavigationTest, CompletePathGoesAroundTheWall) {
+    NavMeshPath path;
+    ASSERT_TRUE(mesh().Path({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathComplete);
+    ASSERT_GE(path.corners.size(), 3u);
+    EXPECT_NEAR(path.corners.front().x, -6, 0.01f);
+    EXPECT_NEAR(path.corners.back().x, 6, 0.01f);
+    // Every turn keeps the agent's radius clear of the wall's end.
+    for (std::size_t i = 1; i + 1 < path.corners.size(); ++i) {
+        const Vector3& c = path.corners[i];
+        EXPECT_GT(std::abs(c.z), 3.0f + 0.4f) << i;
+        EXPECT_NEAR(c.y, 0, 0.2f);
+    }
+    EXPECT_GT(Length(path), 12.0f + 2.0f);
+    EXPECT_TRUE(Errors().empty());
+}
+
+TEST_F(NavigationTest, QueriesThatReachPartlyOrNotAtAll) {
+    const struct {
+        const char* what;
+        Vector3 from, to;
+        int areaMask;
+        bool found;
+        NavMeshPathStatus status;
+    } cases[] = {
+        {"same side", {-6, 0, 2}, {-3, 0, -2}, NavMesh::AllAreas, true, NavMeshPathStatus::PathComplete},
+        {"to the island", {-6, 0, 0}, {20, 0, 0}, NavMesh::AllAreas, true, NavMeshPathStatus::PathPartial},
+        {"target far off the mesh", {-6, 0, 0}, {0, 0, 50}, NavMesh::AllAreas, false, NavMeshPathStatus::PathInvalid},
+        {"start far off the mesh", {0, 30, 0}, {6, 0, 0}, NavMesh::AllAreas, false, NavMeshPathStatus::PathInvalid},
+        {"start inside the wall", {0, 0.5f, 0}, {6, 0, 0}, NavMesh::AllAreas, false, NavMeshPathStatus::PathInvalid},
+        {"area 0 left out of the mask", {-6, 0, 0}, {6, 0, 0}, ~1, false, NavMeshPathStatus::PathInvalid},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        NavMeshPath path;
+        path.corners = {{9, 9, 9}};  // a previous answer never leaks into this one
+        EXPECT_EQ(mesh().Path(c.from, c.to, c.areaMask, path), c.found);
+        EXPECT_EQ(path.status, c.status);
+        EXPECT_EQ(path.corners.empty(), !c.found);
+        if (c.status == NavMeshPathStatus::PathPartial) {
+            // Ends at the floor's edge nearest the island, not on the island.
+            EXPECT_GT(path.corners.back().x, 8.5f);
+            EXPECT_LT(path.corners.back().x, 10.0f);
+        }
+    }
+}
+
+TEST_F(NavigationTest, RebuildsWhenSurfacesComeAndGo) {
+    NavMeshPath path;
+    ASSERT_TRUE(mesh().Path({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_GE(path.corners.size(), 3u);
+    const auto built = mesh().version();
+
+    wall->SetActive(false);
+    Frames(1);  // rebuilt at the end of the frame
+    EXPECT_GT(mesh().version(), built);
+    ASSERT_TRUE(mesh().Path({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.corners.size(), 2u);
+
+    floor->SetActive(false);
+    EXPECT_FALSE(mesh().Path({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_EQ(path.status, NavMeshPathStatus::PathInvalid);
+}
+
+TEST_F(NavigationTest, SurfacesThatCannotTakePartAreReportedAndLeftOut) {
+    Make("Marker").AddComponent<NavMeshSurface>();
+    Object& odd = Surface("Odd", PrimitiveShape::Plane, {0, 0, 20}, {1, 1, 1}, true);
+    odd.GetComponent<NavMeshSurface>()->area = 16;
+    NavMeshPath path;
+    EXPECT_TRUE(mesh().Path({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_FALSE(mesh().Path({-6, 0, 0}, {0, 0, 20}, NavMesh::AllAreas, path));
+    const auto errors = Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(errors[0], "NavMesh: NavMeshSurface on 'Marker' has no MeshRenderer to take its shape from; left out");
+    EXPECT_EQ(errors[1], "NavMesh: NavMeshSurface on 'Odd': area 16 is outside 0..15; left out");
+}
+
+TEST_F(NavigationTest, SamplePositionFindsTheClosestPointOnTheMesh) {
+    NavMeshHit hit;
+    ASSERT_TRUE(mesh().Sample({-6, 1.5f, 0}, hit, 2.0f, NavMesh::AllAreas));
+    EXPECT_NEAR(hit.position.y, 0, 0.2f);
+    EXPECT_NEAR(hit.position.x, -6, 0.01f);
+    EXPECT_FALSE(mesh().Sample({-6, 5, 0}, hit, 2.0f, NavMesh::AllAreas));
+    EXPECT_FALSE(hit.hit);
+}
+
+}  // namespace
+}  // namespace engine::testing
