@@ -1,6 +1,7 @@
 #include "interactions/register_interactions.h"
 
 #include "interactions/help_text.h"
+#include "interactions/path_manager.h"
 #include "interactions/pointer_events.h"
 #include "interactions/progress_slider.h"
 #include "interactions/swipe.h"
@@ -18,4 +19,8 @@ void RegisterInteractionTypes() {
     r.Add<Swip>("Swip");
     r.Add<IPointers>("IPointers");
     r.Add<HelpText_>("HelpText_");
+    r.Add<PathTarget>("PathTarget");
+    r.Add<PathFollow>("PathFollow");
+    r.Add<Curve>("Curve");
+    r.Add<PathManager>("PathManager");
 }
