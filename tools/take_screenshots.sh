@@ -47,6 +47,8 @@ cat > "$work/content/scenes/Shapes.json" <<'JSON'
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 2, "color": "#50a0e0" } } ] },
     { "name": "Capsule", "transform": { "position": [1.5, 0, 0] },
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 3, "color": "#60d090" } } ] },
+    { "name": "Label", "transform": { "position": [0, 1.8, 0] },
+      "components": [ { "type": "WorldText", "fields": { "text": "Five primitives", "characterSize": 0.45, "color": "#f4f1ea" } } ] },
     { "name": "Glass", "transform": { "position": [3, 0, -0.5], "rotation": [0, -20, 0], "scale": [1.2, 2, 1] },
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 5, "color": "#ffffff60" } } ] }
   ]

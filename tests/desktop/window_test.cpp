@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -108,10 +109,11 @@ const json* ComponentOf(const json& object, const std::string& type) {
 }
 
 // The rectangle and image colour of the object at `path` (names from a root) in a scene or template file.
-std::pair<Box, Color8> Widget(const fs::path& file, const std::vector<std::string>& path) {
+std::pair<Box, Color8> Widget(const fs::path& file, const std::vector<std::string>& path, float width = kWidth,
+                              float height = kHeight) {
     std::ifstream in(file);
     const json doc = json::parse(in);
-    const Box screen{0, 0, kWidth, kHeight};
+    const Box screen{0, 0, width, height};
     Box box = screen;
     const json* level = &doc.at("objects");
     const json* object = nullptr;
@@ -225,8 +227,8 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
 }
 
 // A scene of its own: a camera looking along +Z at a red box on the right, a
-// blue sphere on the left, a white sphere above the middle lit from above and
-// a see-through white quad in front of the box.
+// blue sphere on the left, a white sphere above the middle lit from above, a
+// yellow 3D text above the blue sphere and a see-through white quad in front of the box.
 constexpr const char* kShapes = R"({
   "objects": [
     { "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 0, -6] },
@@ -239,6 +241,8 @@ constexpr const char* kShapes = R"({
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 1, "color": "#0000ff", "lit": false } } ] },
     { "name": "Moon", "transform": { "position": [0, 1.5, 0] },
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 1, "color": "#ffffff" } } ] },
+    { "name": "Sign", "transform": { "position": [-2, 1.5, 0] },
+      "components": [ { "type": "WorldText", "fields": { "text": "FAN", "characterSize": 0.5, "color": "#ffff00" } } ] },
     { "name": "Veil", "transform": { "position": [2, 1.5, -1], "scale": [1, 1, 1] },
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 5, "color": "#ffffff80", "lit": false } } ] }
   ]
@@ -277,6 +281,17 @@ TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
     const auto [bottomX, bottomY] = project(0, 1.1f, -0.3f);
     EXPECT_GT(picture.At(topX, topY).g, picture.At(bottomX, bottomY).g + 60)
         << Describe(picture.At(topX, topY)) << " over " << Describe(picture.At(bottomX, bottomY));
+    // The 3D text is drawn around its object's position, half a world unit high.
+    const auto [signX, signY] = project(-2, 1.5f, 0);
+    const float halfLine = project(0, 0.25f, 0).second - kHeight / 2.0f;  // pixels
+    int yellow = 0, yellowFar = 0;
+    for (float y = signY - 60; y < signY + 60; ++y)
+        for (float x = signX - 120; x < signX + 120; ++x) {
+            const Color8 c = picture.At(x, y);
+            if (c.r > 200 && c.g > 200 && c.b < 80) ++(std::fabs(y - signY) < halfLine ? yellow : yellowFar);
+        }
+    EXPECT_GT(yellow, 200) << "text pixels at the sign";
+    EXPECT_EQ(yellowFar, 0) << "the text is a line a quarter unit high either side";
     // The half-transparent quad above the box blends with the background behind it.
     const auto [veilX, veilY] = project(2.2f, 1.7f, -1);
     const Color8 veil = picture.At(veilX, veilY);
@@ -335,6 +350,75 @@ TEST_F(WindowTest, TheMouseAndTheKeyboardReachTheGame) {
     const json dump = json::parse(in);
     EXPECT_EQ(dump["texts"]["Canvas/Done"], "Shown") << "the click pressed the button: " << dump.dump(2);
     EXPECT_EQ(dump["texts"]["Canvas/Field/Typed"], "Ada") << "typed characters reach the pressed field";
+}
+
+// The loudest sample OpenAL Soft's file writer recorded (32-bit float WAV), or -1 without one.
+float Peak(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    const std::string b{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const auto u32 = [&](std::size_t at) {
+        std::uint32_t v = 0;
+        std::memcpy(&v, b.data() + at, 4);
+        return v;
+    };
+    for (std::size_t at = 12; at + 8 <= b.size();) {
+        const std::uint32_t size = u32(at + 4);
+        if (b.compare(at, 4, "data") == 0) {
+            float peak = 0;
+            for (std::size_t i = at + 8; i + 4 <= std::min(b.size(), at + 8 + size); i += 4) {
+                float sample = 0;
+                std::memcpy(&sample, b.data() + i, 4);
+                peak = std::max(peak, std::fabs(sample));
+            }
+            return peak;
+        }
+        at += 8 + size + (size & 1);
+    }
+    return -1;
+}
+
+// Sound through the real OpenAL device, recorded by OpenAL Soft's file writer instead of a speaker.
+TEST_F(WindowTest, SourcesAreHeardThroughTheSoundDevice) {
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "scenes");
+    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
+    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "sounds", content / "sounds");
+    std::ofstream(content / "build.json") << R"({"scenes": ["Music"]})";
+    std::ofstream(content / "scenes" / "Music.json") << R"({"objects": [{"name": "Music", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"asset": "sounds/level_music.wav"}, "loop": true,
+                                           "playOnAwake": true, "volume": 0.8}}]}]})";
+    const fs::path recording = dir_ / "heard.wav", config = dir_ / "alsoft.conf";
+    std::ofstream(config) << "[general]\ndrivers=wave\n[wave]\nfile=" << recording.string() << "\n";
+    ::setenv("ALSOFT_CONF", config.c_str(), 1);
+    std::string output;
+    const int result = Play("--frames 90", output, content);
+    ::unsetenv("ALSOFT_CONF");
+    ASSERT_EQ(result, 0) << output;
+    ASSERT_TRUE(fs::exists(recording)) << "no sound device opened: " << output;
+    EXPECT_GT(Peak(recording), 0.05f) << "the music is heard";
+}
+
+// F11 through the real window: fullscreen on a larger screen, and the layout follows the new size.
+TEST_F(WindowTest, FullscreenFillsTheScreenAndTheLayoutFollows) {
+    if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
+    const fs::path driver = dir_ / "drive.sh", shot = dir_ / "full.png";
+    std::ofstream(driver) << "\"$@\" &\ngame=$!\nxdotool search --sync --name Gearmonger >/dev/null\nsleep 1\n"
+                             "xdotool key F11\nwait $game\n";
+    const std::string command = "xvfb-run -a -s '-screen 0 1600x900x24' bash " + driver.string() + " " +
+                                GM_GEARMONGER + " --data-dir " + (dir_ / "data").string() +
+                                " --scene Gameplay --frame-time 0.0166667 --screenshot " + shot.string() +
+                                " --at 4 2>&1";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    std::string output;
+    char buffer[4096];
+    while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    ASSERT_EQ(::pclose(pipe), 0) << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    EXPECT_EQ(picture.width(), 1600);
+    EXPECT_EQ(picture.height(), 900);
+    const auto [skip, skipColor] = Widget(fs::path(GM_CONTENT_DIR) / "scenes" / "Gameplay.json", {"HUD", "Skip"}, 1600, 900);
+    EXPECT_TRUE(Near(picture.At(skip.x + 4, skip.cy()), skipColor)) << Describe(picture.At(skip.x + 4, skip.cy()));
 }
 
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {

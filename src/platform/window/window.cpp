@@ -97,10 +97,11 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
     GLFWmonitor* monitor = options.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
     int width = options.width, height = options.height;
-    if (monitor) {
-        const GLFWvidmode* mode = glfwGetVideoMode(monitor);
+    if (const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr) {
         width = mode->width;
         height = mode->height;
+    } else {
+        monitor = nullptr;  // no monitor to fill: a window
     }
     GLFWwindow* handle = glfwCreateWindow(width, height, options.title.c_str(), monitor, nullptr);
     if (!handle) {
@@ -199,10 +200,10 @@ void Window::ToggleFullscreen() {
         return;
     }
     GLFWmonitor* monitor = glfwGetPrimaryMonitor();
-    if (!monitor) return;
+    const GLFWvidmode* mode = monitor ? glfwGetVideoMode(monitor) : nullptr;
+    if (!mode) return;
     glfwGetWindowPos(window_, &windowedX_, &windowedY_);
     glfwGetWindowSize(window_, &windowedWidth_, &windowedHeight_);
-    const GLFWvidmode* mode = glfwGetVideoMode(monitor);
     glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
 }
 

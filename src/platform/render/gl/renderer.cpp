@@ -13,7 +13,7 @@ struct Renderer::Impl {
     Engine* engine = nullptr;
     std::unique_ptr<Font> font;
     TextureCache textures;
-    ScenePass scene;
+    std::unique_ptr<ScenePass> scene;
     std::unique_ptr<UiPass> ui;
     int width = 0, height = 0;
     std::int64_t frames = 0;
@@ -31,6 +31,7 @@ Renderer& Renderer::Install(Engine& engine, const std::filesystem::path& fontFil
     Impl& impl = *renderer->impl_;
     impl.engine = &engine;
     impl.font = std::move(font);
+    impl.scene = std::make_unique<ScenePass>(*impl.font, impl.textures);
     impl.ui = std::make_unique<UiPass>(*impl.font, impl.textures);
     Renderer& ref = engine.AddService(std::move(renderer));
     engine.AddPhaseHook(FramePhase::Render, [&ref] { ref.Draw(); });
@@ -47,7 +48,7 @@ void Renderer::Draw() {
     if (impl.width <= 0 || impl.height <= 0) return;  // minimised
     const Vector2 size(static_cast<float>(impl.width), static_cast<float>(impl.height));
     glViewport(0, 0, impl.width, impl.height);
-    impl.scene.Draw(*impl.engine, size);
+    impl.scene->Draw(*impl.engine, size);
     impl.ui->Draw(*impl.engine, size);
     if (++impl.frames % 600 == 0) impl.textures.Prune();
 }

@@ -1,6 +1,7 @@
 #include "platform/render/gl/scene_pass.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -10,7 +11,10 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/font.h"
+#include "platform/render/gl/texture.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/text/world_text.h"
 
 namespace engine::gl {
 
@@ -51,6 +55,28 @@ void main() {
 }
 )";
 
+// 3D text: glyph quads placed in world space, coverage from the font atlas.
+constexpr const char* kTextVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kTextFragment = R"(
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() {
+    outColor = vec4(uColor.rgb, uColor.a * texture(uTexture, vUv).r);
+}
+)";
+
 constexpr Color kNoCameraBackground{0.08f, 0.09f, 0.11f, 1};
 
 struct DrawItem {
@@ -61,9 +87,23 @@ struct DrawItem {
 
 }  // namespace
 
-ScenePass::ScenePass() : shader_(kVertex, kFragment) {}
+ScenePass::ScenePass(Font& font, TextureCache& textures)
+    : font_(font), textures_(textures), shader_(kVertex, kFragment), textShader_(kTextVertex, kTextFragment) {
+    glGenVertexArrays(1, &textVao_);
+    glGenBuffers(1, &textVbo_);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    const auto stride = static_cast<GLsizei>(5 * sizeof(float));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glBindVertexArray(0);
+}
 
 ScenePass::~ScenePass() {
+    glDeleteBuffers(1, &textVbo_);
+    glDeleteVertexArrays(1, &textVao_);
     for (Mesh& m : meshes_) {
         glDeleteBuffers(1, &m.vbo);
         glDeleteBuffers(1, &m.ibo);
@@ -165,8 +205,65 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawAll(blended);
+    DrawWorldTexts(engine, *camera, viewProjection, framebufferSize);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void ScenePass::DrawWorldTexts(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection,
+                               Vector2 framebufferSize) {
+    std::vector<const WorldText*> texts;
+    engine.world().ForEachObject(
+        [&](Object& o) {
+            for (const WorldText* t : o.GetComponents<WorldText>())
+                if (t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0 && t->characterSize > 0)
+                    texts.push_back(t);
+        },
+        true);
+    if (texts.empty()) return;
+    textShader_.Use();
+    glUniformMatrix4fv(textShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(textShader_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(textVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, textVbo_);
+    const Vector3 eye = camera.transform().position();
+    const float pixelsPerUnitAtOne = framebufferSize.y / (2 * std::tan(glm::radians(camera.fieldOfView) / 2));
+    for (const WorldText* text : texts) {
+        const Transform& t = text->transform();
+        const Vector3 scale = t.lossyScale();
+        // Baked at about the size it shows on screen, so it stays crisp near and far.
+        const float distance = std::max(glm::length(t.position() - eye), 0.01f);
+        const float onScreen = camera.orthographic ? framebufferSize.y * text->characterSize * scale.y / (2 * camera.orthographicSize)
+                                                   : pixelsPerUnitAtOne * text->characterSize * scale.y / distance;
+        const float pixels = std::clamp(std::round(onScreen), 8.0f, static_cast<float>(Font::kMaxBakedSize));
+        const auto alignment = static_cast<Text::Alignment>(static_cast<int>(text->anchor));
+        const TextLayout layout = font_.Layout(text->text, pixels, Rect{0, 0, 0, 0}, alignment);
+        if (layout.glyphs.empty()) continue;
+        // One line of the baked text is characterSize world units.
+        const float unit = text->characterSize / layout.atlas->lineHeight();
+        const Vector3 right = t.right() * scale.x * unit, up = t.up() * scale.y * unit, origin = t.position();
+        std::vector<float> vertices;
+        const auto corner = [&](float x, float y, float u, float v) {
+            const Vector3 p = origin + right * x + up * y;
+            vertices.insert(vertices.end(), {p.x, p.y, p.z, u, v});
+        };
+        for (const GlyphQuad& g : layout.glyphs) {
+            const float x0 = g.screen.x, y0 = g.screen.y, x1 = g.screen.x + g.screen.width, y1 = g.screen.y + g.screen.height;
+            const Vector2 a = g.uvTopLeft, b = g.uvBottomRight;
+            corner(x0, y0, a.x, b.y);
+            corner(x1, y0, b.x, b.y);
+            corner(x1, y1, b.x, a.y);
+            corner(x0, y0, a.x, b.y);
+            corner(x1, y1, b.x, a.y);
+            corner(x0, y1, a.x, a.y);
+        }
+        glBindTexture(GL_TEXTURE_2D, textures_.ForAtlas(*layout.atlas));
+        glUniform4f(textShader_.Uniform("uColor"), text->color.r, text->color.g, text->color.b, text->color.a);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                     GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / 5));
+    }
 }
 
 }  // namespace engine::gl

@@ -13,13 +13,16 @@
 namespace engine {
 class Engine;
 class Camera;
+class Font;
 }  // namespace engine
 
 namespace engine::gl {
 
+class TextureCache;
+
 class ScenePass {
 public:
-    ScenePass();
+    ScenePass(Font& font, TextureCache& textures);
     ~ScenePass();
     ScenePass(const ScenePass&) = delete;
     ScenePass& operator=(const ScenePass&) = delete;
@@ -33,9 +36,15 @@ private:
         GLsizei indexCount = 0;
     };
     const Mesh& MeshFor(PrimitiveShape shape);
+    // Every live WorldText, in its object's XY plane (read from -Z), after the meshes.
+    void DrawWorldTexts(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection, Vector2 framebufferSize);
 
+    Font& font_;
+    TextureCache& textures_;
     Shader shader_;
+    Shader textShader_;
     std::array<Mesh, 6> meshes_{};
+    GLuint textVao_ = 0, textVbo_ = 0;
 };
 
 }  // namespace engine::gl
