@@ -15,6 +15,7 @@
 #include "platform/core/scene_service.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/ui/ui_events.h"
@@ -82,6 +83,7 @@ int HeadlessRunner::Start() {
     // A long simulated frame is meant as it is: the cap must not shorten it.
     engine_->time().maximumDeltaTime = std::max(engine_->time().maximumDeltaTime, static_cast<float>(options_.frameTime));
     UiEvents::Install(*engine_);
+    PhysicsWorld::Install(*engine_);  // presses on colliders, after the widgets' own
     AddScreenLocator(&UiEvents::ScreenPositionOf);
     AddScreenLocator(&Camera::ScreenPositionOf);
     InstallAssetLoaders(engine_->scenes().assets());

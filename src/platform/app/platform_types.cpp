@@ -6,6 +6,7 @@
 #include "platform/core/registry.h"
 #include "platform/effects/particle_system.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/ui_events.h"
@@ -20,6 +21,7 @@ void RegisterPlatformTypes() {
     RegisterUiTypes();
     RegisterTweenTypes();
     RegisterRenderTypes();
+    RegisterPhysicsTypes();
     RegisterNavigationTypes();
     RegisterEffectTypes();
 }

@@ -12,6 +12,7 @@ namespace engine {
 
 class Object;
 class Transform;
+class Collider;
 class TypeInfo;
 class RoutineHandle;
 class Routine;
@@ -64,6 +65,11 @@ protected:
     virtual void OnMouseDown() {}
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
+
+    // Another collider began or stopped touching one of this object's colliders
+    // (one of the two a trigger, one with a rigid body).
+    virtual void OnTriggerEnter(Collider&) {}
+    virtual void OnTriggerExit(Collider&) {}
 
 private:
     friend class Object;

@@ -1,0 +1,15 @@
+#pragma once
+// A ray: an origin and a unit direction.
+
+#include "platform/math/types.h"
+
+namespace engine {
+
+struct Ray {
+    Vector3 origin{0, 0, 0};
+    Vector3 direction{0, 0, 1};  // unit length
+
+    Vector3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
+}  // namespace engine
