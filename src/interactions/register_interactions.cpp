@@ -1,11 +1,15 @@
 #include "interactions/register_interactions.h"
 
+#include "interactions/drag_objects.h"
 #include "interactions/help_text.h"
 #include "interactions/path_manager.h"
+#include "interactions/injection_drag.h"
+#include "interactions/mouse_events.h"
 #include "interactions/pointer_events.h"
 #include "interactions/progress_slider.h"
 #include "interactions/swipe.h"
 #include "interactions/task_manager.h"
+#include "interactions/tutorial.h"
 #include "platform/core/registry.h"
 #include "platform/text/world_text.h"
 
@@ -23,4 +27,9 @@ void RegisterInteractionTypes() {
     r.Add<PathFollow>("PathFollow");
     r.Add<Curve>("Curve");
     r.Add<PathManager>("PathManager");
+    r.Add<Drag_3d_Objects>("Drag_3d_Objects");
+    r.Add<Drag_Object>("Drag_Object");
+    r.Add<InjectionDrag>("InjectionDrag");
+    r.Add<Tutorial_>("Tutorial_");
+    r.Add<MouseEvents_>("MouseEvents_");
 }

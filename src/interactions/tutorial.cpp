@@ -1,0 +1,78 @@
+#include "interactions/tutorial.h"
+
+#include "platform/core/log.h"
+#include "platform/core/object.h"
+#include "platform/core/time.h"
+#include "platform/math/mathf.h"
+#include "platform/physics/camera_rays.h"
+#include "platform/render/camera.h"
+#include "platform/ui/canvas.h"
+#include "platform/ui/rect_transform.h"
+
+using namespace engine;
+
+namespace {
+
+// Screen pixels per unit of anchoredPosition: the canvas scale times the
+// scales of the rectangles between it and the widget.
+Vector2 LayoutScale(const Object& widget) {
+    Vector2 scale{1, 1};
+    for (const Transform* t = widget.transform().parent(); t; t = t->parent()) {
+        const Object& p = t->gameObject();
+        if (const auto* canvas = p.GetComponent<Canvas>()) {
+            const float k = canvas->ScaleFactor();
+            return k > 0 ? scale * k : scale;
+        }
+        if (p.GetComponent<RectTransform>()) scale *= Vector2(t->localScale());
+    }
+    return scale;
+}
+
+}  // namespace
+
+void Tutorial_::Update() {
+    if (!canMove) return;
+    const Camera* camera = Camera::main();
+    if (multipleTarget) {
+        timer_ += Time::deltaTime();
+        if (!target_1 || !target_2) return ReportOnce(!target_1 ? "target_1" : "target_2");
+        if (!camera) return ReportOnce("main camera");
+        const Vector3 a = WorldToScreenPointUnclipped(*camera, target_1->position() + offset_t1);
+        const Vector3 b = WorldToScreenPointUnclipped(*camera, target_2->position() + offset_t2);
+        const float t = PingPong(timer_ * Lerp_Speed, 1.0f);  // 0 to 1 and back every 2 units
+        PlaceAt(a + (b - a) * t);
+    } else if (singleTarget) {
+        if (!camera) return ReportOnce("main camera");
+        PlaceAt(WorldToScreenPointUnclipped(*camera, singleTarget->position() + offset_t1));
+    }
+}
+
+void Tutorial_::PlaceAt(const Vector3& screenPoint) {
+    auto* rect = gameObject().GetComponent<RectTransform>();
+    if (!rect) return transform().SetPosition(screenPoint);
+    const Rect r = rect->ScreenRect();
+    const Vector2 pivotOnScreen{r.x + rect->pivot.x * r.width, r.y + rect->pivot.y * r.height};
+    const Vector2 scale = LayoutScale(gameObject());
+    if (scale.x == 0 || scale.y == 0) return;
+    rect->anchoredPosition += (Vector2(screenPoint) - pivotOnScreen) / scale;
+}
+
+void Tutorial_::ReportOnce(const char* what) {
+    if (reported_) return;
+    reported_ = true;
+    Debug::LogError("Tutorial_ on " + gameObject().Path() + ": no " + what + " to point at");
+}
+
+void Tutorial_::Bind(TypeBuilder<Tutorial_>& t) {
+    t.field("Lerp_Speed", &Tutorial_::Lerp_Speed)
+        .field("canMove", &Tutorial_::canMove)
+        .field("singleTarget", &Tutorial_::singleTarget)
+        .field("multipleTarget", &Tutorial_::multipleTarget)
+        .field("target_1", &Tutorial_::target_1)
+        .field("target_2", &Tutorial_::target_2)
+        .field("offset_t1", &Tutorial_::offset_t1)
+        .field("offset_t2", &Tutorial_::offset_t2)
+        .op<Transform*>("Target1", &Tutorial_::Target1)
+        .op<Transform*>("Target2", &Tutorial_::Target2)
+        .op<bool>("MoveStatus", &Tutorial_::MoveStatus);
+}
