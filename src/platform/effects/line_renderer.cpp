@@ -6,6 +6,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/math/mathf.h"
 
 namespace engine {
 
@@ -66,7 +67,14 @@ void LineRenderer::Bind(TypeBuilder<LineRenderer>& t) {
         .field("endWidth", &LineRenderer::endWidth)
         .field("colorGradient", &LineRenderer::colorGradient)
         .field("textureMode", &LineRenderer::textureMode)
-        .field("alignment", &LineRenderer::alignment);
+        .field("alignment", &LineRenderer::alignment)
+        .text(&LineRenderer::Describe);
+}
+
+std::string LineRenderer::Describe(const LineRenderer& line) {
+    std::string text = std::to_string(line.positionCount()) + " points";
+    for (const Vector3& p : line.WorldPositions()) text += " " + FormatVector3(p);
+    return text;
 }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // gradient along it, a material whose texture is laid along it in one of four
 // ways, and the direction its face turns to.
 
+#include <string>
 #include <vector>
 
 #include "platform/effects/material.h"
@@ -49,6 +50,8 @@ public:
     // The width at `t` (0 start .. 1 end), linear between the two.
     float WidthAt(float t) const { return startWidth + (endWidth - startWidth) * t; }
 
+    // What the headless dump shows: "3 points (0.0, 0.1, 0.0) ...", in world space.
+    static std::string Describe(const LineRenderer& line);
     static void Bind(TypeBuilder<LineRenderer>& t);
 };
 

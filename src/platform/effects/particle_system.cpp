@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "platform/core/object.h"
 #include "platform/core/random.h"
@@ -120,7 +121,12 @@ void ParticleSystem::Bind(TypeBuilder<ParticleSystem>& t) {
         .op("Play", &ParticleSystem::Play)
         .op("Stop", &ParticleSystem::Stop)
         .op("Clear", &ParticleSystem::Clear)
-        .op("Emit", static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit));
+        .op("Emit", static_cast<void (ParticleSystem::*)(int)>(&ParticleSystem::Emit))
+        .text([](const ParticleSystem& ps) {
+            // What the headless dump shows.
+            return std::string(ps.isEmitting() ? "emitting" : ps.isPlaying() ? "stopping" : "stopped") + ", " +
+                   std::to_string(ps.particleCount()) + " particles";
+        });
 }
 
 void RegisterEffectTypes() {
