@@ -48,11 +48,18 @@ cat > "$work/content/scenes/Shapes.json" <<'JSON'
     { "name": "Capsule", "transform": { "position": [1.5, 0, 0] },
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 3, "color": "#60d090" } } ] },
     { "name": "Label", "transform": { "position": [0, 1.8, 0] },
-      "components": [ { "type": "WorldText", "fields": { "text": "Five primitives", "characterSize": 0.45, "color": "#f4f1ea" } } ] },
+      "components": [ { "type": "WorldText", "fields": { "text": "Meshes, a ribbon and particles", "characterSize": 0.45, "color": "#f4f1ea" } } ] },
+    { "name": "Ribbon", "components": [ { "type": "LineRenderer", "fields": {
+        "positions": [[-3.5, -0.95, -1.2], [-1, -0.95, -1.6], [1, -0.95, -1.2], [3.5, -0.95, -1.6]],
+        "startWidth": 0.25, "endWidth": 0.1,
+        "colorGradient": { "colorKeys": [ { "color": "#f0a030", "time": 0 }, { "color": "#50a0e0", "time": 1 } ] } } } ] },
+    { "name": "Sparks", "transform": { "position": [-1.5, 0.1, 0], "rotation": [-90, 0, 0] },
+      "components": [ { "type": "ParticleSystem", "fields": {
+        "startSpeed": 1.0, "startLifetime": 1.0, "startSize": 0.12, "rateOverTime": 30, "startColor": "#ffe080c0" } } ] },
     { "name": "Glass", "transform": { "position": [3, 0, -0.5], "rotation": [0, -20, 0], "scale": [1.2, 2, 1] },
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 5, "color": "#ffffff60" } } ] }
   ]
 }
 JSON
-window --content "$work/content" --data-dir "$work/data3" --screenshot "$out/3d-primitives.png" --at 0.1
+window --content "$work/content" --data-dir "$work/data3" --screenshot "$out/3d-primitives.png" --at 1.5
 ls "$out"

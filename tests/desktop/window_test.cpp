@@ -228,7 +228,8 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
 
 // A scene of its own: a camera looking along +Z at a red box on the right, a
 // blue sphere on the left, a white sphere above the middle lit from above, a
-// yellow 3D text above the blue sphere and a see-through white quad in front of the box.
+// yellow 3D text above the blue sphere, a ribbon from red to blue below, green
+// particles at the origin and a see-through white quad in front of the box.
 constexpr const char* kShapes = R"({
   "objects": [
     { "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 0, -6] },
@@ -243,6 +244,11 @@ constexpr const char* kShapes = R"({
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 1, "color": "#ffffff" } } ] },
     { "name": "Sign", "transform": { "position": [-2, 1.5, 0] },
       "components": [ { "type": "WorldText", "fields": { "text": "FAN", "characterSize": 0.5, "color": "#ffff00" } } ] },
+    { "name": "Ribbon", "components": [ { "type": "LineRenderer", "fields": {
+        "positions": [[-3, -1.5, 0], [3, -1.5, 0]], "startWidth": 0.4, "endWidth": 0.4,
+        "colorGradient": { "colorKeys": [ { "color": "#ff0000", "time": 0 }, { "color": "#0000ff", "time": 1 } ] } } } ] },
+    { "name": "Sparks", "components": [ { "type": "ParticleSystem", "fields": {
+        "startSpeed": 0, "startSize": 0.6, "rateOverTime": 50, "startColor": "#00ff00" } } ] },
     { "name": "Veil", "transform": { "position": [2, 1.5, -1], "scale": [1, 1, 1] },
       "components": [ { "type": "MeshRenderer", "fields": { "mesh": 5, "color": "#ffffff80", "lit": false } } ] }
   ]
@@ -292,6 +298,16 @@ TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
         }
     EXPECT_GT(yellow, 200) << "text pixels at the sign";
     EXPECT_EQ(yellowFar, 0) << "the text is a line a quarter unit high either side";
+    // The ribbon runs from red at its start to blue at its end; the particles sit where they were emitted.
+    const auto [ribbonStartX, ribbonY] = project(-2.8f, -1.5f, 0);
+    const auto [ribbonEndX, ribbonEndY] = project(2.8f, -1.5f, 0);
+    const Color8 start = picture.At(ribbonStartX, ribbonY), end = picture.At(ribbonEndX, ribbonEndY);
+    EXPECT_TRUE(start.r > 200 && start.b < 60) << Describe(start);
+    EXPECT_TRUE(end.b > 200 && end.r < 60) << Describe(end);
+    EXPECT_FALSE(Near(picture.At(ribbonStartX, ribbonY + 30), start, 40)) << "the ribbon is 0.4 units wide";
+    const auto [sparkX, sparkY] = project(0, 0, 0);
+    const Color8 spark = picture.At(sparkX, sparkY);
+    EXPECT_TRUE(spark.g > 200 && spark.r < 60) << "a particle at the origin: " << Describe(spark);
     // The half-transparent quad above the box blends with the background behind it.
     const auto [veilX, veilY] = project(2.2f, 1.7f, -1);
     const Color8 veil = picture.At(veilX, veilY);

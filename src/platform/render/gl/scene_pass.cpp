@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <vector>
 
 #include <glm/gtc/type_ptr.hpp>
@@ -10,6 +11,7 @@
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
+#include "platform/effects/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
 #include "platform/render/gl/texture.h"
@@ -77,6 +79,115 @@ void main() {
 }
 )";
 
+// Ribbons and particles: a colour per vertex times the material's texture.
+constexpr const char* kEffectVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(aPosition, 1.0);
+}
+)";
+
+constexpr const char* kEffectFragment = R"(
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uRound;
+out vec4 outColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    // A particle without a texture is a soft round dot, not a square.
+    if (uRound == 1) c.a *= 1.0 - smoothstep(0.35, 0.5, length(vUv - vec2(0.5)));
+    outColor = c;
+}
+)";
+
+struct EffectVertex {
+    float x, y, z, u, v, r, g, b, a;
+};
+
+// What a material adds to the vertex colours: its "_Color", "_TintColor" and "_Alpha" where set.
+Color MaterialTint(const Material* m) {
+    Color c{1, 1, 1, 1};
+    if (!m) return c;
+    for (const char* name : {"_Color", "_TintColor"})
+        if (m->HasProperty(name)) {
+            const Color t = m->GetColor(name);
+            c = {c.r * t.r, c.g * t.g, c.b * t.b, c.a * t.a};
+        }
+    if (m->HasProperty("_Alpha")) c.a *= std::clamp(m->GetFloat("_Alpha"), 0.0f, 1.0f);
+    return c;
+}
+
+Color Times(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
+
+void PushQuad(std::vector<EffectVertex>& out, const EffectVertex& a, const EffectVertex& b, const EffectVertex& c,
+              const EffectVertex& d) {
+    out.insert(out.end(), {a, b, c, a, c, d});
+}
+
+EffectVertex At(Vector3 p, float u, float v, Color c) { return {p.x, p.y, p.z, u, v, c.r, c.g, c.b, c.a}; }
+
+// A strip along the points, as wide as the line is at each point, facing the
+// camera (or along the object's Z), coloured by the gradient along its length.
+std::vector<EffectVertex> RibbonVertices(const LineRenderer& line, const Transform& eye) {
+    const std::vector<Vector3> points = line.WorldPositions();
+    const std::size_t n = points.size();
+    std::vector<float> along(n, 0);  // distance from the start
+    for (std::size_t i = 1; i < n; ++i) along[i] = along[i - 1] + glm::length(points[i] - points[i - 1]);
+    const float total = along.back() > 0 ? along.back() : 1.0f;
+    const Color tint = MaterialTint(line.sharedMaterial().get());
+    const Vector3 facing = line.alignment == LineAlignment::TransformZ ? line.transform().forward() : Vector3(0);
+    std::vector<std::pair<EffectVertex, EffectVertex>> edges;
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 tangent = points[std::min(i + 1, n - 1)] - points[i > 0 ? i - 1 : 0];
+        const Vector3 normal = line.alignment == LineAlignment::View ? eye.position() - points[i] : facing;
+        Vector3 side = glm::cross(tangent, normal);
+        if (glm::length(side) < 1e-6f) side = eye.right();
+        const float t = along[i] / total;
+        side = glm::normalize(side) * (line.WidthAt(t) / 2);
+        float u = t;
+        switch (line.textureMode) {
+            case LineTextureMode::Stretch: u = t; break;
+            case LineTextureMode::Tile: u = along[i] / std::max(line.WidthAt(t), 1e-4f); break;
+            case LineTextureMode::DistributePerSegment: u = static_cast<float>(i) / static_cast<float>(n - 1); break;
+            case LineTextureMode::RepeatPerSegment: u = static_cast<float>(i); break;
+        }
+        const Color c = Times(line.colorGradient.Evaluate(t), tint);
+        edges.emplace_back(At(points[i] + side, u, 0, c), At(points[i] - side, u, 1, c));
+    }
+    std::vector<EffectVertex> out;
+    for (std::size_t i = 0; i + 1 < n; ++i)
+        PushQuad(out, edges[i].first, edges[i + 1].first, edges[i + 1].second, edges[i].second);
+    return out;
+}
+
+// Each particle a square facing the camera, farthest first.
+std::vector<EffectVertex> ParticleVertices(const ParticleSystem& system, const Transform& eye) {
+    std::vector<const Particle*> sorted;
+    for (const Particle& p : system.particles()) sorted.push_back(&p);
+    const Vector3 from = eye.position(), ahead = eye.forward();
+    std::sort(sorted.begin(), sorted.end(), [&](const Particle* a, const Particle* b) {
+        return glm::dot(a->position - from, ahead) > glm::dot(b->position - from, ahead);
+    });
+    const Color tint = MaterialTint(system.sharedMaterial().get());
+    const Vector3 right = eye.right(), up = eye.up();
+    std::vector<EffectVertex> out;
+    for (const Particle* p : sorted) {
+        const Vector3 r = right * (p->size / 2), u = up * (p->size / 2);
+        const Color c = Times(p->color, tint);
+        PushQuad(out, At(p->position - r - u, 0, 1, c), At(p->position + r - u, 1, 1, c), At(p->position + r + u, 1, 0, c),
+                 At(p->position - r + u, 0, 0, c));
+    }
+    return out;
+}
+
 constexpr Color kNoCameraBackground{0.08f, 0.09f, 0.11f, 1};
 
 struct DrawItem {
@@ -88,7 +199,22 @@ struct DrawItem {
 }  // namespace
 
 ScenePass::ScenePass(Font& font, TextureCache& textures)
-    : font_(font), textures_(textures), shader_(kVertex, kFragment), textShader_(kTextVertex, kTextFragment) {
+    : font_(font),
+      textures_(textures),
+      shader_(kVertex, kFragment),
+      textShader_(kTextVertex, kTextFragment),
+      effectShader_(kEffectVertex, kEffectFragment) {
+    glGenVertexArrays(1, &effectVao_);
+    glGenBuffers(1, &effectVbo_);
+    glBindVertexArray(effectVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+    const auto effectStride = static_cast<GLsizei>(sizeof(EffectVertex));
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, effectStride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, effectStride, reinterpret_cast<const void*>(offsetof(EffectVertex, u)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, effectStride, reinterpret_cast<const void*>(offsetof(EffectVertex, r)));
     glGenVertexArrays(1, &textVao_);
     glGenBuffers(1, &textVbo_);
     glBindVertexArray(textVao_);
@@ -102,6 +228,8 @@ ScenePass::ScenePass(Font& font, TextureCache& textures)
 }
 
 ScenePass::~ScenePass() {
+    glDeleteBuffers(1, &effectVbo_);
+    glDeleteVertexArrays(1, &effectVao_);
     glDeleteBuffers(1, &textVbo_);
     glDeleteVertexArrays(1, &textVao_);
     for (Mesh& m : meshes_) {
@@ -205,9 +333,43 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
     drawAll(blended);
+    DrawEffects(engine, *camera, viewProjection);
     DrawWorldTexts(engine, *camera, viewProjection, framebufferSize);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+}
+
+void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection) {
+    std::vector<const LineRenderer*> lines;
+    std::vector<const ParticleSystem*> systems;
+    engine.world().ForEachObject(
+        [&](Object& o) {
+            for (const LineRenderer* l : o.GetComponents<LineRenderer>())
+                if (l->isActiveAndEnabled() && l->positionCount() >= 2) lines.push_back(l);
+            for (const ParticleSystem* p : o.GetComponents<ParticleSystem>())
+                if (p->isActiveAndEnabled() && p->particleCount() > 0) systems.push_back(p);
+        },
+        true);
+    if (lines.empty() && systems.empty()) return;
+    effectShader_.Use();
+    glUniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
+    glUniform1i(effectShader_.Uniform("uTexture"), 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindVertexArray(effectVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, effectVbo_);
+    const Transform& eye = camera.transform();
+    const GLint round = effectShader_.Uniform("uRound");
+    const auto draw = [&](const EffectRenderer& r, const std::vector<EffectVertex>& vertices) {
+        const Material* m = r.sharedMaterial().get();
+        const GLuint texture = m ? textures_.ForSprite(m->GetTexture("_MainTex")) : textures_.White();
+        glBindTexture(GL_TEXTURE_2D, texture);
+        glUniform1i(round, dynamic_cast<const ParticleSystem*>(&r) && texture == textures_.White() ? 1 : 0);
+        glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
+                     vertices.data(), GL_STREAM_DRAW);
+        glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
+    };
+    for (const LineRenderer* line : lines) draw(*line, RibbonVertices(*line, eye));
+    for (const ParticleSystem* system : systems) draw(*system, ParticleVertices(*system, eye));
 }
 
 void ScenePass::DrawWorldTexts(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection,

@@ -38,13 +38,17 @@ private:
     const Mesh& MeshFor(PrimitiveShape shape);
     // Every live WorldText, in its object's XY plane (read from -Z), after the meshes.
     void DrawWorldTexts(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection, Vector2 framebufferSize);
+    // Line ribbons and particles, blended over the meshes.
+    void DrawEffects(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection);
 
     Font& font_;
     TextureCache& textures_;
     Shader shader_;
     Shader textShader_;
+    Shader effectShader_;
     std::array<Mesh, 6> meshes_{};
     GLuint textVao_ = 0, textVbo_ = 0;
+    GLuint effectVao_ = 0, effectVbo_ = 0;
 };
 
 }  // namespace engine::gl
