@@ -15,6 +15,7 @@
 #include "platform/physics/physics.h"
 #include "platform/physics/press_events.h"
 #include "platform/physics/rigidbody.h"
+#include "platform/physics/trigger_zone.h"
 #include "platform/render/camera.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
@@ -250,6 +251,24 @@ TEST_F(PhysicsTest, TriggerContactsBeginAndEndOnBothSides) {
     EXPECT_EQ(step(), (std::vector<std::string>{"Zone: exit Part"})) << "an inactive object hears nothing";
     world().DestroyImmediate(zone.gameObject());
     EXPECT_TRUE(step().empty());
+}
+
+TEST_F(PhysicsTest, ATriggerZoneFiresForItsTagOnly) {
+    SphereCollider& zone = Collide<SphereCollider>("Slot", {0, 0, 0});
+    zone.isTrigger = true;
+    TriggerZone& relay = zone.gameObject().AddComponent<TriggerZone>();
+    relay.tag = "Part";
+    relay.onEnter.AddListener([this] { heard.push_back("in"); });
+    relay.onExit.AddListener([this] { heard.push_back("out"); });
+    for (const char* tag : {"Untagged", "Part"}) {
+        BoxCollider& part = Collide<BoxCollider>(tag, {0, 0, 0});
+        part.gameObject().SetTag(tag);
+        part.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+        Frames(1, 0.02f);
+        part.transform().SetPosition({5, 0, 0});
+        Frames(1, 0.02f);
+    }
+    EXPECT_EQ(heard, (std::vector<std::string>{"in", "out"}));
 }
 
 TEST_F(PhysicsTest, TriggerOverlapsBetweenShapes) {

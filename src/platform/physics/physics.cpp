@@ -10,6 +10,7 @@
 #include "platform/physics/press_events.h"
 #include "platform/physics/rigidbody.h"
 #include "platform/physics/shapes.h"
+#include "platform/physics/trigger_zone.h"
 #include "platform/ui/ui_events.h"
 
 namespace engine {
@@ -164,6 +165,7 @@ void RegisterPhysicsTypes() {
     r.Add<SphereCollider>("SphereCollider");
     r.Add<CapsuleCollider>("CapsuleCollider");
     r.Add<Rigidbody>("Rigidbody");
+    r.Add<TriggerZone>("TriggerZone");
 }
 
 }  // namespace engine
