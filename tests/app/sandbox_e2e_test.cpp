@@ -114,4 +114,37 @@ TEST_F(SandboxTest, AHeldPressShowsOnTheButtonAndTwoTapsHalfFillTheBar) {
     EXPECT_EQ(dump["texts"]["Meter"], "0");
 }
 
+TEST_F(SandboxTest, APartDraggedOntoItsSlotFitsAndAPushedPlungerInjects) {
+    const json dump = Play(
+        "at 0.5 drag @Workbench/Fan @Workbench/FanSlot 1.0\n"       // the slot's trigger takes the part
+        "at 3.0 swipe @Workbench/Syringe/Plunger 0 -150 1.0\n");    // down the screen: pushed to its end
+    EXPECT_TRUE(Active(dump, "Workbench/Fitted"));
+    EXPECT_FALSE(Active(dump, "HUD/Pointer")) << "the fit hides the tutorial pointer";
+    EXPECT_TRUE(Active(dump, "Workbench/Injected"));
+    EXPECT_FALSE(Active(dump, "Workbench/Pushing")) << "released";
+
+    std::vector<std::string> plunger;
+    for (const std::string& line : Log(dump))
+        if (line.rfind("log: P ", 0) == 0 || line.rfind("log: Distance = ", 0) == 0) plunger.push_back(line);
+    ASSERT_GE(plunger.size(), 2u);
+    EXPECT_EQ(plunger.front(), "log: P (1151.3, 391.2, 0.0)") << "the press on the plunger, in pixels";
+    EXPECT_EQ(plunger.back(), "log: Distance = 0");
+    for (const std::string& line : Log(dump)) EXPECT_EQ(line.rfind("log: ", 0), 0u) << line;
+}
+
+TEST_F(SandboxTest, APartDroppedBesideItsSlotAndAShortPushChangeNothing) {
+    const json dump = Play(
+        "at 0.5 drag @Workbench/Fan 640 100 0.5\n"
+        "at 2.0 swipe @Workbench/Syringe/Plunger 0 -20 0.3\n"
+        "at 3.0 press @Workbench/Syringe/Plunger\n");               // held to the end of the run
+    EXPECT_FALSE(Active(dump, "Workbench/Fitted"));
+    EXPECT_TRUE(Active(dump, "HUD/Pointer"));
+    EXPECT_FALSE(Active(dump, "Workbench/Injected"));
+    EXPECT_TRUE(Active(dump, "Workbench/Pushing"));
+    std::string lastDistance;
+    for (const std::string& line : Log(dump))
+        if (line.rfind("log: Distance = ", 0) == 0) lastDistance = line;
+    EXPECT_EQ(lastDistance.rfind("log: Distance = -", 0), 0u) << lastDistance;
+}
+
 }  // namespace
