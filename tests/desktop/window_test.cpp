@@ -229,7 +229,8 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
 // A scene of its own: a camera looking along +Z at a red box on the right, a
 // blue sphere on the left, a white sphere above the middle lit from above, a
 // yellow 3D text above the blue sphere, a ribbon from red to blue below, green
-// particles at the origin and a see-through white quad in front of the box.
+// particles at the origin, a magenta triangle from a mesh file under them and a
+// see-through white quad in front of the box.
 constexpr const char* kShapes = R"({
   "objects": [
     { "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 0, -6] },
@@ -247,6 +248,9 @@ constexpr const char* kShapes = R"({
     { "name": "Ribbon", "components": [ { "type": "LineRenderer", "fields": {
         "positions": [[-3, -1.5, 0], [3, -1.5, 0]], "startWidth": 0.4, "endWidth": 0.4,
         "colorGradient": { "colorKeys": [ { "color": "#ff0000", "time": 0 }, { "color": "#0000ff", "time": 1 } ] } } } ] },
+    { "name": "Wedge", "transform": { "position": [0, -0.9, 0] },
+      "components": [ { "type": "MeshRenderer", "fields": { "meshFile": { "asset": "meshes/wedge.obj" },
+                                                            "color": "#ff00ff", "lit": false } } ] },
     { "name": "Sparks", "components": [ { "type": "ParticleSystem", "fields": {
         "startSpeed": 0, "startSize": 0.6, "rateOverTime": 50, "startColor": "#00ff00" } } ] },
     { "name": "Veil", "transform": { "position": [2, 1.5, -1], "scale": [1, 1, 1] },
@@ -260,6 +264,8 @@ TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
     fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
     std::ofstream(content / "build.json") << R"({"scenes": ["Shapes"]})";
     std::ofstream(content / "scenes" / "Shapes.json") << kShapes;
+    fs::create_directories(content / "meshes");
+    std::ofstream(content / "meshes" / "wedge.obj") << "v -0.3 -0.2 0\nv 0.3 -0.2 0\nv 0 0.2 0\nf 1 2 3\n";
     const fs::path shot = dir_ / "shapes.png";
     std::string output;
     ASSERT_EQ(Play("--screenshot " + shot.string() + " --at 0.1", output, content), 0) << output;
@@ -308,6 +314,8 @@ TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
     const auto [sparkX, sparkY] = project(0, 0, 0);
     const Color8 spark = picture.At(sparkX, sparkY);
     EXPECT_TRUE(spark.g > 200 && spark.r < 60) << "a particle at the origin: " << Describe(spark);
+    const auto [wedgeX, wedgeY] = project(0, -0.95f, 0);
+    EXPECT_TRUE(Near(picture.At(wedgeX, wedgeY), {255, 0, 255}, 2)) << "the mesh file: " << Describe(picture.At(wedgeX, wedgeY));
     // The half-transparent quad above the box blends with the background behind it.
     const auto [veilX, veilY] = project(2.2f, 1.7f, -1);
     const Color8 veil = picture.At(veilX, veilY);

@@ -1,10 +1,14 @@
 // Effects: the shared-material and per-renderer-copy rule, particles emitted,
 // aged and removed, and the line renderer's points, widths and gradient.
 
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 
 #include "engine_fixture.h"
+#include "platform/app/asset_loaders.h"
+#include "platform/core/asset.h"
 #include "platform/effects/particle_system.h"
 #include "platform/math/mathf.h"
 
@@ -161,6 +165,49 @@ TEST_F(EffectsTest, LinePointsWidthsAndGradient) {
         EXPECT_FLOAT_EQ(got.b, c.expected.b) << c.t;
         EXPECT_FLOAT_EQ(got.a, c.expected.a) << c.t;
     }
+}
+
+TEST_F(EffectsTest, MaterialFilesSetTheStartingPropertiesOrNameEveryFault) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::temp_directory_path() / ("gm-materials-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+    fs::create_directories(root / "materials");
+    fs::create_directories(root / "sprites");
+    fs::copy_file(fs::path(GM_CONTENT_DIR) / "sprites" / "sandbox_bar.png", root / "sprites" / "bar.png",
+                  fs::copy_options::overwrite_existing);
+    const auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(root / "materials" / name) << text;
+    };
+    write("Good.json", R"({"floats": {"_Alpha": 0.5}, "colors": {"_TintColor": "#ff0000"}, "textures": {"_MainTex": "sprites/bar.png"}})");
+    write("Bad.json", R"({"floats": {"_Alpha": "half"}, "colors": {"_Color": "red"}, "textures": {"_MainTex": "sprites/none.png"}, "shader": 1})");
+    write("Broken.json", "{ not json");
+    AssetStore store(root);
+    InstallAssetLoaders(store);
+
+    std::string error;
+    const auto good = store.Load<Material>("materials/Good.json", error);
+    ASSERT_NE(good, nullptr) << error;
+    EXPECT_EQ(good->name, "Good");
+    EXPECT_EQ(good->GetFloat("_Alpha"), 0.5f);
+    EXPECT_EQ(good->GetColor("_TintColor"), (Color{1, 0, 0, 1}));
+    ASSERT_NE(good->GetTexture("_MainTex"), nullptr);
+    EXPECT_EQ(good->GetTexture("_MainTex"), store.Load<Sprite>("sprites/bar.png", error));  // shared with other uses
+
+    const struct {
+        const char* path;
+        std::vector<std::string> mentions;
+    } faults[] = {
+        {"materials/Bad.json", {"Bad.json", "floats._Alpha: expected a number", "colors._Color: expected a colour",
+                                "textures._MainTex: ", "none.png", "unknown key \"shader\""}},
+        {"materials/Broken.json", {"Broken.json", "is not a JSON object"}},
+        {"materials/Missing.json", {"Missing.json", "is missing"}},
+    };
+    for (const auto& f : faults) {
+        SCOPED_TRACE(f.path);
+        error.clear();
+        EXPECT_EQ(store.Load<Material>(f.path, error), nullptr);
+        for (const std::string& m : f.mentions) EXPECT_NE(error.find(m), std::string::npos) << error;
+    }
+    fs::remove_all(root);
 }
 
 }  // namespace

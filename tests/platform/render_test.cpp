@@ -18,6 +18,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
 #include "platform/render/image_fill.h"
+#include "platform/render/mesh_file.h"
 #include "platform/render/primitive_mesh.h"
 
 namespace engine {
@@ -124,6 +125,48 @@ TEST(PrimitiveMesh, HasTheSizeContentExpectsAndOutwardNormals) {
     }
     EXPECT_GT(MakePrimitiveMesh(PrimitiveShape::Plane).normals[0].y, 0.99f) << "a plane faces up";
     EXPECT_LT(MakePrimitiveMesh(PrimitiveShape::Quad).normals[0].z, -0.99f) << "a quad faces the camera";
+}
+
+TEST(ObjMesh, ReadsFacesIntoTrianglesWithTheirNormals) {
+    std::string error;
+    // A unit square in the XY plane as one quad (fanned into two triangles), normals given
+    // for its first corner only, corners named from the end.
+    const auto square = ParseObj("# a square\nv 0 0 0\nv 1 0 0\nv 1 1 0\nv 0 1 0\nvn 0 0 -2\n"
+                                 "o Square\nvt 0 0\ns off\nf 1//1 2 3 -1\n",
+                                 "square.obj", error);
+    ASSERT_TRUE(square) << error;
+    const MeshData& m = square->data;
+    EXPECT_EQ(m.positions.size(), 4u);
+    EXPECT_EQ(m.indices, (std::vector<std::uint32_t>{0, 1, 2, 0, 2, 3}));
+    EXPECT_EQ(m.normals[0], Vector3(0, 0, -1)) << "a given normal, made unit length";
+    EXPECT_EQ(m.normals[1], Vector3(0, 0, 1)) << "a missing one: the face's own (counter-clockwise as written)";
+
+    // Two triangles sharing corners keep their own flat normals.
+    const auto roof = ParseObj("v -1 0 0\nv 1 0 0\nv 0 1 1\nv 0 1 -1\nf 1 2 3\nf 2 1 4\n", "roof.obj", error);
+    ASSERT_TRUE(roof) << error;
+    EXPECT_EQ(roof->data.positions.size(), 6u);
+    EXPECT_NE(roof->data.normals[0], roof->data.normals[3]);
+}
+
+TEST(ObjMesh, RefusesBrokenFilesNamingTheLine) {
+    struct Case {
+        const char* text;
+        const char* problem;
+    };
+    const std::vector<Case> cases = {
+        {"v 0 0\n", "square.obj:1: 'v' needs three numbers"},
+        {"v 0 0 0\nv 1 0 0\nf 1 2\n", "square.obj:3: a face needs at least three corners"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1 2 4\n", "square.obj:4: face corner '4' names no position"},
+        {"v 0 0 0\nv 1 0 0\nv 0 1 0\nf 1//1 2 3\n", "square.obj:4: face corner '1//1' names no normal"},
+        {"v 0 0 0\nv x 0 0\n", "square.obj:2: 'v' needs three numbers"},
+        {"v 0 0 0\n", "square.obj: no faces"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        std::string error;
+        EXPECT_FALSE(ParseObj(c.text, "square.obj", error));
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
 }
 
 class CameraTest : public testing::EngineTest {

@@ -2,7 +2,10 @@
 
 #include "platform/audio/wav.h"
 #include "platform/core/asset.h"
+#include "platform/effects/material.h"
+#include "platform/effects/material_file.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/mesh_file.h"
 
 namespace engine {
 
@@ -15,8 +18,14 @@ void InstallAssetLoaders(AssetStore& assets) {
         sprite->bitmap = std::move(*bitmap);
         return sprite;
     });
+    assets.SetLoader<Mesh>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        return ReadObjMesh(file, error);
+    });
     assets.SetLoader<AudioClip>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         return ReadWavClip(file, error);
+    });
+    assets.SetLoader<Material>([&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        return ReadMaterialFile(file, assets, error);
     });
 }
 

@@ -7,7 +7,10 @@
 namespace engine {
 
 void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) {
-    t.field("mesh", &MeshRenderer::mesh).field("color", &MeshRenderer::color).field("lit", &MeshRenderer::lit);
+    t.field("mesh", &MeshRenderer::mesh)
+        .field("meshFile", &MeshRenderer::meshFile)
+        .field("color", &MeshRenderer::color)
+        .field("lit", &MeshRenderer::lit);
 }
 
 Light* Light::main() {

@@ -2,9 +2,12 @@
 // What the 3D pass draws: primitive meshes with a colour material, lit by one
 // directional light and an ambient term.
 
+#include <memory>
+
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
 #include "platform/math/types.h"
+#include "platform/render/mesh_file.h"
 #include "platform/render/primitive_mesh.h"
 
 namespace engine {
@@ -12,6 +15,7 @@ namespace engine {
 class MeshRenderer : public Component {
 public:
     PrimitiveShape mesh = PrimitiveShape::Box;
+    std::shared_ptr<Mesh> meshFile;  // set: drawn instead of the primitive
     Color color{1, 1, 1, 1};  // alpha below 1 draws blended, after the opaque meshes
     bool lit = true;          // false: the flat colour, no light
 

@@ -232,17 +232,19 @@ ScenePass::~ScenePass() {
     glDeleteVertexArrays(1, &effectVao_);
     glDeleteBuffers(1, &textVbo_);
     glDeleteVertexArrays(1, &textVao_);
-    for (Mesh& m : meshes_) {
-        glDeleteBuffers(1, &m.vbo);
-        glDeleteBuffers(1, &m.ibo);
-        glDeleteVertexArrays(1, &m.vao);
-    }
+    for (GpuMesh& m : primitives_) Release(m);
+    for (auto& [key, file] : fileMeshes_) Release(file.gpu);
 }
 
-const ScenePass::Mesh& ScenePass::MeshFor(PrimitiveShape shape) {
-    Mesh& m = meshes_[static_cast<std::size_t>(shape)];
-    if (m.vao) return m;
-    const MeshData data = MakePrimitiveMesh(shape);
+void ScenePass::Release(GpuMesh& m) {
+    glDeleteBuffers(1, &m.vbo);
+    glDeleteBuffers(1, &m.ibo);
+    glDeleteVertexArrays(1, &m.vao);
+    m = GpuMesh{};
+}
+
+ScenePass::GpuMesh ScenePass::Upload(const MeshData& data) {
+    GpuMesh m;
     std::vector<float> interleaved;
     for (std::size_t i = 0; i < data.positions.size(); ++i) {
         const Vector3 p = data.positions[i], n = data.normals[i];
@@ -265,6 +267,21 @@ const ScenePass::Mesh& ScenePass::MeshFor(PrimitiveShape shape) {
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
+    return m;
+}
+
+// The renderer's mesh file when it has one (uploaded once, dropped with the asset), else its primitive.
+const ScenePass::GpuMesh& ScenePass::MeshFor(const MeshRenderer& renderer) {
+    if (const std::shared_ptr<Mesh>& file = renderer.meshFile; file && !file->data.indices.empty()) {
+        FileMesh& slot = fileMeshes_[file.get()];
+        if (slot.mesh.lock() != file) {
+            Release(slot.gpu);
+            slot = FileMesh{file, Upload(file->data)};
+        }
+        return slot.gpu;
+    }
+    GpuMesh& m = primitives_[static_cast<std::size_t>(renderer.mesh)];
+    if (!m.vao) m = Upload(MakePrimitiveMesh(renderer.mesh));
     return m;
 }
 
@@ -314,7 +331,7 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     glDisable(GL_CULL_FACE);
     const auto drawAll = [&](const std::vector<DrawItem>& items) {
         for (const DrawItem& item : items) {
-            const Mesh& mesh = MeshFor(item.renderer->mesh);
+            const GpuMesh& mesh = MeshFor(*item.renderer);
             const Matrix4x4 m = viewProjection * item.model;
             const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
             glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));

@@ -4,6 +4,8 @@
 // meshes back to front.
 
 #include <array>
+#include <map>
+#include <memory>
 
 #include "platform/math/types.h"
 #include "platform/render/gl/gl_api.h"
@@ -14,6 +16,8 @@ namespace engine {
 class Engine;
 class Camera;
 class Font;
+class Mesh;
+class MeshRenderer;
 }  // namespace engine
 
 namespace engine::gl {
@@ -31,11 +35,13 @@ public:
     void Draw(Engine& engine, Vector2 framebufferSize);
 
 private:
-    struct Mesh {
+    struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    const Mesh& MeshFor(PrimitiveShape shape);
+    static GpuMesh Upload(const MeshData& data);
+    static void Release(GpuMesh& mesh);
+    const GpuMesh& MeshFor(const MeshRenderer& renderer);
     // Every live WorldText, in its object's XY plane (read from -Z), after the meshes.
     void DrawWorldTexts(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection, Vector2 framebufferSize);
     // Line ribbons and particles, blended over the meshes.
@@ -46,7 +52,12 @@ private:
     Shader shader_;
     Shader textShader_;
     Shader effectShader_;
-    std::array<Mesh, 6> meshes_{};
+    std::array<GpuMesh, 6> primitives_{};
+    struct FileMesh {
+        std::weak_ptr<Mesh> mesh;
+        GpuMesh gpu;
+    };
+    std::map<const Mesh*, FileMesh> fileMeshes_;
     GLuint textVao_ = 0, textVbo_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0;
 };

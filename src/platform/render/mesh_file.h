@@ -1,0 +1,27 @@
+#pragma once
+// Meshes from content files: Wavefront OBJ with positions, optional normals
+// and polygon faces (fanned into triangles). Positions are read as written,
+// in the game's axes (+X right, +Y up, +Z forward); faces without normals get
+// flat ones.
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/core/asset.h"
+#include "platform/render/primitive_mesh.h"
+
+namespace engine {
+
+class Mesh : public Asset {
+public:
+    MeshData data;
+};
+
+// Nothing (and `error` naming the file and line) for a file that is not such an OBJ.
+std::shared_ptr<Mesh> ReadObjMesh(const std::filesystem::path& file, std::string& error);
+// The same from text; `what` names it in errors.
+std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& what, std::string& error);
+
+}  // namespace engine
