@@ -147,4 +147,12 @@ TEST_F(SandboxTest, APartDroppedBesideItsSlotAndAShortPushChangeNothing) {
     EXPECT_EQ(lastDistance.rfind("log: Distance = -", 0), 0u) << lastDistance;
 }
 
+TEST_F(SandboxTest, ADockedToolDraggedAwayFliesBackToItsDock) {
+    const json dump = Play(
+        "at 0.5 drag @Workbench/Screwdriver 700 150 0.5\n"
+        "at 3.0 press 1203 562\n");  // its dock on screen: only a tool that flew back is there to press
+    EXPECT_TRUE(Active(dump, "Workbench/ToolHeld"));
+    for (const std::string& line : Log(dump)) EXPECT_EQ(line.rfind("log: ", 0), 0u) << line;
+}
+
 }  // namespace
