@@ -87,6 +87,15 @@ TEST_F(PathSandboxTest, ATapShowsTheWayAroundTheBenchAndTheGuideRunsIt) {
     EXPECT_TRUE(dump["log"].empty()) << dump["log"];
 }
 
+TEST_F(PathSandboxTest, TappingTheDoorShowsTheWayToo) {
+    // A press on the door's collider, seen through the main camera.
+    const json dump = Play("at 0.5 tap @Door\n", "1.0");
+    const auto ribbon = Ribbon(dump);
+    ASSERT_GE(ribbon.size(), 3u);
+    EXPECT_NEAR(ribbon.back().x, 8, 0.1);
+    EXPECT_TRUE(Active(dump, "Guide"));
+}
+
 TEST_F(PathSandboxTest, TheGuideStopsNearTheDoorAndThePathCanBeHidden) {
     const json arrived = Play("at 0.5 tap @HUD/ShowPath\n", "7.0");
     EXPECT_EQ(arrived["texts"]["Guide/Trail"].get<std::string>().rfind("emitting", 0), std::string::npos);
