@@ -93,6 +93,19 @@ TEST_F(PartTest, AReGrabsAtThePointerWithoutMovingOrFiring) {
     EXPECT_TRUE(fired.empty());
 }
 
+TEST_F(PartTest, WithoutAMainCameraAGrabIsReportedAndNothingMoves) {
+    world().DestroyImmediate(camera->gameObject());
+    part->A();
+    auto o = Pressable("Pliers", {1, 1, 1});
+    o->AddComponent<Drag_Object>();
+    Add(std::move(o));
+    Frames(3);
+    EXPECT_NEAR(Gap(part->transform().position(), home), 0.0f, 1e-6f);
+    EXPECT_EQ(world().Find("Pliers")->transform().position(), Vector3(1, 1, 1)) << "no dock without a camera";
+    EXPECT_EQ(Problems(), (std::vector<std::string>{"Drag_3d_Objects on Fan: no main camera to drag with",
+                                                    "Drag_Object on Pliers: no main camera to dock to"}));
+}
+
 class ToolTest : public ScenePressTest {
 protected:
     ToolTest() {

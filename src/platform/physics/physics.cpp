@@ -84,7 +84,7 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, La
 
 Vector3 Physics::gravity() {
     const PhysicsWorld* p = PhysicsWorld::Of(Engine::Current());
-    return p ? p->gravity : PhysicsWorld{}.gravity;
+    return p ? p->gravity : PhysicsWorld::kDefaultGravity;
 }
 
 void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Install(Engine::Current()).gravity = g; }
@@ -116,9 +116,11 @@ void PhysicsWorld::Step() {
 
 void PhysicsWorld::MoveBodies(float seconds) {
     World& world = engine_->world();
-    for (Rigidbody* body : world.FindObjectsOfType<Rigidbody>()) {
-        const Handle<Component> alive(body);
-        if (alive && body->isActiveAndEnabled())
+    std::vector<Handle<Rigidbody>> bodies;
+    for (Rigidbody* body : world.FindObjectsOfType<Rigidbody>()) bodies.emplace_back(body);
+    for (const Handle<Rigidbody>& h : bodies) {
+        Rigidbody* body = h.get();
+        if (body && body->isActiveAndEnabled())
             world.Guarded(*body, "physics step", [&] { body->Step(seconds, gravity); });
     }
 }

@@ -58,7 +58,8 @@ public:
     static PhysicsWorld& Install(Engine& engine);
     static PhysicsWorld* Of(Engine& engine);
 
-    Vector3 gravity{0, -9.81f, 0};
+    static constexpr Vector3 kDefaultGravity{0, -9.81f, 0};
+    Vector3 gravity = kDefaultGravity;
     bool queriesHitTriggers = true;
 
     void Step();  // one physics step: bodies move, then trigger contacts
