@@ -135,13 +135,17 @@ void PhysicsWorld::UpdateContacts() {
         const Rigidbody* body = c->attachedRigidbody();
         bodies.push_back(body && body->isActiveAndEnabled() ? body : nullptr);
     }
-    std::map<PairKey, Contact> now;
+    // Only pairs with a trigger count: each trigger against every collider, once per pair.
+    std::vector<std::size_t> triggers;
     for (std::size_t i = 0; i < live.size(); ++i)
-        for (std::size_t j = i + 1; j < live.size(); ++j) {
+        if (live[i]->isTrigger) triggers.push_back(i);
+    std::map<PairKey, Contact> now;
+    for (const std::size_t i : triggers)
+        for (std::size_t j = 0; j < live.size(); ++j) {
+            if (j == i || (live[j]->isTrigger && j < i)) continue;
+            if (!bodies[i] && !bodies[j]) continue;
             Collider* a = live[i];
             Collider* b = live[j];
-            if (!a->isTrigger && !b->isTrigger) continue;
-            if (!bodies[i] && !bodies[j]) continue;
             if (bodies[i] == bodies[j] || &a->gameObject() == &b->gameObject()) continue;  // parts of one thing
             if (!ShapesOverlap(shapes[i], shapes[j])) continue;
             if (Key(*a) > Key(*b)) std::swap(a, b);

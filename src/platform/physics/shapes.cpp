@@ -205,6 +205,24 @@ std::optional<ShapeHit> RaycastShape(const Ray& ray, const WorldShape& shape, fl
         shape);
 }
 
-bool ShapesOverlap(const WorldShape& a, const WorldShape& b) { return std::visit(OverlapVisitor{}, a, b); }
+WorldSphere BoundingSphere(const WorldShape& shape) {
+    return std::visit(
+        [](const auto& s) -> WorldSphere {
+            using S = std::decay_t<decltype(s)>;
+            if constexpr (std::is_same_v<S, WorldBox>) return {s.center, glm::length(s.halfExtents)};
+            else if constexpr (std::is_same_v<S, WorldSphere>) return s;
+            else return {(s.a + s.b) * 0.5f, glm::length(s.b - s.a) * 0.5f + s.radius};
+        },
+        shape);
+}
+
+bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {
+    // Most pairs are far apart: their bounding spheres settle it cheaply.
+    const WorldSphere ba = BoundingSphere(a), bb = BoundingSphere(b);
+    const Vector3 between = ba.center - bb.center;
+    const float reach = ba.radius + bb.radius;
+    if (glm::dot(between, between) > reach * reach) return false;
+    return std::visit(OverlapVisitor{}, a, b);
+}
 
 }  // namespace engine
