@@ -166,7 +166,8 @@ def analytics():
 
 
 def canvas(children, order=0):
-    return {"name": "Canvas", "components": [{"type": "Canvas", "fields": {"sortingOrder": order}}],
+    return {"name": "Canvas",
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": order, "referenceResolution": [1280, 720]}}],
             "children": [widget("Background", full_screen(), image(DARK)), *children]}
 
 

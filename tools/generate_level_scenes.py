@@ -40,6 +40,7 @@ DARK = "#1d2430"
 PANEL = "#2b3444f0"
 ACCENT = "#f0a030"
 LIGHT = "#f4f1ea"
+REFERENCE = [1280, 720]  # the screen the layouts are made for; canvases scale with the window
 
 
 def ref(obj_id, component=None):
@@ -156,12 +157,13 @@ def hud():
         button("Skip", "Skip", [ui("SkipLevel")], (-180, -50), (130, 70), anchor=(1, 1), obj_id="skipButton"),
         button("Action", "Use", [], (-140, 280), (160, 160), anchor=(1, 0), obj_id="actionButton"),
     ]
-    return {"name": "HUD", "id": "hud", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10}}],
+    return {"name": "HUD", "id": "hud",
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": 10, "referenceResolution": REFERENCE}}],
             "children": [controls, *top, help_panel, complete, failed, paused, loading]}
 
 
 def level_template():
-    card = widget("Card", rect((0.5, 0.5), (0, 0), (760, 300)), {"type": "Canvas", "fields": {"sortingOrder": 5}},
+    card = widget("Card", rect((0.5, 0.5), (0, 0), (760, 300)),
                   image(PANEL), obj_id="card", active=False, children=[
                       widget("Title", rect((0.5, 1), (0, -50), (700, 60)), text("Level", 40, ACCENT), obj_id="title"),
                       widget("Task", rect((0.5, 0.5), (0, 10), (700, 80)), text("", 30), obj_id="task"),
@@ -172,9 +174,11 @@ def level_template():
                   ])
     return {"objects": [{
         "id": "level", "name": "Level",
+        # The level's own canvas: the card is laid out in it, under the HUD.
         "components": [{"type": "Orv::Activity", "fields": {
             "Cash": 100, "OnInitDelayTimer": 0.5,
-            "OnInit": [call("card", "SetActive", True)]}}],
+            "OnInit": [call("card", "SetActive", True)]}},
+            {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}}],
         "children": [card]}]}
 
 
