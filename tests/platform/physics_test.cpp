@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine_fixture.h"
+#include "platform/core/time.h"
 #include "platform/input/input_state.h"
 #include "platform/math/mathf.h"
 #include "platform/physics/camera_rays.h"
@@ -253,6 +254,23 @@ TEST_F(PhysicsTest, TriggerContactsBeginAndEndOnBothSides) {
     EXPECT_TRUE(step().empty());
 }
 
+TEST_F(PhysicsTest, PartsOfOneBodyNeverTouchEachOtherButTwoTriggersDo) {
+    BoxCollider& body = Collide<BoxCollider>("Body", {0, 0, 0});
+    body.gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    Object& sensor = Object::Create("Sensor", body.transform());
+    sensor.AddComponent<SphereCollider>().isTrigger = true;  // on the body through its parent
+    Record(body.gameObject());
+    Record(sensor);
+    Frames(1, 0.02f);
+    EXPECT_TRUE(heard.empty());
+    SphereCollider& field = Collide<SphereCollider>("Field", {0.5f, 0, 0});
+    field.isTrigger = true;
+    Record(field.gameObject());
+    Frames(1, 0.02f);
+    EXPECT_THAT(heard, UnorderedElementsAre("Field: enter Body", "Body: enter Field", "Field: enter Sensor",
+                                            "Sensor: enter Field"));
+}
+
 TEST_F(PhysicsTest, ATriggerZoneFiresForItsTagOnly) {
     SphereCollider& zone = Collide<SphereCollider>("Slot", {0, 0, 0});
     zone.isTrigger = true;
@@ -339,6 +357,19 @@ TEST_F(PhysicsTest, RigidBodiesFallMoveAndFreeze) {
         EXPECT_NEAR(glm::length(o.transform().position() - c.after), 0.0f, 1e-3f);
         world().DestroyImmediate(o);
     }
+}
+
+TEST_F(PhysicsTest, GravityIsAnEngineSettingAndTimeScaleZeroStopsBodies) {
+    EXPECT_EQ(Physics::gravity(), Vector3(0, -9.81f, 0));
+    Physics::SetGravity({2, 0, 0});
+    Object& o = Make("Drifter");
+    o.AddComponent<Rigidbody>();
+    Frames(1, 0.02f);
+    EXPECT_NEAR(o.transform().position().x, 2 * 0.02f * 0.02f, 1e-7f);
+    Time::SetTimeScale(0);
+    const Vector3 held = o.transform().position();
+    Frames(10, 0.02f);
+    EXPECT_EQ(o.transform().position(), held);
 }
 
 TEST_F(PhysicsTest, FrozenRotationAxesDoNotTurn) {
