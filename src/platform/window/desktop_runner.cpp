@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/net/browser.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/screenshot.h"
 #include "platform/ui/widgets.h"
@@ -75,6 +76,7 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
     options.setup = [&](Engine& engine) {
         window->Attach(engine.input(), [&engine](std::string_view text) { TypeIntoFocusedField(engine, text); });
         OpenAlOutput::Install(engine);  // no device: the sources keep their state only
+        Browser::Of(engine).SetMode(Browser::Mode::Launch);  // a player at the desktop gets a real browser
         try {
             renderer = &gl::Renderer::Install(engine, desktop.font);
             renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
