@@ -6,128 +6,40 @@ The scenes are plain JSON content; this script only saves typing their many
 widgets by hand. Run it from the repository root after changing it:
     python3 tools/generate_front_end_scenes.py
 """
-import json
 import math
 import struct
-from pathlib import Path
 
-ROOT = Path(__file__).resolve().parent.parent / "content"
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, button,
+                       call, full_screen, image, label, rect, ref, show, text, tween, widget, write)
 
-# The repairs of each mode, as the gameplay scene's levels name them.
-MODES = [
-    ("PC", [
-        "Blow the dust out of the case fan",
-        "Replace the burnt-out power supply",
-        "Seat a new stick of memory",
-        "Swap the failing hard drive",
-        "Re-paste and refit the processor cooler",
-    ]),
-    ("Laptop", [
-        "Clean the sticky keyboard",
-        "Replace the swollen battery",
-        "Fit a new screen hinge",
-        "Upgrade the drive to a solid-state drive",
-        "Replace the cracked display",
-    ]),
-    ("Mobile Phone", [
-        "Peel off the shattered screen protector",
-        "Replace the worn-out battery",
-        "Clear the lint from the charging port",
-        "Fit a new rear camera",
-        "Replace the cracked screen",
-    ]),
-]
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
 
-DARK = "#1d2430"
-PANEL = "#2b3444f0"
-RAISED = "#3a4558"
-ACCENT = "#f0a030"
-LIGHT = "#f4f1ea"
-MUTED = "#8a93a3"
-WARN = "#e8614d"
-GOOD = "#6cc070"
 
 # How long each menu's loading panel shows before the next scene loads.
 MENU_LOADING_DELAY = 1.0
 
 
-def ref(obj_id, component=None):
-    r = {"ref": obj_id}
-    if component:
-        r["component"] = component
-    return r
 
 
-def call(target, operation, argument=None, component=None):
-    e = {"target": target, "operation": operation}
-    if component:
-        e["component"] = component
-    if argument is not None:
-        e["argument"] = argument
-    return e
 
 
-def show(target, active=True):
-    return call(target, "SetActive", active)
 
 
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-        "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}}
 
 
-def full_screen(pos=(0, 0)):
-    return rect((0, 0), pos, (0, 0), (1, 1))
 
 
-def image(color, raycast=True):
-    return {"type": "Image", "fields": {"color": color, "raycastTarget": raycast}}
 
 
-def text(value, size=28, color=LIGHT, alignment=4):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color,
-                                      "alignment": alignment, "raycastTarget": False}}
 
 
-def tween(tween_id, kind, start, end, duration, ease=5, auto=False, on_complete=None, delay=0):
-    fields = {"id": tween_id, "kind": kind, "from": list(start), "to": list(end), "duration": duration,
-              "ease": ease, "autoPlay": auto}
-    if delay:
-        fields["delay"] = delay
-    if on_complete:
-        fields["onComplete"] = on_complete
-    return {"type": "TweenAnimation", "fields": fields}
 
 
-def widget(name, rect_component, *components, obj_id=None, active=True, children=None, scale=None):
-    o = {"name": name, "components": [rect_component, *components]}
-    if obj_id:
-        o["id"] = obj_id
-    if not active:
-        o["active"] = False
-    if scale:
-        o["transform"] = {"scale": list(scale)}
-    if children:
-        o["children"] = children
-    return o
 
 
-def label(value, size=26, color=DARK, obj_id=None):
-    return widget("Label", full_screen(), text(value, size, color), obj_id=obj_id)
 
 
-def button(name, caption, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_id=None, color=ACCENT,
-           caption_color=DARK, caption_size=26, caption_id=None, extra=(), children=(), active=True,
-           interactable=True):
-    fields = {"onClick": on_click}
-    if not interactable:
-        fields["interactable"] = False
-    return widget(name, rect(anchor, pos, size), image(color), {"type": "Button", "fields": fields}, *extra,
-                  obj_id=obj_id, active=active,
-                  children=[label(caption, caption_size, caption_color, caption_id), *children])
 
 
 def title(value, y=-70, size=56):
@@ -167,7 +79,7 @@ def analytics():
 
 def canvas(children, order=0):
     return {"name": "Canvas",
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": order, "referenceResolution": [1280, 720]}}],
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": order, "referenceResolution": REFERENCE}}],
             "children": [widget("Background", full_screen(), image(DARK)), *children]}
 
 
@@ -339,7 +251,7 @@ def preview(mode, level, name, task):
 
 def level_selection():
     rows, preview_groups = [], []
-    for m, (name, tasks) in enumerate(MODES):
+    for m, (name, _, tasks) in enumerate(MODES):
         rows.append(widget(f"{name} Levels", full_screen(), obj_id=f"levels{m}", active=False,
                            children=[level_button(m, n) for n in range(5)]))
         preview_groups.append(widget(f"{name} Previews", full_screen(), obj_id=f"previews{m}", active=False,
@@ -379,7 +291,7 @@ def level_selection():
                caption_color=LIGHT),
         button("Rate", "Rate us", [select_call("RateUs")], (-110, -60), (160, 64), anchor=(1, 1), color=RAISED,
                caption_color=LIGHT),
-        *[mode_button(m, name) for m, (name, _) in enumerate(MODES)],
+        *[mode_button(m, name) for m, (name, _, _) in enumerate(MODES)],
         widget("Hint", rect((0.5, 0.5), (0, 60), (900, 50)), text("Pick a device to repair", 32, MUTED),
                obj_id="hint"),
         *rows, marker,
@@ -416,9 +328,6 @@ def music_loop(rate=22050):
     return header + b"data" + struct.pack("<I", len(data)) + data
 
 
-def write(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=2) + "\n")
 
 
 if __name__ == "__main__":

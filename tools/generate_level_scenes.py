@@ -7,92 +7,8 @@ The scenes are plain JSON content; this script only saves typing the HUD's many
 widgets by hand. Run it from the repository root after changing it:
     python3 tools/generate_level_scenes.py
 """
-import json
-from pathlib import Path
-
-ROOT = Path(__file__).resolve().parent.parent / "content"
-
-MODES = [
-    ("PC", "pc", [
-        "Blow the dust out of the case fan",
-        "Replace the burnt-out power supply",
-        "Seat a new stick of memory",
-        "Swap the failing hard drive",
-        "Re-paste and refit the processor cooler",
-    ]),
-    ("Laptop", "lap", [
-        "Clean the sticky keyboard",
-        "Replace the swollen battery",
-        "Fit a new screen hinge",
-        "Upgrade the drive to a solid-state drive",
-        "Replace the cracked display",
-    ]),
-    ("Mobile Phone", "ph", [
-        "Peel off the shattered screen protector",
-        "Replace the worn-out battery",
-        "Clear the lint from the charging port",
-        "Fit a new rear camera",
-        "Replace the cracked screen",
-    ]),
-]
-
-DARK = "#1d2430"
-PANEL = "#2b3444f0"
-ACCENT = "#f0a030"
-LIGHT = "#f4f1ea"
-REFERENCE = [1280, 720]  # the screen the layouts are made for; canvases scale with the window
-
-
-def ref(obj_id, component=None):
-    r = {"ref": obj_id}
-    if component:
-        r["component"] = component
-    return r
-
-
-def call(target, operation, argument=None, component=None):
-    e = {"target": target, "operation": operation}
-    if component:
-        e["component"] = component
-    if argument is not None:
-        e["argument"] = argument
-    return e
-
-
-def rect(anchor=(0.5, 0.5), pos=(0, 0), size=(100, 100), anchor_max=None, pivot=(0.5, 0.5)):
-    return {"type": "RectTransform", "fields": {
-        "anchorMin": list(anchor), "anchorMax": list(anchor_max or anchor),
-        "pivot": list(pivot), "anchoredPosition": list(pos), "sizeDelta": list(size)}}
-
-
-def image(color, raycast=True):
-    return {"type": "Image", "fields": {"color": color, "raycastTarget": raycast}}
-
-
-def text(value, size=28, color=LIGHT):
-    return {"type": "Text", "fields": {"text": value, "fontSize": size, "color": color, "raycastTarget": False}}
-
-
-def widget(name, rect_component, *components, obj_id=None, active=True, children=None):
-    o = {"name": name, "components": [rect_component, *components]}
-    if obj_id:
-        o["id"] = obj_id
-    if not active:
-        o["active"] = False
-    if children:
-        o["children"] = children
-    return o
-
-
-def button(name, label, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_id=None, color=ACCENT):
-    return widget(name, rect(anchor, pos, size), image(color),
-                  {"type": "Button", "fields": {"onClick": on_click}},
-                  obj_id=obj_id,
-                  children=[widget("Label", rect((0, 0), (0, 0), (0, 0), (1, 1)), text(label, 26, DARK))])
-
-
-def full_screen():
-    return rect((0, 0), (0, 0), (0, 0), (1, 1))
+from scene_kit import (ACCENT, DARK, MODES, PANEL, REFERENCE, ROOT, button, call, full_screen, image, ref,
+                       rect, text, widget, write)
 
 
 def panel(name, obj_id, title, children, tween=None):
@@ -230,9 +146,6 @@ def gameplay():
     return {"objects": [managers, analytics, player, {"name": "Modes", "children": mode_roots}, hud()]}
 
 
-def write(path, data):
-    path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_text(json.dumps(data, indent=2) + "\n")
 
 
 if __name__ == "__main__":

@@ -32,6 +32,14 @@ float Canvas::ScaleFactor() const {
     return 1.0f;
 }
 
+const Canvas* Canvas::RootOf(const Object& o) {
+    const Canvas* root = nullptr;
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        for (const Canvas* c : t->gameObject().GetComponents<Canvas>())
+            if (c->isActiveAndEnabled()) root = c;
+    return root;
+}
+
 void Canvas::Bind(TypeBuilder<Canvas>& t) {
     t.field("sortingOrder", &Canvas::sortingOrder).field("referenceResolution", &Canvas::referenceResolution);
 }

@@ -19,6 +19,9 @@ public:
 
     // Screen pixels per layout unit of the widgets under this canvas.
     float ScaleFactor() const;
+    // The outermost live canvas above (or on) `o`: its sort order places `o`'s widgets
+    // for drawing and for presses alike. nullptr outside every canvas.
+    static const Canvas* RootOf(const Object& o);
 
     static void Bind(TypeBuilder<Canvas>& t);
 };

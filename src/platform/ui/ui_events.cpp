@@ -15,15 +15,6 @@ namespace engine {
 
 namespace {
 
-// The outermost live canvas above (or on) `o`, or nullptr for an object outside every canvas.
-const Canvas* RootCanvas(const Object& o) {
-    const Canvas* root = nullptr;
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        for (const Canvas* c : t->gameObject().GetComponents<Canvas>())
-            if (c->isActiveAndEnabled()) root = c;
-    return root;
-}
-
 bool TakesPressAt(const Object& o, Vector2 point) {
     bool drawn = false;
     for (const Graphic* g : o.GetComponents<Graphic>())
@@ -65,7 +56,7 @@ Object* UiEvents::HitTest(Vector2 screenPoint) const {
     engine_->world().ForEachObject(
         [&](Object& o) {
             if (!TakesPressAt(o, screenPoint)) return;
-            const Canvas* canvas = RootCanvas(o);
+            const Canvas* canvas = Canvas::RootOf(o);
             if (!canvas) return;
             if (!best || canvas->sortingOrder >= bestOrder) {
                 best = &o;

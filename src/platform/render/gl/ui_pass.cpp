@@ -56,14 +56,6 @@ constexpr Color kDisabled{0.78f, 0.78f, 0.78f, 0.5f};
 
 Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a}; }
 
-const Canvas* RootCanvas(const Object& o) {
-    const Canvas* root = nullptr;
-    for (const Transform* t = &o.transform(); t; t = t->parent())
-        for (const Canvas* c : t->gameObject().GetComponents<Canvas>())
-            if (c->isActiveAndEnabled()) root = c;
-    return root;
-}
-
 // How many screen pixels one layout unit of this rectangle is (reference
 // scaling and local scale included): text is baked at that size.
 float PixelScale(const RectTransform& rt, const Rect& rect) {
@@ -114,7 +106,7 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
             for (const InputField* f : o.GetComponents<InputField>())
                 if (f->isActiveAndEnabled() && f->isFocused()) focused = f;
             if (!o.GetComponent<Graphic>() || !o.GetComponent<RectTransform>()) return;
-            if (const Canvas* canvas = RootCanvas(o)) widgets.push_back({canvas->sortingOrder, &o});
+            if (const Canvas* canvas = Canvas::RootOf(o)) widgets.push_back({canvas->sortingOrder, &o});
         },
         true);
     std::stable_sort(widgets.begin(), widgets.end(), [](const Widget& a, const Widget& b) { return a.order < b.order; });
