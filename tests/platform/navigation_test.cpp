@@ -120,6 +120,21 @@ TEST_F(NavigationTest, SurfacesThatCannotTakePartAreReportedAndLeftOut) {
     EXPECT_EQ(errors[1], "NavMesh: NavMeshSurface on 'Odd': area 16 is outside 0..15; left out");
 }
 
+TEST_F(NavigationTest, AFailedBuildIsReportedAndFindsNoPathUntilTheNextBuild) {
+    NavMeshBuildSettings fine;
+    fine.cellSize = 0.001f;  // far too many cells for a 30-unit span
+    mesh().SetSettings(fine);
+    NavMeshPath path;
+    EXPECT_FALSE(mesh().Path({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+    EXPECT_TRUE(mesh().empty());
+    ASSERT_EQ(Errors().size(), 1u);
+    EXPECT_EQ(Errors()[0].rfind("NavMesh: the navigation mesh could not be built: the walkable geometry spans ", 0), 0u)
+        << Errors()[0];
+
+    mesh().SetSettings(NavMeshBuildSettings{});
+    EXPECT_TRUE(mesh().Path({-6, 0, 0}, {6, 0, 0}, NavMesh::AllAreas, path));
+}
+
 TEST_F(NavigationTest, SamplePositionFindsTheClosestPointOnTheMesh) {
     NavMeshHit hit;
     ASSERT_TRUE(mesh().Sample({-6, 1.5f, 0}, hit, 2.0f, NavMesh::AllAreas));

@@ -42,6 +42,11 @@ using DetailPtr = RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
 using NavMeshPtr = RecastPtr<dtNavMesh, dtFreeNavMesh>;
 using QueryPtr = RecastPtr<dtNavMeshQuery, dtFreeNavMeshQuery>;
 
+struct NavMeshTiles {
+    NavMeshPtr mesh;
+    QueryPtr query;
+};
+
 // World triangles with one Recast area each (0: blocks, 1..16: area + 1).
 struct Geometry {
     std::vector<float> verts;
@@ -77,14 +82,177 @@ void AddSurface(const NavMeshSurface& surface, const MeshData& mesh, float minUp
     }
 }
 
+rcConfig MakeConfig(const NavMeshBuildSettings& s, const Geometry& geometry) {
+    rcConfig cfg{};
+    cfg.cs = s.cellSize;
+    cfg.ch = s.cellHeight;
+    cfg.walkableSlopeAngle = s.agentSlope;
+    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
+    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
+    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
+    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
+    cfg.maxSimplificationError = 1.3f;
+    cfg.minRegionArea = 8 * 8;
+    cfg.mergeRegionArea = 20 * 20;
+    cfg.maxVertsPerPoly = kVertsPerPoly;
+    cfg.detailSampleDist = cfg.cs * 6;
+    cfg.detailSampleMaxError = cfg.ch;
+    rcCalcBounds(geometry.verts.data(), static_cast<int>(geometry.verts.size() / 3), cfg.bmin, cfg.bmax);
+    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    return cfg;
+}
+
+// Rasterises the geometry and keeps the cells an agent can stand in.
+CompactPtr BuildWalkableCells(rcContext& ctx, const rcConfig& cfg, const Geometry& geometry, std::string& error) {
+    HeightfieldPtr solid(rcAllocHeightfield());
+    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
+        !rcRasterizeTriangles(&ctx, geometry.verts.data(), static_cast<int>(geometry.verts.size() / 3),
+                              geometry.tris.data(), geometry.areas.data(), static_cast<int>(geometry.areas.size()),
+                              *solid, cfg.walkableClimb)) {
+        error = "rasterising the geometry failed";
+        return nullptr;
+    }
+    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
+    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
+    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
+    CompactPtr compact(rcAllocCompactHeightfield());
+    if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact) ||
+        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) || !rcBuildDistanceField(&ctx, *compact) ||
+        !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea)) {
+        error = "building the walkable regions failed";
+        return nullptr;
+    }
+    return compact;
+}
+
+struct Polygons {
+    PolyMeshPtr polys;
+    DetailPtr detail;
+};
+
+bool BuildPolygons(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& cells, Polygons& out,
+                   std::string& error) {
+    ContoursPtr contours(rcAllocContourSet());
+    out.polys.reset(rcAllocPolyMesh());
+    out.detail.reset(rcAllocPolyMeshDetail());
+    if (!contours || !out.polys || !out.detail ||
+        !rcBuildContours(&ctx, cells, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) ||
+        !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *out.polys) ||
+        !rcBuildPolyMeshDetail(&ctx, *out.polys, cells, cfg.detailSampleDist, cfg.detailSampleMaxError,
+                               *out.detail)) {
+        error = "building the polygons failed";
+        return false;
+    }
+    if (out.polys->nverts >= 0xffff) {
+        error = "more than 65534 vertices";
+        return false;
+    }
+    // Back to the authored area; one flag bit per area for the query filters.
+    for (int i = 0; i < out.polys->npolys; ++i) {
+        const int area = out.polys->areas[i] - 1;
+        out.polys->areas[i] = static_cast<unsigned char>(area);
+        out.polys->flags[i] = static_cast<unsigned short>(1u << area);
+    }
+    return true;
+}
+
+// Packs the polygons for Detour. False without an error when the walkable
+// faces are all too small for the agent.
+bool PackPolygons(const Polygons& p, const rcConfig& cfg, const NavMeshBuildSettings& s, NavMeshTiles& out,
+                  std::string& error) {
+    if (p.polys->npolys == 0) return false;
+    dtNavMeshCreateParams params{};
+    params.verts = p.polys->verts;
+    params.vertCount = p.polys->nverts;
+    params.polys = p.polys->polys;
+    params.polyAreas = p.polys->areas;
+    params.polyFlags = p.polys->flags;
+    params.polyCount = p.polys->npolys;
+    params.nvp = p.polys->nvp;
+    params.detailMeshes = p.detail->meshes;
+    params.detailVerts = p.detail->verts;
+    params.detailVertsCount = p.detail->nverts;
+    params.detailTris = p.detail->tris;
+    params.detailTriCount = p.detail->ntris;
+    params.walkableHeight = s.agentHeight;
+    params.walkableRadius = s.agentRadius;
+    params.walkableClimb = s.agentClimb;
+    rcVcopy(params.bmin, p.polys->bmin);
+    rcVcopy(params.bmax, p.polys->bmax);
+    params.cs = cfg.cs;
+    params.ch = cfg.ch;
+    params.buildBvTree = true;
+    unsigned char* data = nullptr;
+    int dataSize = 0;
+    if (!dtCreateNavMeshData(&params, &data, &dataSize)) {
+        error = "packing the polygons failed";
+        return false;
+    }
+    out.mesh.reset(dtAllocNavMesh());
+    if (!out.mesh || dtStatusFailed(out.mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
+        dtFree(data);
+        error = "loading the polygons failed";
+        return false;
+    }
+    out.query.reset(dtAllocNavMeshQuery());
+    if (!out.query || dtStatusFailed(out.query->init(out.mesh.get(), kMaxSearchNodes))) {
+        error = "preparing queries failed";
+        return false;
+    }
+    return true;
+}
+
+// False with `error` set on a failure; false without one when nothing is walkable.
+bool BuildDetour(const Geometry& geometry, const NavMeshBuildSettings& s, NavMeshTiles& out, std::string& error) {
+    const rcConfig cfg = MakeConfig(s, geometry);
+    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
+        error = "the walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
+                " cells, too many for a cell size of " + std::to_string(cfg.cs);
+        return false;
+    }
+    rcContext ctx(false);
+    CompactPtr cells = BuildWalkableCells(ctx, cfg, geometry, error);
+    Polygons polygons;
+    if (!cells || !BuildPolygons(ctx, cfg, *cells, polygons, error)) return false;
+    return PackPolygons(polygons, cfg, s, out, error);
+}
+
+// The triangles of every live surface of the loaded scenes.
+Geometry CollectGeometry(Engine& engine, const NavMeshBuildSettings& settings, bool& anyWalkable) {
+    const float minUpward = std::cos(glm::radians(settings.agentSlope));
+    Geometry geometry;
+    std::array<std::optional<MeshData>, 6> primitives;
+    engine.world().ForEachObject(
+        [&](Object& o) {
+            for (NavMeshSurface* surface : o.GetComponents<NavMeshSurface>()) {
+                if (!surface->isActiveAndEnabled()) continue;
+                const auto* renderer = o.GetComponent<MeshRenderer>();
+                if (!renderer) {
+                    engine.log().Error("NavMesh: NavMeshSurface on '" + o.Path() +
+                                        "' has no MeshRenderer to take its shape from; left out");
+                    continue;
+                }
+                if (surface->area < 0 || surface->area >= kAreaCount) {
+                    engine.log().Error("NavMesh: NavMeshSurface on '" + o.Path() + "': area " +
+                                        std::to_string(surface->area) + " is outside 0.." +
+                                        std::to_string(kAreaCount - 1) + "; left out");
+                    continue;
+                }
+                auto& mesh = primitives[static_cast<std::size_t>(renderer->mesh)];
+                if (!mesh) mesh = MakePrimitiveMesh(renderer->mesh);
+                AddSurface(*surface, *mesh, minUpward, geometry);
+                anyWalkable = anyWalkable || surface->walkable;
+            }
+        },
+        true);
+    return geometry;
+}
+
 int MaskToFlags(int areaMask) { return areaMask & ((1 << kAreaCount) - 1); }
 
 }  // namespace
 
-struct NavMesh::Detour {
-    NavMeshPtr mesh;
-    QueryPtr query;
-};
+struct NavMesh::Detour : NavMeshTiles {};
 
 // ---- NavMeshSurface ---------------------------------------------------------
 
@@ -141,134 +309,17 @@ void NavMesh::Rebuild() {
     dirty_ = false;
     ++version_;
     detour_.reset();
-
-    const float minUpward = std::cos(glm::radians(settings_.agentSlope));
-    Geometry geometry;
-    std::array<std::optional<MeshData>, 6> primitives;
     bool anyWalkable = false;
-    engine_.world().ForEachObject(
-        [&](Object& o) {
-            for (NavMeshSurface* surface : o.GetComponents<NavMeshSurface>()) {
-                if (!surface->isActiveAndEnabled()) continue;
-                const auto* renderer = o.GetComponent<MeshRenderer>();
-                if (!renderer) {
-                    engine_.log().Error("NavMesh: NavMeshSurface on '" + o.Path() +
-                                        "' has no MeshRenderer to take its shape from; left out");
-                    continue;
-                }
-                if (surface->area < 0 || surface->area >= kAreaCount) {
-                    engine_.log().Error("NavMesh: NavMeshSurface on '" + o.Path() + "': area " +
-                                        std::to_string(surface->area) + " is outside 0.." +
-                                        std::to_string(kAreaCount - 1) + "; left out");
-                    continue;
-                }
-                auto& mesh = primitives[static_cast<std::size_t>(renderer->mesh)];
-                if (!mesh) mesh = MakePrimitiveMesh(renderer->mesh);
-                AddSurface(*surface, *mesh, minUpward, geometry);
-                anyWalkable = anyWalkable || surface->walkable;
-            }
-        },
-        true);
+    const Geometry geometry = CollectGeometry(engine_, settings_, anyWalkable);
     if (!anyWalkable || geometry.tris.empty()) return;  // nothing to walk on: every query finds no path
-
-    const NavMeshBuildSettings& s = settings_;
-    rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = kVertsPerPoly;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-    const int nverts = static_cast<int>(geometry.verts.size() / 3);
-    const int ntris = static_cast<int>(geometry.areas.size());
-    rcCalcBounds(geometry.verts.data(), nverts, cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
-    const auto fail = [this](const std::string& what) {
-        engine_.log().Error("NavMesh: the navigation mesh could not be built: " + what +
-                            "; queries find no path until the next rebuild");
-    };
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
-        fail("the walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-             " cells, too many for a cell size of " + std::to_string(cfg.cs));
-        return;
-    }
-
-    rcContext ctx(false);
-    HeightfieldPtr solid(rcAllocHeightfield());
-    if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
-        !rcRasterizeTriangles(&ctx, geometry.verts.data(), nverts, geometry.tris.data(), geometry.areas.data(), ntris,
-                              *solid, cfg.walkableClimb))
-        return fail("rasterising the geometry failed");
-    rcFilterLowHangingWalkableObstacles(&ctx, cfg.walkableClimb, *solid);
-    rcFilterLedgeSpans(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid);
-    rcFilterWalkableLowHeightSpans(&ctx, cfg.walkableHeight, *solid);
-
-    CompactPtr compact(rcAllocCompactHeightfield());
-    if (!compact || !rcBuildCompactHeightfield(&ctx, cfg.walkableHeight, cfg.walkableClimb, *solid, *compact) ||
-        !rcErodeWalkableArea(&ctx, cfg.walkableRadius, *compact) || !rcBuildDistanceField(&ctx, *compact) ||
-        !rcBuildRegions(&ctx, *compact, 0, cfg.minRegionArea, cfg.mergeRegionArea))
-        return fail("building the walkable regions failed");
-    solid.reset();
-
-    ContoursPtr contours(rcAllocContourSet());
-    PolyMeshPtr polys(rcAllocPolyMesh());
-    DetailPtr detail(rcAllocPolyMeshDetail());
-    if (!contours || !polys || !detail ||
-        !rcBuildContours(&ctx, *compact, cfg.maxSimplificationError, cfg.maxEdgeLen, *contours) ||
-        !rcBuildPolyMesh(&ctx, *contours, cfg.maxVertsPerPoly, *polys) ||
-        !rcBuildPolyMeshDetail(&ctx, *polys, *compact, cfg.detailSampleDist, cfg.detailSampleMaxError, *detail))
-        return fail("building the polygons failed");
-    if (polys->npolys == 0) return;  // walkable faces too small for the agent
-    if (polys->nverts >= 0xffff) return fail("more than 65534 vertices");
-
-    for (int i = 0; i < polys->npolys; ++i) {
-        const int area = polys->areas[i] - 1;  // back to the authored area
-        polys->areas[i] = static_cast<unsigned char>(area);
-        polys->flags[i] = static_cast<unsigned short>(1u << area);
-    }
-    dtNavMeshCreateParams params{};
-    params.verts = polys->verts;
-    params.vertCount = polys->nverts;
-    params.polys = polys->polys;
-    params.polyAreas = polys->areas;
-    params.polyFlags = polys->flags;
-    params.polyCount = polys->npolys;
-    params.nvp = polys->nvp;
-    params.detailMeshes = detail->meshes;
-    params.detailVerts = detail->verts;
-    params.detailVertsCount = detail->nverts;
-    params.detailTris = detail->tris;
-    params.detailTriCount = detail->ntris;
-    params.walkableHeight = s.agentHeight;
-    params.walkableRadius = s.agentRadius;
-    params.walkableClimb = s.agentClimb;
-    rcVcopy(params.bmin, polys->bmin);
-    rcVcopy(params.bmax, polys->bmax);
-    params.cs = cfg.cs;
-    params.ch = cfg.ch;
-    params.buildBvTree = true;
-    unsigned char* data = nullptr;
-    int dataSize = 0;
-    if (!dtCreateNavMeshData(&params, &data, &dataSize)) return fail("packing the polygons failed");
-
+    std::string error;
     auto built = std::make_unique<Detour>();
-    built->mesh.reset(dtAllocNavMesh());
-    if (!built->mesh || dtStatusFailed(built->mesh->init(data, dataSize, DT_TILE_FREE_DATA))) {
-        dtFree(data);
-        return fail("loading the polygons failed");
-    }
-    built->query.reset(dtAllocNavMeshQuery());
-    if (!built->query || dtStatusFailed(built->query->init(built->mesh.get(), kMaxSearchNodes)))
-        return fail("preparing queries failed");
-    detour_ = std::move(built);
+    if (BuildDetour(geometry, settings_, *built, error)) detour_ = std::move(built);
+    if (!error.empty())
+        engine_.log().Error("NavMesh: the navigation mesh could not be built: " + error +
+                            "; queries find no path until the next rebuild");
 }
+
 
 bool NavMesh::Path(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
     EnsureBuilt();
