@@ -135,7 +135,8 @@ Routine PathManager::FollowObject() {
         Transform& guide = followObject->transform();
         guide.SetPosition(MoveTowards(guide.position(), corners[c], followSpeed * Time::deltaTime()));
         if (Distance(guide.position(), corners[c]) < kCornerReach) c = (c + 1) % corners.size();
-        if (!m_PlayerNode || !pathtargets.front()) break;  // the player or the destination is gone
+        // The player or the destination is gone (a later FindPath may also have found no destination).
+        if (!m_PlayerNode || pathtargets.empty() || !pathtargets.front()) break;
         DrawPath(m_PlayerNode->position(), pathtargets.front()->transform().position());
         pathLine->colorGradient = GradientColor;
         co_await NextFrame();

@@ -269,6 +269,20 @@ TEST_F(PathTest, AShorterPathUnderTheGuideEndsItsRunWithTheTrailStopped) {
     EXPECT_TRUE(Problems().empty());
 }
 
+TEST_F(PathTest, AGuideOutlivingItsDestinationStopsWithItsTrail) {
+    PathManager& pm = Manager(true);
+    pm.followSpeed = 1;  // still running when the fade ends
+    pm.FindPath();
+    Frames(300, kFrame);
+    ASSERT_TRUE(pm.pathAllowed());
+    ASSERT_TRUE(pm.trail()->isEmitting());
+    target->SetActive(false);
+    pm.FindPath();  // finds no destination: "No Path Found", and none left for the guide
+    Frames(2, kFrame);
+    EXPECT_EQ(Problems(), std::vector<std::string>{"No Path Found"});
+    EXPECT_FALSE(pm.trail()->isEmitting());
+}
+
 TEST_F(PathTest, MissingPlayerTargetOrNodesAreReportedAndDrawNothing) {
     PathManager& pm = Manager(false);
     const struct {
