@@ -4,20 +4,15 @@
 // data folder.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game_process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace game_process;
 
 // The splash fills for 8 s; each menu transition takes about 2 s; a level's
 // card shows half a second after its scene comes in.
@@ -49,46 +44,20 @@ at 9    tap @Canvas/Menu/Play
 at 13   tap @Canvas/Laptop
 )";
 
-class FrontEndEndToEndTest : public ::testing::Test {
+class FrontEndEndToEndTest : public GameProcessTest {
 protected:
-    FrontEndEndToEndTest() {
-        dir_ = fs::temp_directory_path() / ("gm-front-end-e2e-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~FrontEndEndToEndTest() override { fs::remove_all(dir_); }
-
     // Runs the game headless from its first scene; the dump of the end state.
     json Play(const std::string& dataFolder, const std::string& script, const std::string& more = "") {
-        const fs::path scriptFile = dir_ / "script.txt";
-        std::ofstream(scriptFile) << script;
-        const fs::path dump = dir_ / "dump.json";
-        fs::remove(dump);
-        const std::string command = std::string(GM_GEARMONGER) + " --headless --data-dir " +
-                                    (dir_ / dataFolder).string() + " --dump " + dump.string() +
-                                    (script.empty() ? "" : " --script " + scriptFile.string()) + " " + more + " 2>&1";
-        FILE* pipe = ::popen(command.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        std::ifstream in(dump);
-        if (!in) {
-            ADD_FAILURE() << "no dump\n" << output;
-            return json::object();
-        }
-        json result = json::parse(in);
+        fs::remove(dir_ / "dump.json");
+        const std::string scriptArg = script.empty() ? "" : " --script " + Write("script.txt", script).string();
+        const Outcome run = RunGame(Common(dataFolder) + scriptArg + " " + more);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        json result = ReadDump();
         for (const auto& line : result["log"]) EXPECT_NE(line["level"], "error") << line["text"];
         return result;
     }
 
-    static bool Shows(const json& dump, const std::string& path) {
-        for (const auto& o : dump["active_objects"])
-            if (o == path) return true;
-        return false;
-    }
+    static bool Shows(const json& dump, const std::string& path) { return Contains(dump["active_objects"], path); }
     static std::vector<std::string> Lines(const json& dump) {
         std::vector<std::string> lines;
         for (const auto& line : dump["log"]) lines.push_back(line["text"]);
@@ -102,8 +71,6 @@ protected:
             EXPECT_EQ(Shows(dump, button + "/Lock"), n > usable) << button;
         }
     }
-
-    fs::path dir_;
 };
 
 TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeThrough) {

@@ -1,69 +1,21 @@
 // Drives the gearmonger executable headless, as level designers and CI do.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
+#include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game_process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace game_process;
 
-struct Outcome {
-    int exitCode = -1;
-    std::string output;
-};
-
-class HeadlessRunnerTest : public ::testing::Test {
-protected:
-    HeadlessRunnerTest() {
-        dir_ = fs::temp_directory_path() / ("gm-headless-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~HeadlessRunnerTest() override { fs::remove_all(dir_); }
-
-    Outcome Gearmonger(const std::string& args) {
-        const std::string command = std::string(GM_GEARMONGER) + " " + args + " 2>&1";
-        Outcome run;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) run.output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        return run;
-    }
-    fs::path Write(const std::string& name, const std::string& text) {
-        const fs::path p = dir_ / name;
-        fs::create_directories(p.parent_path());
-        std::ofstream(p) << text;
-        return p;
-    }
-    json ReadDump() {
-        std::ifstream in(dir_ / "dump.json");
-        return json::parse(in);
-    }
-    std::string Common() { return "--headless --data-dir " + (dir_ / "data").string() + " --dump " + (dir_ / "dump.json").string(); }
-
-    fs::path dir_;
-};
-
-bool Contains(const json& array, const json& value) {
-    for (const auto& v : array)
-        if (v == value) return true;
-    return false;
-}
+using HeadlessRunnerTest = GameProcessTest;
 
 TEST_F(HeadlessRunnerTest, ScriptDrivesTheDemoSceneAndTheDumpShowsTheResult) {
     const fs::path script = Write("press.txt", "at 0.5 key Space\nframe 60 key Space\nat 1.5 key Space\n");
-    Outcome run = Gearmonger(Common() + " --scene EngineDemo --script " + script.string() + " --set-string Player=Ada");
+    Outcome run = RunGame(Common() + " --scene EngineDemo --script " + script.string() + " --set-string Player=Ada");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("press 3"), std::string::npos) << "the log goes to standard output";
 
@@ -77,14 +29,14 @@ TEST_F(HeadlessRunnerTest, ScriptDrivesTheDemoSceneAndTheDumpShowsTheResult) {
     EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 1"}}));
 
     // A second run with the same data folder keeps the store.
-    run = Gearmonger(Common() + " --scene EngineDemo --frames 1");
+    run = RunGame(Common() + " --scene EngineDemo --frames 1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_EQ(ReadDump()["store"]["DemoPresses"], 3);
 }
 
 TEST_F(HeadlessRunnerTest, DamagedStoreIsReportedAndTheGameStartsFromDefaults) {
     Write("data/store.json", "{\"format\": \"gearmonger-key-value-store\", \"entr");
-    Outcome run = Gearmonger(Common() + " --scene EngineDemo --frames 1");
+    Outcome run = RunGame(Common() + " --scene EngineDemo --frames 1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("store.json"), std::string::npos) << run.output;
     const json dump = ReadDump();
@@ -99,7 +51,7 @@ TEST_F(HeadlessRunnerTest, DamagedStoreIsReportedAndTheGameStartsFromDefaults) {
 }
 
 TEST_F(HeadlessRunnerTest, LengthAndPresetIntegers) {
-    Outcome run = Gearmonger(Common() + " --scene EngineDemo --seconds 2.5 --frame-time 0.5 --set-int DemoPresses=2");
+    Outcome run = RunGame(Common() + " --scene EngineDemo --seconds 2.5 --frame-time 0.5 --set-int DemoPresses=2");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json dump = ReadDump();
     EXPECT_EQ(dump["store"]["DemoPresses"], 2);
@@ -121,23 +73,23 @@ TEST_F(HeadlessRunnerTest, BadArgumentsAndScriptsAreUsageErrors) {
         {"--script " + badScript.string(), "bad.txt:2"},
     };
     for (const auto& c : cases) {
-        Outcome run = Gearmonger(Common() + " " + c.args);
+        Outcome run = RunGame(Common() + " " + c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
     }
-    EXPECT_NE(Gearmonger(Common() + " --script " + badScript.string()).output.find("bad.txt:3"), std::string::npos)
+    EXPECT_NE(RunGame(Common() + " --script " + badScript.string()).output.find("bad.txt:3"), std::string::npos)
         << "every bad line is reported";
 }
 
 TEST_F(HeadlessRunnerTest, ContentErrorsExitWithTheLoadersMessage) {
     Write("content/build.json", R"({"scenes": ["Broken", "Fine"]})");
     Write("content/scenes/Broken.json", R"({"objects": [{"name": "A", "components": [{"type": "No::Such"}]}]})");
-    Outcome run = Gearmonger(Common() + " --content " + (dir_ / "content").string() + " --frames 1");
+    Outcome run = RunGame(Common() + " --content " + (dir_ / "content").string() + " --frames 1");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("Broken.json"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("No::Such"), std::string::npos) << run.output;
 
-    run = Gearmonger(Common() + " --content " + (dir_ / "content").string() + " --scene Elsewhere --frames 1");
+    run = RunGame(Common() + " --content " + (dir_ / "content").string() + " --scene Elsewhere --frames 1");
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("Elsewhere"), std::string::npos) << run.output;
 }
@@ -149,7 +101,7 @@ namespace {
 class GameplayTest : public HeadlessRunnerTest {
 protected:
     Outcome Play(const std::string& script, const std::string& presets) {
-        return Gearmonger(Common() + " --scene Gameplay " + presets + " --script " + Write("play.txt", script).string());
+        return RunGame(Common() + " --scene Gameplay " + presets + " --script " + Write("play.txt", script).string());
     }
     static std::vector<std::string> RequestNames(const json& dump) {
         std::vector<std::string> names;

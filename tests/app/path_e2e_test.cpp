@@ -2,57 +2,30 @@
 // mesh, the guide runs it with its trail, another button takes it away.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game_process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace game_process;
 
 struct Point {
     float x, y, z;
 };
 
-class PathSandboxTest : public ::testing::Test {
+class PathSandboxTest : public GameProcessTest {
 protected:
-    PathSandboxTest() {
-        dir_ = fs::temp_directory_path() / ("gm-path-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~PathSandboxTest() override { fs::remove_all(dir_); }
-
     json Play(const std::string& script, const std::string& seconds) {
-        const fs::path scriptFile = dir_ / "script.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string command = std::string(GM_GEARMONGER) + " --headless --scene PathSandbox --data-dir " +
-                                    (dir_ / "data").string() + " --dump " + (dir_ / "dump.json").string() +
-                                    " --script " + scriptFile.string() + " --seconds " + seconds + " 2>&1";
-        std::string output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        std::ifstream in(dir_ / "dump.json");
-        return json::parse(in);
+        const Outcome run = RunGame(Common() + " --scene PathSandbox --script " + Write("script.txt", script).string() +
+                                    " --seconds " + seconds);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return ReadDump();
     }
-    static bool Active(const json& dump, const std::string& path) {
-        for (const auto& p : dump["active_objects"])
-            if (p == path) return true;
-        return false;
-    }
+    static bool Active(const json& dump, const std::string& path) { return Contains(dump["active_objects"], path); }
     // The ribbon's points, from its dump text "N points (x, y, z) ...".
     static std::vector<Point> Ribbon(const json& dump) {
         std::vector<Point> points;
@@ -69,8 +42,6 @@ protected:
         EXPECT_EQ(points.size(), count) << text;
         return points;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(PathSandboxTest, ATapShowsTheWayAroundTheBenchAndTheGuideRunsIt) {

@@ -2,60 +2,30 @@
 // designer would, and checks what the dump shows.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
+#include "game_process.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using nlohmann::json;
+using namespace game_process;
 
-class SandboxTest : public ::testing::Test {
+class SandboxTest : public GameProcessTest {
 protected:
-    SandboxTest() {
-        dir_ = fs::temp_directory_path() / ("gm-sandbox-" + std::to_string(::getpid()) + "-" +
-                                            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(dir_);
-        fs::create_directories(dir_);
-    }
-    ~SandboxTest() override { fs::remove_all(dir_); }
-
     // Runs the sandbox with `script`; returns the dump.
     json Play(const std::string& script) {
-        const fs::path scriptFile = dir_ / "script.txt";
-        std::ofstream(scriptFile) << script;
-        const std::string command = std::string(GM_GEARMONGER) + " --headless --scene Sandbox --data-dir " +
-                                    (dir_ / "data").string() + " --dump " + (dir_ / "dump.json").string() +
-                                    " --script " + scriptFile.string() + " 2>&1";
-        std::string output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        char buffer[4096];
-        while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << output;
-        std::ifstream in(dir_ / "dump.json");
-        return json::parse(in);
+        const Outcome run = RunGame(Common() + " --scene Sandbox --script " + Write("script.txt", script).string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return ReadDump();
     }
-    static bool Active(const json& dump, const std::string& path) {
-        for (const auto& p : dump["active_objects"])
-            if (p == path) return true;
-        return false;
-    }
+    static bool Active(const json& dump, const std::string& path) { return Contains(dump["active_objects"], path); }
     static std::vector<std::string> Log(const json& dump) {
         std::vector<std::string> lines;
         for (const auto& l : dump["log"]) lines.push_back(l["level"].get<std::string>() + ": " + l["text"].get<std::string>());
         return lines;
     }
-
-    fs::path dir_;
 };
 
 TEST_F(SandboxTest, TapsAndSwipesDriveEveryGadget) {
