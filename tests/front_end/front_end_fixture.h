@@ -26,6 +26,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/storage/key_value_store.h"
+#include "platform/tween/tween_animation.h"
 
 namespace front_end_testing {
 
@@ -129,11 +130,14 @@ protected:
         return out;
     }
     bool Logged(const std::string& text) const { return log_->Contains(text); }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const auto& l : log_->Lines())
-            if (l.level == LogLevel::Error) out.push_back(l.text);
-        return out;
+    std::vector<std::string> Errors() const { return log_->Texts(LogLevel::Error); }
+    // A tween added stopped, to be played by the code under test.
+    TweenAnimation& Tween(Object& o, const char* id) {
+        auto& t = o.AddComponent<TweenAnimation>();
+        t.id = id;
+        t.autoPlay = false;
+        t.Kill();  // it was enabled (and so started) as it was added
+        return t;
     }
     bool ErrorMentions(const std::string& part) const {
         for (const auto& e : Errors())

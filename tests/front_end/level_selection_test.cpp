@@ -49,13 +49,6 @@ protected:
         screen->Loading_Panel = &Make("Loading", nullptr, false);
         return *screen;
     }
-    TweenAnimation& Tween(Object& o, const char* id) {
-        auto& t = o.AddComponent<TweenAnimation>();
-        t.id = id;
-        t.autoPlay = false;
-        t.Kill();  // it was enabled (and so started) as it was added
-        return t;
-    }
     Object& LevelButton(int mode, int level) const {
         const std::vector<Handle<Object>>* lists[] = {&screen->pcLevels, &screen->laptopLevels, &screen->mobileLevels};
         return *(*lists[mode])[static_cast<std::size_t>(level)];

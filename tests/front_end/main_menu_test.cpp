@@ -53,13 +53,6 @@ protected:
         menu->Loading_Panel = &Make("Loading", nullptr, false);
         return *menu;
     }
-    TweenAnimation& Tween(Object& o, const char* id) {
-        auto& t = o.AddComponent<TweenAnimation>();
-        t.id = id;
-        t.autoPlay = false;
-        t.Kill();  // it was enabled (and so started) as it was added
-        return t;
-    }
 
     MainMenu_Manager* menu = nullptr;
     Object* loginPanel = nullptr;

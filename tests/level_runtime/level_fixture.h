@@ -124,12 +124,7 @@ protected:
         return out;
     }
     bool Logged(const std::string& text) const { return log_->Contains(text); }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const auto& l : log_->Lines())
-            if (l.level == LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
+    std::vector<std::string> Errors() const { return log_->Texts(LogLevel::Error); }
 
     ~LevelTest() override {
         engine_.reset();

@@ -37,12 +37,7 @@ protected:
         o->SetActive(active);
         return world().AddRoot(*scene_, std::move(o));
     }
-    std::vector<std::string> Errors() const {
-        std::vector<std::string> out;
-        for (const auto& l : log_->Lines())
-            if (l.level == LogLevel::Error) out.push_back(l.text);
-        return out;
-    }
+    std::vector<std::string> Errors() const { return log_->Texts(LogLevel::Error); }
 
     std::unique_ptr<Engine> engine_;
     std::shared_ptr<CaptureSink> log_;

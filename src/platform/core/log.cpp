@@ -53,6 +53,13 @@ bool CaptureSink::Contains(std::string_view text, LogLevel level) const {
                        [&](const LogLine& l) { return l.level == level && l.text == text; });
 }
 
+std::vector<std::string> CaptureSink::Texts(LogLevel level) const {
+    std::vector<std::string> texts;
+    for (const auto& l : lines_)
+        if (l.level == level) texts.push_back(l.text);
+    return texts;
+}
+
 bool CaptureSink::Contains(std::string_view text) const {
     return std::any_of(lines_.begin(), lines_.end(), [&](const LogLine& l) { return l.text == text; });
 }

@@ -67,6 +67,8 @@ public:
     const std::vector<LogLine>& Lines() const { return lines_; }
     bool Contains(std::string_view text, LogLevel level) const;
     bool Contains(std::string_view text) const;
+    // The texts of every line of one level, in order.
+    std::vector<std::string> Texts(LogLevel level) const;
     void Clear() { lines_.clear(); }
 
 private:
