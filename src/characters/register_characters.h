@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the non-player character component types.
+void RegisterCharactersTypes();

@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the cross-promotion component types.
+void RegisterCrossPromotionTypes();

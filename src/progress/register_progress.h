@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the game-data and progress component types.
+void RegisterProgressTypes();

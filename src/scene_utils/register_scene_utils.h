@@ -1,0 +1,4 @@
+#pragma once
+
+// Registers the trigger, relay and effect component types.
+void RegisterSceneUtilsTypes();
