@@ -1,6 +1,7 @@
 #include "platform/app/platform_types.h"
 
 #include "platform/animation/animator.h"
+#include "platform/animation/ground_contact_solver.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/builtin_types.h"
 #include "platform/core/registry.h"
@@ -17,6 +18,7 @@ void RegisterPlatformTypes() {
     RegisterEngineTypes();
     Registry& r = Registry::Global();
     r.Add<Animator>("Animator");
+    r.Add<GroundContactSolver>("GroundContactSolver");
     r.Add<AudioSource>("AudioSource");
     RegisterUiTypes();
     RegisterTweenTypes();
