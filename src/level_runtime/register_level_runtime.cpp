@@ -2,6 +2,7 @@
 
 #include "level_runtime/activity.h"
 #include "level_runtime/activity_manager.h"
+#include "level_runtime/camera_manager.h"
 #include "level_runtime/controller_input_manager.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/props.h"
@@ -19,6 +20,7 @@ void RegisterLevelRuntimeTypes() {
     r.Add<ActivityData>("Orv::ActivityData");
     r.Add<ActivityManager>("Orv::ActivityManager");
     r.Add<UIManager>("Orv::UIManager");
+    r.Add<CameraManager>("Orv::CameraManager");
 }
 
 }  // namespace Orv
