@@ -9,6 +9,7 @@
 #include "platform/core/transform.h"
 #include "platform/input/input_state.h"
 #include "platform/math/mathf.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 
 namespace engine::testing {
@@ -151,8 +152,31 @@ TEST_F(CameraRigTest, UpdateMethodsDecideWhenTheBrainMovesTheCamera) {
     Frames(2);
     EXPECT_FLOAT_EQ(At(brain).x, 4);
 
+    // Smart: a camera following a moving body keeps step with the physics steps, others move late.
+    brain.SetUpdateMethod(2);
+    Object& body = Make("Body");
+    body.AddComponent<Rigidbody>().useGravity = false;
+    Object& prop = Make("Prop");
+    VirtualCamera& onBody = Still("OnBody", {0, 0, 0}, 20);
+    onBody.follow = &body.transform();
+    onBody.followOffset = {0, 0, 0};
+    Frames(2);
+    body.transform().SetPosition({6, 0, 0});
+    Time::SetTimeScale(0);
+    Frames(2);
+    EXPECT_FLOAT_EQ(At(brain).x, 0) << "no step, so the camera on the body has not moved";
+    Time::SetTimeScale(1);
+    Frames(2);
+    EXPECT_FLOAT_EQ(At(brain).x, 6);
+    onBody.follow = &prop.transform();
+    prop.transform().SetPosition({7, 0, 0});
+    Time::SetTimeScale(0);
+    Frames(1);
+    EXPECT_FLOAT_EQ(At(brain).x, 7) << "following no body, it moves late in every frame";
+    Time::SetTimeScale(1);
+
     brain.SetUpdateMethod(7);
-    EXPECT_EQ(brain.updateMethod, UpdateMethod::FixedUpdate) << "an unknown number is refused";
+    EXPECT_EQ(brain.updateMethod, UpdateMethod::SmartUpdate) << "an unknown number is refused";
     EXPECT_TRUE(log_->Contains("CameraBrain on Main Camera: no update method 7 (0 physics step, 1 late, 2 smart, 3 manual)", LogLevel::Warning));
 }
 
