@@ -8,18 +8,15 @@
 #include <memory>
 
 #include "platform/animation/animator.h"
+#include "platform/animation/ground_contact_solver.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/registry.h"
 #include "platform/math/types.h"
+#include "platform/physics/colliders.h"
 #include "platform/physics/layer_mask.h"
+#include "platform/physics/rigidbody.h"
 #include "scene_utils/min_max.h"
-
-namespace engine {
-class CapsuleCollider;
-class GroundContactSolver;
-class Rigidbody;
-}  // namespace engine
 
 namespace Orv {
 

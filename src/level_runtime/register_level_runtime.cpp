@@ -2,6 +2,10 @@
 
 #include "level_runtime/activity.h"
 #include "level_runtime/activity_manager.h"
+#include "level_runtime/camera_focus.h"
+#include "level_runtime/camera_manager.h"
+#include "level_runtime/camera_target_set_player.h"
+#include "level_runtime/camera_update_changer.h"
 #include "level_runtime/character_controller.h"
 #include "level_runtime/controller_input_manager.h"
 #include "level_runtime/game_manager.h"
@@ -25,6 +29,10 @@ void RegisterLevelRuntimeTypes() {
     r.Add<ActivityData>("Orv::ActivityData");
     r.Add<ActivityManager>("Orv::ActivityManager");
     r.Add<UIManager>("Orv::UIManager");
+    r.Add<CameraManager>("Orv::CameraManager");
+    r.Add<CameraFocus>("Orv::CameraFocus");
+    r.Add<CameraTargetSetPlayer>("Orv::CameraTargetSetPlayer");
+    r.Add<CameraUpdateChanger>("Orv::CameraUpdateChanger");
 }
 
 }  // namespace Orv

@@ -14,7 +14,9 @@
 #include "platform/core/scene_builder.h"
 #include "platform/core/scene_service.h"
 #include "platform/core/world.h"
+#include "platform/core/transform.h"
 #include "platform/input/input_state.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/storage/key_value_store.h"
@@ -194,6 +196,16 @@ json HeadlessRunner::Dump() const {
         for (const ServiceRequest& r : recorded->requests())
             requests.push_back({{"service", r.service}, {"name", r.name}, {"detail", r.detail}});
     dump["requests"] = requests;
+
+    if (const Camera* camera = Camera::main()) {
+        const Transform& t = camera->transform();
+        const Vector3 p = t.position();
+        const Vector3 e = EulerAngles(t.rotation());
+        dump["camera"] = {{"object", camera->gameObject().name()},
+                          {"position", {p.x, p.y, p.z}},
+                          {"rotation", {e.x, e.y, e.z}},
+                          {"fieldOfView", camera->fieldOfView}};
+    }
     return dump;
 }
 

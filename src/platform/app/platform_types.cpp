@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/ground_contact_solver.h"
 #include "platform/audio/audio_source.h"
+#include "platform/camera_rig/camera_rig.h"
 #include "platform/core/builtin_types.h"
 #include "platform/core/registry.h"
 #include "platform/effects/particle_system.h"
@@ -26,6 +27,7 @@ void RegisterPlatformTypes() {
     RegisterPhysicsTypes();
     RegisterNavigationTypes();
     RegisterEffectTypes();
+    RegisterCameraRigTypes();
 }
 
 }  // namespace engine
