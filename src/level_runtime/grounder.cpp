@@ -18,9 +18,10 @@ bool Grounder::Grounded(Transform& m_Transform, float m_GroundCheckDistance, flo
     float heights = p.y;
     Vector3 normals(0, 0, 0);
     bool any = false;
+    const float length = m_GroundCheckDistance + m_GroundCheckDistanceOffset;
     for (const Vector3& offset : GroundCheckOffset) {
         const Ray down{Vector3(p.x, p.y + m_GroundCheckDistance, p.z) + facing * offset, Vector3(0, -1, 0)};
-        if (const auto hit = Physics::Raycast(down, m_GroundCheckDistance + m_GroundCheckDistanceOffset, GroundMask)) {
+        if (const auto hit = Physics::Raycast(down, length, GroundMask)) {
             heights += hit->point.y;
             normals += hit->normal;
             any = true;
