@@ -11,6 +11,7 @@
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween_animation.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_events.h"
 
 namespace engine {
@@ -22,6 +23,7 @@ void RegisterPlatformTypes() {
     r.Add<GroundContactSolver>("GroundContactSolver");
     r.Add<AudioSource>("AudioSource");
     RegisterUiTypes();
+    r.Add<TouchControlsRig>("TouchControlsRig");
     RegisterTweenTypes();
     RegisterRenderTypes();
     RegisterPhysicsTypes();
