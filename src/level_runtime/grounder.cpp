@@ -18,10 +18,14 @@ bool Grounder::Grounded(Transform& m_Transform, float m_GroundCheckDistance, flo
     float heights = p.y;
     Vector3 normals(0, 0, 0);
     bool any = false;
+    // A ray of no length finds nothing. A jump zeroes both checks; before the
+    // next physics step lifts the character its rays would start on the floor
+    // it is leaving, and a hit there would end the jump and keep the checks at zero.
     const float length = m_GroundCheckDistance + m_GroundCheckDistanceOffset;
     for (const Vector3& offset : GroundCheckOffset) {
         const Ray down{Vector3(p.x, p.y + m_GroundCheckDistance, p.z) + facing * offset, Vector3(0, -1, 0)};
-        if (const auto hit = Physics::Raycast(down, length, GroundMask)) {
+        const auto hit = length > 0 ? Physics::Raycast(down, length, GroundMask) : std::nullopt;
+        if (hit) {
             heights += hit->point.y;
             normals += hit->normal;
             any = true;

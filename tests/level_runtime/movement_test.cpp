@@ -87,9 +87,9 @@ protected:
         CrossPlatformInputManager::SetAxis("Horizontal", h);
         CrossPlatformInputManager::SetAxis("Vertical", v);
     }
-    void Press(const std::string& button) {
+    void Press(const std::string& button, float frame = kFrame) {
         CrossPlatformInputManager::SetButtonDown(button);
-        Frames(1, kFrame);
+        Frames(1, frame);
         CrossPlatformInputManager::SetButtonUp(button);
     }
     float Yaw() const { return EulerAngles(player->transform().rotation()).y; }
@@ -225,7 +225,7 @@ TEST_F(MovementTest, EveryJumpLeavesTheGroundWhateverTheFrameAndStepPhase) {
     BuildWalkingLevel({{"m_JumpPower", 6}});
     Frames(10, 1.0f / 60);
     for (int jump = 0; jump < 6; ++jump) {
-        Press("Jump");
+        Press("Jump", 1.0f / 60);
         float apex = 0;
         for (int i = 0; i < 90; ++i) {
             Frames(1, 1.0f / 60);
@@ -275,6 +275,10 @@ TEST_F(MovementTest, GrounderAveragesTheHitsWithTheOwnHeight) {
     player->transform().SetPosition(Vector3(5, 3, 0));
     EXPECT_FALSE(grounder->Grounded(player->transform(), 0.2f, 0.1f, LayerMask::Everything(), nullptr));
     EXPECT_EQ(player->transform().position().y, 3) << "no hit changes nothing";
+    // Just after a jump the checks are 0 and, before a physics step, the character still stands on the floor.
+    player->transform().SetPosition(Vector3(-5, 0, 0));
+    EXPECT_FALSE(grounder->Grounded(player->transform(), 0, 0, LayerMask::Everything(), nullptr))
+        << "a ray of no length finds no ground";
 }
 
 TEST_F(MovementTest, WithoutAGrounderItReportsAndStaysPut) {
