@@ -193,15 +193,18 @@ void Animator::Advance(Playing& p, float seconds, bool fireEvents) {
         }
 }
 
+// Found once by name and kept; a name no bone has is remembered as missing,
+// so a clip naming one costs no search each frame.
 Animator::Bone* Animator::BoneNamed(const std::string& name) const {
-    auto it = bones_.find(name);
-    if (it != bones_.end() && it->second.object) return &it->second;
-    Object* found = FindDescendant(transform(), name);
-    if (!found) return nullptr;
-    const Transform& t = found->transform();
-    Bone& bone = bones_[name];
-    bone = Bone{Handle<Object>(found), BonePose{t.localPosition(), t.localRotation()}};
-    return &bone;
+    auto [it, fresh] = bones_.try_emplace(name);
+    Bone& bone = it->second;
+    if (fresh || (bone.object.id() != SlotId{} && !bone.object)) {  // new, or its bone was destroyed
+        Object* found = FindDescendant(transform(), name);
+        bone = found ? Bone{Handle<Object>(found), BonePose{found->transform().localPosition(),
+                                                            found->transform().localRotation()}}
+                     : Bone{};
+    }
+    return bone.object ? &bone : nullptr;
 }
 
 Transform* Animator::FindBone(const std::string& name) const {

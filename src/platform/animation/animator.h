@@ -90,7 +90,7 @@ private:
         float time = 0;  // play time in seconds
     };
     struct Bone {
-        Handle<Object> object;
+        Handle<Object> object;  // empty: no bone of that name (looked for once)
         BonePose rest;
     };
 
