@@ -279,6 +279,12 @@ TEST_F(MovementTest, GrounderAveragesTheHitsWithTheOwnHeight) {
     player->transform().SetPosition(Vector3(-5, 0, 0));
     EXPECT_FALSE(grounder->Grounded(player->transform(), 0, 0, LayerMask::Everything(), nullptr))
         << "a ray of no length finds no ground";
+
+    std::ofstream(content_ / "settings" / "Bad.json") << R"({"PositionSpeed": "fast", "Speed": 1})";
+    EXPECT_FALSE(engine_->scenes().assets().Load<Orv::Grounder>("settings/Bad.json", error));
+    EXPECT_NE(error.find(".PositionSpeed: expected a number"), std::string::npos) << error;
+    EXPECT_NE(error.find("unknown field 'Speed' of Orv::Grounder"), std::string::npos) << error;
+    EXPECT_NE(error.find("Bad.json"), std::string::npos) << error;
 }
 
 TEST_F(MovementTest, WithoutAGrounderItReportsAndStaysPut) {

@@ -3,10 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <fstream>
-
 #include <nlohmann/json.hpp>
 
+#include "platform/core/json_file.h"
 #include "platform/math/mathf.h"
 
 namespace engine {
@@ -130,24 +129,12 @@ const AnimationClip::Track* AnimationClip::FindTrack(const std::string& bone) co
 }
 
 std::shared_ptr<AnimationClip> ReadAnimationClip(const std::filesystem::path& file, std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "animation clip '" + file.string() + "' is missing or unreadable";
-        return nullptr;
-    }
-    const json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "animation clip '" + file.string() + "' is not a JSON object";
-        return nullptr;
-    }
+    const auto j = ReadJsonObjectFile(file, "animation clip", error);
+    if (!j) return nullptr;
     auto clip = std::make_shared<AnimationClip>();
     ClipReader reader;
-    reader.Clip(j, *clip);
-    if (!reader.errors.empty()) {
-        error = "animation clip '" + file.string() + "': " + reader.errors.front();
-        for (std::size_t i = 1; i < reader.errors.size(); ++i) error += "; " + reader.errors[i];
-        return nullptr;
-    }
+    reader.Clip(*j, *clip);
+    if (!NoFileErrors(reader.errors, file, "animation clip", error)) return nullptr;
     return clip;
 }
 

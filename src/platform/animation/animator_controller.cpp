@@ -1,8 +1,8 @@
 #include "platform/animation/animator_controller.h"
 
-#include <fstream>
-
 #include <nlohmann/json.hpp>
+
+#include "platform/core/json_file.h"
 
 namespace engine {
 
@@ -144,24 +144,12 @@ int AnimatorController::FindState(const std::string& stateName) const {
 
 std::shared_ptr<AnimatorController> ReadAnimatorController(const std::filesystem::path& file, AssetStore& assets,
                                                            std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "animation controller '" + file.string() + "' is missing or unreadable";
-        return nullptr;
-    }
-    const json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "animation controller '" + file.string() + "' is not a JSON object";
-        return nullptr;
-    }
+    const auto j = ReadJsonObjectFile(file, "animation controller", error);
+    if (!j) return nullptr;
     auto controller = std::make_shared<AnimatorController>();
     ControllerReader reader{assets, {}};
-    reader.Controller(j, *controller);
-    if (!reader.errors.empty()) {
-        error = "animation controller '" + file.string() + "': " + reader.errors.front();
-        for (std::size_t i = 1; i < reader.errors.size(); ++i) error += "; " + reader.errors[i];
-        return nullptr;
-    }
+    reader.Controller(*j, *controller);
+    if (!NoFileErrors(reader.errors, file, "animation controller", error)) return nullptr;
     return controller;
 }
 
