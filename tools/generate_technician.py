@@ -115,7 +115,8 @@ def torso():
 
 
 def template():
-    model = {"name": "Model", "id": "model", "components": [{"type": "Animator"}],
+    # The model: the lean pivot, the cameras' target, drawn ahead of the body by its motion since the last step.
+    model = {"name": "Model", "id": "model", "components": [{"type": "Animator"}, {"type": "MotionSmoothing"}],
              "children": [torso(), {"name": "GroundContact", "components": [
                  {"type": "GroundContactSolver", "fields": {"layers": ["Default"], "maxStep": 0.35}}]}]}
     root = {

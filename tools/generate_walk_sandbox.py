@@ -85,7 +85,7 @@ def cameras():
                            {"type": "CameraBrain", "fields": {"defaultBlend": {"style": EASE_IN_OUT, "time": 1}}}]}
     orbit = {"name": "PlayerCamera", "id": "orbit",
              "components": [{"type": "OrbitCamera", "fields": {
-                 "priority": 10, "fieldOfView": 55, "follow": ref("tech", "Transform"),
+                 "priority": 10, "fieldOfView": 55, "follow": ref("tech/model", "Transform"),
                  "xAxis": {"value": 0, "speed": 240}, "yAxis": {"value": 0.5, "speed": 1.5},
                  "topRig": {"height": 3.6, "radius": 2.2}, "middleRig": {"height": 1.8, "radius": 4.2},
                  "bottomRig": {"height": 0.5, "radius": 3.2},

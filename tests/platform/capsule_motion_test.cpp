@@ -6,6 +6,7 @@
 #include "engine_fixture.h"
 #include "platform/core/transform.h"
 #include "platform/physics/capsule_motion.h"
+#include "platform/physics/motion_smoothing.h"
 #include "platform/physics/physics.h"
 #include "platform/physics/rigidbody.h"
 
@@ -75,6 +76,29 @@ TEST_F(CapsuleMotionTest, StandsOnFurnitureButPassesTriggersAndOtherBodies) {
     Steps(40);
     EXPECT_LT(other.transform().position().y, 0.0f) << "nothing solid under it: a trigger is not a floor";
     EXPECT_NEAR(body.transform().position().y, 0.8f, 1e-3f);
+}
+
+// 50 physics steps a second under 60 frames: the body moves in 5 frames of 6,
+// the smoothed model it carries in every one, by the same amount.
+TEST_F(CapsuleMotionTest, ASmoothedModelTravelsEvenlyAtSixtyFrames) {
+    Rigidbody& body = Body(Vector3(0, 0, 0));
+    body.useGravity = false;
+    body.velocity = Vector3(1.5f, 0, 0);
+    Object& model = Object::Create("Model", body.transform());
+    model.AddComponent<MotionSmoothing>();
+    Frames(3);
+    float lastBody = body.transform().position().x, lastModel = model.transform().position().x;
+    int stillFrames = 0;
+    for (int i = 0; i < 60; ++i) {
+        Frames(1);
+        const float bodyX = body.transform().position().x, modelX = model.transform().position().x;
+        if (bodyX == lastBody) ++stillFrames;
+        EXPECT_NEAR(modelX - lastModel, 1.5f / 60, 1e-4f) << "frame " << i;
+        EXPECT_LE(modelX - bodyX, 1.5f * 0.02f + 1e-5f) << "at most one step ahead";
+        lastBody = bodyX;
+        lastModel = modelX;
+    }
+    EXPECT_EQ(stillFrames, 10) << "the body itself stands still in one frame of six";
 }
 
 TEST(CapsulePenetration, DepthAndNormalAgainstEachShape) {

@@ -8,6 +8,7 @@
 #include "platform/core/registry.h"
 #include "platform/effects/particle_system.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/physics/motion_smoothing.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween_animation.h"
@@ -27,6 +28,7 @@ void RegisterPlatformTypes() {
     RegisterTweenTypes();
     RegisterRenderTypes();
     RegisterPhysicsTypes();
+    r.Add<MotionSmoothing>("MotionSmoothing");
     RegisterNavigationTypes();
     RegisterEffectTypes();
     RegisterCameraRigTypes();
