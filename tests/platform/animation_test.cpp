@@ -91,6 +91,8 @@ TEST_F(AnimationTest, CrossFadeBlendsByElapsedShareAndEndsInTheNewState) {
     EXPECT_NEAR(a.transitionWeight(), 0.25f, 1e-4f);
     EXPECT_NEAR(ArmX(), 0.5f, 1e-4f);  // a quarter of the way from 0 to 2
     EXPECT_TRUE(a.GetBool("Ready")) << "entering a state sets its bools";
+    a.CrossFade("Right", 0.4f);  // asked again on the way: the fade goes on
+    EXPECT_NEAR(a.transitionWeight(), 0.25f, 1e-4f);
     Frames(3, 0.1f);
     EXPECT_FALSE(a.IsInTransition(0));
     EXPECT_TRUE(a.GetCurrentAnimatorStateInfo(0).IsName("Right"));

@@ -117,6 +117,7 @@ void Animator::CrossFade(std::string_view state, float seconds, int /*layer*/) {
         fading_ = false;
         return;
     }
+    if (fading_ && next_.state == index) return;  // already on its way there
     if (fading_) current_ = next_;  // a new fade starts from where the last one was heading
     Enter(next_, index);
     fadeElapsed_ = 0;

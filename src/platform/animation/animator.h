@@ -59,7 +59,8 @@ public:
     bool IsTriggerSet(std::string_view name) const { return triggers_.count(std::string(name)) != 0; }
 
     // Cross-fades from what plays now to the named state over `seconds`
-    // (0: at once). An unknown state is a warning and changes nothing.
+    // (0: at once). A fade to the state already faded to goes on as it was;
+    // an unknown state is a warning and changes nothing.
     void CrossFade(std::string_view state, float seconds, int layer = 0);
     void Play(std::string_view state, int layer = 0) { CrossFade(state, 0, layer); }
     AnimatorStateInfo GetCurrentAnimatorStateInfo(int layer) const;
