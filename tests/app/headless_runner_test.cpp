@@ -59,6 +59,14 @@ TEST_F(HeadlessRunnerTest, LengthAndPresetIntegers) {
     EXPECT_FALSE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 3"}}));
 }
 
+TEST_F(HeadlessRunnerTest, APressCounterAtTheIntegerLimitStaysThere) {
+    const fs::path script = Write("press.txt", "at 0.5 key Space\n");
+    Outcome run = RunGame(Common() + " --scene EngineDemo --script " + script.string() + " --set-int DemoPresses=2147483647");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadDump()["store"]["DemoPresses"], 2147483647);
+    EXPECT_EQ(ReadDump()["texts"]["Board/Presses"], "Presses: 2147483647");
+}
+
 TEST_F(HeadlessRunnerTest, TheEdgesOfTheRangesRun) {
     // A 10 s frame runs its 500 physics steps and finishes; the shortest frame runs too.
     for (const std::string args : {"--frame-time 10 --frames 3", "--frame-time 0.0001 --frames 2", "--frames 0"}) {
