@@ -96,7 +96,7 @@ std::unique_ptr<json> ReadJsonFile(const fs::path& file, const std::string& show
 
 void CheckKeys(const json& j, std::span<const char* const> allowed, const ReadContext& ctx, const char* what) {
     for (const auto& [key, value] : j.items()) {
-        const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; });
+        const bool known = std::any_of(allowed.begin(), allowed.end(), [&key = key](const char* k) { return key == k; });
         if (known) continue;
         std::string list;
         for (const char* k : allowed) list += (list.empty() ? "" : ", ") + std::string(k);
