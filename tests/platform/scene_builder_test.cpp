@@ -287,7 +287,7 @@ TEST_F(SceneFiles, ReportsEachFaultWithFileObjectPathAndFieldAndBuildsNothing) {
         {"float literal too large for a double", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SceneTest::Door\",\n  \"fields\": {\"speed\": 1e400}}]}]}",
          "scenes/Bad.json: line 2, column 23: number out of range: '1e400' (at objects[0].components[0].fields.speed)"},
         {"nesting deeper than content needs", ("{\"objects\": [{\"name\": \"A\", \"tag\": " + std::string(5000, '[') + std::string(5000, ']') + "}]}").c_str(),
-         "scenes/Bad.json: nested deeper than 128 levels (at objects[0].tag"},
+         "scenes/Bad.json: nested deeper than 512 levels (at objects[0].tag"},
         {"event argument that wraps an int", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "SceneTest::Door", "fields": {"onOpen": [{"target": "a", "component": "SceneTest::Door", "operation": "OpenBy", "argument": 4294967296}]}}]}]})",
          "scenes/Bad.json: A: SceneTest::Door.onOpen[0]: 4294967296 does not fit"},
     };

@@ -14,7 +14,7 @@
 
 namespace engine {
 
-inline constexpr std::size_t kMaxJsonDepth = 128;
+inline constexpr std::size_t kMaxJsonDepth = 512;  // room for the scene builder's 128 object levels
 
 // The parsed text, or nothing with `error` set to "line L, column C: ..." (without the file).
 std::optional<nlohmann::json> ParseJsonText(std::string_view text, std::string& error);
