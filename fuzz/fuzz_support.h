@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "app/register_types.h"
+#include "platform/app/headless_runner.h"
 
 namespace fuzz {
 
@@ -54,6 +55,14 @@ public:
         fs::remove_all(root_ / "data");
         fs::create_directories(root_ / "data");
         return root_ / "data";
+    }
+    // A headless run of the scratch "Fuzz" scene with a fresh data folder.
+    engine::RunnerOptions Run() const {
+        engine::RunnerOptions options;
+        options.contentRoot = content();
+        options.dataDir = FreshData();
+        options.scene = "Fuzz";
+        return options;
     }
     void Write(const std::string& relative, std::string_view text) const {
         const fs::path file = content() / relative;

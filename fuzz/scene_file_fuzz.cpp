@@ -20,10 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     scratch->Write("scenes/Fuzz.json", fuzz::AsText(data, size));
-    engine::RunnerOptions options;
-    options.contentRoot = scratch->content();
-    options.dataDir = scratch->FreshData();
-    options.scene = "Fuzz";
+    engine::RunnerOptions options = scratch->Run();
     options.frames = 3;
     engine::HeadlessRunner runner(std::move(options));
     const int result = runner.Run();

@@ -22,11 +22,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     scratch->Write("templates/FuzzTemplate.json", fuzz::AsText(data, size));
-    engine::RunnerOptions options;
-    options.contentRoot = scratch->content();
-    options.dataDir = scratch->FreshData();
-    options.scene = "Fuzz";
-    engine::HeadlessRunner runner(std::move(options));  // a fresh engine: no template cached from the last input
+    engine::HeadlessRunner runner(scratch->Run());  // a fresh engine: no template cached from the last input
     if (runner.Start() != 0) __builtin_trap();
     try {
         engine::InstantiateTemplate("FuzzTemplate");

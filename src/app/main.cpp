@@ -13,6 +13,7 @@
 #include "app/register_types.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
 #include "platform/window/desktop_runner.h"
 
@@ -55,7 +56,7 @@ std::filesystem::path DefaultContentRoot() {
 }
 
 int Usage(const CLI::App& app, const std::string& problem) {
-    std::cerr << "gearmonger: " << problem << "\n\n" << app.help();
+    std::cerr << "gearmonger: " << engine::CutForMessage(problem, 3 * engine::kMessagePartLimit) << "\n\n" << app.help();
     return kUsageError;
 }
 
