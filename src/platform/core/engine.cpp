@@ -100,6 +100,7 @@ void Engine::RunPhysicsSteps() {
         RunPhase(FramePhase::PhysicsStep);
         time_.inFixedTimeStep = false;
     }
+    time_.fixedStepLag = fixedAccumulator_;
 }
 
 void Engine::Frame(float unscaledSeconds) {

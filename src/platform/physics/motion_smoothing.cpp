@@ -31,7 +31,7 @@ void MotionSmoothing::SolvePose() {
         return;
     }
     const TimeState& time = Engine::Current().time();
-    const float ahead = std::clamp(static_cast<float>(time.time - time.fixedTime), 0.0f, time.fixedDeltaTime);
+    const float ahead = std::clamp(static_cast<float>(time.fixedStepLag), 0.0f, time.fixedDeltaTime);
     Vector3 lead = b->velocity * ahead;
     for (int axis = 0; axis < 3; ++axis)
         if (b->constraints & (kFreezePositionX << axis)) lead[axis] = 0;
