@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
@@ -102,17 +103,25 @@ CapsuleCollider* SolidCapsule(const Rigidbody& body) {
     return nullptr;
 }
 
+// The static colliders the capsule can meet on its way along `travel`: one
+// query for the whole step, not one per hop.
+std::vector<const Collider*> Obstacles(const Rigidbody& body, const CapsuleCollider& capsule, const Vector3& travel) {
+    const WorldSphere reach = BoundingSphere(capsule.worldShape());
+    std::vector<const Collider*> found;
+    for (const Handle<Collider>& h :
+         Physics::OverlapSphere(reach.center + travel * 0.5f, reach.radius + glm::length(travel) * 0.5f + kSkin,
+                                LayerMask::Everything(), QueryTriggerInteraction::Ignore))
+        if (const Collider* c = h.get(); c && IsStaticFor(*c, body)) found.push_back(c);
+    return found;
+}
+
 // Pushes the capsule out of what it overlaps, deepest first.
-void PushOut(Rigidbody& body, const CapsuleCollider& capsule) {
+void PushOut(Rigidbody& body, const CapsuleCollider& capsule, const std::vector<const Collider*>& obstacles) {
     Transform& t = body.transform();
     for (int i = 0; i < kPushesPerMove; ++i) {
         const WorldCapsule shape = std::get<WorldCapsule>(capsule.worldShape());
-        const WorldSphere reach = BoundingSphere(shape);
         std::optional<Penetration> deepest;
-        for (const Handle<Collider>& h : Physics::OverlapSphere(reach.center, reach.radius, LayerMask::Everything(),
-                                                                QueryTriggerInteraction::Ignore)) {
-            const Collider* other = h.get();
-            if (!other || !IsStaticFor(*other, body)) continue;
+        for (const Collider* other : obstacles) {
             if (auto pen = CapsulePenetration(shape, other->worldShape()); pen && pen->depth > kSkin)
                 if (!deepest || pen->depth > deepest->depth) deepest = pen;
         }
@@ -156,14 +165,15 @@ void MoveBody(Rigidbody& body, const Vector3& travel) {
     const float radius = std::get<WorldCapsule>(capsule->worldShape()).radius;
     const float length = glm::length(travel);
     const int moves = std::clamp(static_cast<int>(std::ceil(length / std::max(radius * 0.5f, 1e-3f))), 1, kMaxSubsteps);
-    PushOut(body, *capsule);  // code may have moved it into something since the last step
+    const std::vector<const Collider*> obstacles = Obstacles(body, *capsule, travel);
+    PushOut(body, *capsule, obstacles);  // code may have moved it into something since the last step
     Vector3 left = travel;
     for (int i = 0; i < moves; ++i) {
         // A push that took away velocity also shortens what is left of this step.
         const Vector3 move = left / static_cast<float>(moves - i);
         const Vector3 before = t.position();
         t.SetPosition(before + move);
-        PushOut(body, *capsule);
+        PushOut(body, *capsule, obstacles);
         left -= move;
         const Vector3 pushed = t.position() - before - move;
         const float pushedLength = glm::length(pushed);
