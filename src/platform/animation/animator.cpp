@@ -242,7 +242,8 @@ Vector3 Animator::RootTravel(const Playing& p, float from, float to) const {
 // travel is the root motion.
 void Animator::WritePose() {
     const float w = transitionWeight();
-    std::unordered_map<std::string, BonePose> pose;
+    std::unordered_map<std::string, BonePose>& pose = pose_;  // kept between frames for its buckets
+    pose.clear();
     const auto layer = [&](const Playing& p, float weight) {
         const AnimatorState* s = StateOf(p);
         if (!s || !s->clip || weight <= 0) return;

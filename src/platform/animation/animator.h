@@ -119,6 +119,7 @@ private:
     Vector3 rootTravel_{0, 0, 0};  // this evaluation, in the root bone's parent space
     Vector3 deltaPosition_{0, 0, 0};
     mutable std::unordered_map<std::string, Bone> bones_;
+    std::unordered_map<std::string, BonePose> pose_;  // the pose being blended
 };
 
 }  // namespace engine
