@@ -101,6 +101,7 @@ def splash():
             "Loading_Slider": ref("bar", "Slider"), "loading_text": ref("percent", "Text"),
             "Fadeimg": ref("fade"), "BGM": "BGM"}}]},
         analytics(),
+        {"template": "AdsBootstrap"},  # tools/generate_ads_scenes.py
         canvas([
             widget("Logo", rect((0.5, 0.5), (0, 110), (900, 130)), text("Gearmonger", 104, ACCENT),
                    tween("intro", 3, (0.6, 0.6, 1), (1, 1, 1), 0.6, ease=11, auto=True)),

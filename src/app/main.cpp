@@ -87,6 +87,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", script, "Input script (docs/headless.md)");
     app.add_option("--seed", seed, "Seed of the random source");
     app.add_option("--dump", dump, "Write the end state as JSON to this file");
+    std::vector<std::string> adOptions;
+    app.add_option("--ad", adOptions, "Stand-in ad network answer, NETWORK[.FORMAT]=OUTCOME (docs/ads.md; repeatable)");
 
     std::string windowSize = "1280x720";
     bool fullscreen = false, noFrameCap = false;
@@ -116,6 +118,7 @@ int main(int argc, char** argv) {
     options.seed = seed;
     if (!script.empty()) options.script = script;
     if (!dump.empty()) options.dump = dump;
+    options.adOptions = adOptions;
     for (const auto& s : setInts) {
         auto kv = SplitAssignment(s);
         auto value = kv ? ParseInt(kv->second) : std::nullopt;

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/ads/request_log.h"
+#include "platform/ads/service_settings.h"
 #include "platform/app/asset_loaders.h"
 #include "platform/app/input_script.h"
 #include "platform/core/engine.h"
@@ -88,6 +89,13 @@ int HeadlessRunner::Start() {
     AddScreenLocator(&Camera::ScreenPositionOf);
     InstallAssetLoaders(engine_->scenes().assets());
     if (options_.setup) options_.setup(*engine_);
+    for (const auto& option : options_.adOptions) {
+        std::string error;
+        if (!ServiceSettings::Of(*engine_).ApplyAdOption(option, error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
 
     KeyValueStore& store = engine_->store();
     for (const auto& [key, value] : options_.setInts) store.SetInt(key, value);
