@@ -7,7 +7,17 @@ template and the developer test scene "Test".
 Run it from the repository root after changing it:
     python3 tools/generate_ads_scenes.py
 """
-from scene_kit import ROOT, write
+from scene_kit import (ACCENT, DARK, LIGHT, MUTED, PANEL, RAISED, REFERENCE, ROOT, button, call, full_screen, image,
+                       rect, show, text, widget, write)
+
+# Drawn above the menus' own canvases (sorting order 0), below the loading panel's fade.
+IN_HOUSE_ORDER = 20
+
+
+def in_house_canvas(name, children, order=IN_HOUSE_ORDER, components=()):
+    return {"name": name, "components": [
+        {"type": "Canvas", "fields": {"sortingOrder": order, "referenceResolution": REFERENCE}}, *components],
+        "children": children}
 
 
 def ads_bootstrap():
@@ -19,11 +29,54 @@ def ads_bootstrap():
         {"type": "AdViewTest"},
         {"type": "AdmobScript"},
         {"type": "VideoAdsHelper"},
+        {"type": "BundleIdList"},
     ]}]}
+
+
+def big():
+    """The in-house full-screen ad; its part three children down comes up when no network has an ad."""
+    ad = widget("Ad", full_screen(), image("#101620f4"), obj_id="ad", active=False, children=[
+        widget("Badge", rect((0.5, 0.5), (0, 190), (200, 40)), image(ACCENT, False), children=[
+            widget("Caption", full_screen(), text("In-house ad", 22, DARK))]),
+        widget("Title", rect((0.5, 0.5), (0, 110), (1000, 90)), text("Gearmonger Workshop", 72, ACCENT)),
+        widget("Pitch", rect((0.5, 0.5), (0, 20), (1000, 50)),
+               text("Build your own repair bench: coming soon from Brightvale", 30, LIGHT)),
+        button("Close", "Close", [show("ad", False)], (0, -120), (260, 72), caption_size=30),
+    ])
+    return {"objects": [in_house_canvas("Big", [
+        widget("Frame", full_screen(), children=[widget("Panel", full_screen(), children=[ad])])], order=40)]}
+
+
+def in_house_panel():
+    """Three in-house ad slots beside the main menu, under the object named "2"."""
+    pitches = [("Gearmonger Workshop", "Build a bench"), ("Brightvale Puzzles", "Wire the circuit"),
+               ("Brightvale Garage", "Tune an engine")]
+    slots = [widget(f"Slot {i + 1}", rect((0, 0.5), (130, 150 - i * 130), (220, 110)), image(RAISED), active=False,
+                    children=[widget("Title", rect((0.5, 0.5), (0, 18), (210, 36)), text(title, 22, ACCENT)),
+                              widget("Line", rect((0.5, 0.5), (0, -20), (210, 30)), text(line, 20, LIGHT))])
+             for i, (title, line) in enumerate(pitches)]
+    return {"objects": [in_house_canvas("Inhouse_Ads", [widget("2", full_screen(), children=slots)], order=2)]}
+
+
+def in_house_banner():
+    """The in-house banner at the foot of the screen; renewed every minute by its DOYU."""
+    graphic = widget("Banner", rect((0.5, 0), (0, 24), (440, 44)), image(ACCENT), children=[
+        widget("Caption", full_screen(), text("Brightvale games: repair, build, tinker", 22, DARK))])
+    return {"objects": [in_house_canvas("Ban", [graphic], order=IN_HOUSE_ORDER, components=[{"type": "DOYU"}])]}
+
+
+def banner_host(name):
+    """Where a network's banner lives; the window draws the banner itself."""
+    return {"objects": [{"name": name}]}
 
 
 def main():
     write(ROOT / "templates" / "AdsBootstrap.json", ads_bootstrap())
+    write(ROOT / "templates" / "Big.json", big())
+    write(ROOT / "templates" / "Inhouse_Ads.json", in_house_panel())
+    write(ROOT / "templates" / "Ban.json", in_house_banner())
+    for host in ("FAN", "AdC"):
+        write(ROOT / "templates" / f"{host}.json", banner_host(host))
 
 
 if __name__ == "__main__":

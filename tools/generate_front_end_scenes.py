@@ -192,7 +192,10 @@ def main_menu():
         "pcSimulator": True,
         "privacyPolicyURL": "https://gearmonger.example/privacy",
     }}]}
-    return {"objects": [manager, analytics(), canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
+    # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
+    in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
+    return {"objects": [manager, analytics(), in_house,
+                        canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
 
 
 # --- Mode and level selection ---

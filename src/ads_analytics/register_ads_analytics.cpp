@@ -3,8 +3,13 @@
 #include "ads_analytics/ad_view_test.h"
 #include "ads_analytics/admob_script.h"
 #include "ads_analytics/adds.h"
+#include "ads_analytics/bundle_id_list.h"
+#include "ads_analytics/doyu.h"
 #include "ads_analytics/google_analytics.h"
 #include "ads_analytics/interstitial_ad_test.h"
+#include "ads_analytics/main_menu_ih.h"
+#include "ads_analytics/native_ads_controller.h"
+#include "ads_analytics/popup_view.h"
 #include "ads_analytics/rewarded_video_ad_test.h"
 #include "ads_analytics/video_ads_helper.h"
 #include "platform/core/registry.h"
@@ -18,4 +23,9 @@ void RegisterAdsAnalyticsTypes() {
     registry.Add<AdViewTest>("AdViewTest");
     registry.Add<AdmobScript>("AdmobScript");
     registry.Add<VideoAdsHelper>("VideoAdsHelper");
+    registry.Add<MainMenuIH>("MainMenuIH");
+    registry.Add<DOYU>("DOYU");
+    registry.Add<NativeAdsController>("NativeAdsController");
+    registry.Add<PopupView>("PopupView");
+    registry.Add<BundleIdList>("BundleIdList");
 }

@@ -23,6 +23,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
+#include "platform/core/scene.h"
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/storage/key_value_store.h"
@@ -38,6 +39,7 @@ protected:
         AudioSource::SetPause(false);
         log_ = std::make_shared<CaptureSink>();
         EngineConfig config;
+        config.contentRoot = GM_CONTENT_DIR;  // the in-house ad templates
         config.seed = 1;
         config.logSinks = {log_};
         engine_ = std::make_unique<Engine>(std::move(config));
@@ -112,6 +114,16 @@ protected:
         return out;
     }
     bool Logged(const std::string& text) const { return log_->Contains(text); }
+    // How many active objects carry `name` (the world's Find returns only one).
+    int CountNamed(const std::string& name) const {
+        int count = 0;
+        std::vector<Scene*> scenes = engine_->world().scenes();
+        scenes.push_back(&engine_->world().keptScene());
+        for (Scene* scene : scenes)
+            for (Object* root : scene->GetRootGameObjects())
+                if (root->activeInHierarchy() && root->name() == name) ++count;
+        return count;
+    }
 
     std::unique_ptr<Engine> engine_;
     std::shared_ptr<CaptureSink> log_;

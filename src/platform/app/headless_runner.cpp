@@ -16,6 +16,7 @@
 #include "platform/core/scene_service.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/net/web_requests.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/storage/key_value_store.h"
@@ -88,6 +89,8 @@ int HeadlessRunner::Start() {
     AddScreenLocator(&UiEvents::ScreenPositionOf);
     AddScreenLocator(&Camera::ScreenPositionOf);
     InstallAssetLoaders(engine_->scenes().assets());
+    // Simulated frames take about their real length while a download runs (the window undoes this).
+    WebRequests::Of(*engine_).SetPaceWhileBusyMs(std::max(1, static_cast<int>(options_.frameTime * 1000)));
     if (options_.setup) options_.setup(*engine_);
     for (const auto& option : options_.adOptions) {
         std::string error;

@@ -14,6 +14,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
 #include "platform/net/browser.h"
+#include "platform/net/web_requests.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/screenshot.h"
 #include "platform/ui/widgets.h"
@@ -77,6 +78,7 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         window->Attach(engine.input(), [&engine](std::string_view text) { TypeIntoFocusedField(engine, text); });
         OpenAlOutput::Install(engine);  // no device: the sources keep their state only
         Browser::Of(engine).SetMode(Browser::Mode::Launch);  // a player at the desktop gets a real browser
+        WebRequests::Of(engine).SetPaceWhileBusyMs(0);        // the real clock: never wait on the network
         try {
             renderer = &gl::Renderer::Install(engine, desktop.font);
             renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
