@@ -7,8 +7,8 @@ template and the developer test scene "Test".
 Run it from the repository root after changing it:
     python3 tools/generate_ads_scenes.py
 """
-from scene_kit import (ACCENT, DARK, LIGHT, MUTED, PANEL, RAISED, REFERENCE, ROOT, button, call, full_screen, image,
-                       rect, show, text, widget, write)
+from scene_kit import (ACCENT, DARK, LIGHT, MUTED, PANEL, RAISED, REFERENCE, ROOT, button, full_screen, image, rect,
+                       ref, show, text, widget, write)
 
 # Drawn above the menus' own canvases (sorting order 0), below the loading panel's fade.
 IN_HOUSE_ORDER = 20
@@ -30,6 +30,10 @@ def ads_bootstrap():
         {"type": "AdmobScript"},
         {"type": "VideoAdsHelper"},
         {"type": "BundleIdList"},
+    ], "children": [
+        # The cross-promotion page reports to the facade of the running store edition.
+        {"name": "Store Analytics", "components": [{"type": "GoogleAnalytics_Android"},
+                                                   {"type": "GoogleAnalytics_Amazon"}]},
     ]}]}
 
 
@@ -65,6 +69,30 @@ def in_house_banner():
     return {"objects": [in_house_canvas("Ban", [graphic], order=IN_HOUSE_ORDER, components=[{"type": "DOYU"}])]}
 
 
+# The page's own apps, shown until a descriptor has been downloaded once.
+STATIC_APPS = [("Brightvale Garage", "com.brightvale.garage")]
+
+
+def more_apps_panel():
+    """The cross-promotion panel beside the main menu: one app, its icon and title; a click opens its store page."""
+    item = widget("Item", rect((0.5, 1), (0, -120), (200, 170)), image(RAISED), {"type": "Button"}, obj_id="item",
+                  active=False, children=[
+                      widget("Icon", rect((0.5, 1), (0, -60), (96, 96)), image("#ffffff")),
+                      widget("Name", rect((0.5, 0), (0, 26), (196, 40)), text("", 22, LIGHT)),
+                  ])
+    return {"objects": [widget(
+        "More Apps", rect((1, 0.5), (-140, 10), (240, 300)), image(PANEL),
+        {"type": "MoreAppsHandler", "fields": {"logOn": True, "configFileUrl": ""}},
+        {"type": "MoreAppsScrollController", "fields": {"itemTemplate": ref("item"), "list": ref("list")}},
+        {"type": "ItemLoader", "fields": {"names": [n for n, _ in STATIC_APPS], "ids": [i for _, i in STATIC_APPS]}},
+        {"type": "DOYU1"},
+        children=[
+            widget("Title", rect((0.5, 1), (0, -24), (230, 36)), text("More from Brightvale", 22, MUTED)),
+            widget("List", full_screen(), obj_id="list"),
+            item,
+        ])]}
+
+
 def banner_host(name):
     """Where a network's banner lives; the window draws the banner itself."""
     return {"objects": [{"name": name}]}
@@ -75,6 +103,7 @@ def main():
     write(ROOT / "templates" / "Big.json", big())
     write(ROOT / "templates" / "Inhouse_Ads.json", in_house_panel())
     write(ROOT / "templates" / "Ban.json", in_house_banner())
+    write(ROOT / "templates" / "MoreAppsPanel.json", more_apps_panel())
     for host in ("FAN", "AdC"):
         write(ROOT / "templates" / f"{host}.json", banner_host(host))
 

@@ -195,7 +195,8 @@ def main_menu():
     # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
     in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
     return {"objects": [manager, analytics(), in_house,
-                        canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
+                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial,
+                                loading_panel(), fade_image()])]}
 
 
 # --- Mode and level selection ---

@@ -114,6 +114,10 @@ ServiceSettingsValues ServiceSettings::Read(const std::filesystem::path& file, L
     ReadField(root, "privacyPolicyUrl", values.privacyPolicyUrl, name, log);
     ReadField(root, "installedApps", values.installedApps, name, log);
     ReadField(root, "internet", values.internet, name, log);
+    ReadField(root, "webConnectTimeoutSeconds", values.webConnectTimeoutSeconds, name, log);
+    ReadField(root, "webTimeoutSeconds", values.webTimeoutSeconds, name, log);
+    values.webConnectTimeoutSeconds = std::clamp(values.webConnectTimeoutSeconds, 0.1f, 60.0f);
+    values.webTimeoutSeconds = std::clamp(values.webTimeoutSeconds, 0.1f, 300.0f);
     values.adCloseSeconds = std::clamp(values.adCloseSeconds, 0.0f, 5.0f);
     values.rewardedVideoSeconds = std::clamp(values.rewardedVideoSeconds, 0.0f, 60.0f);
     return values;

@@ -10,7 +10,8 @@
 //    "adIds": {"FBInit": "000000000000000_000000000000000"},
 //    "adCloseSeconds": 3, "rewardedVideoSeconds": 5,
 //    "analyticsEndpoint": "http://127.0.0.1:8080", "moreAppsUrl": "",
-//    "privacyPolicyUrl": "", "installedApps": ["com.example.app"], "internet": true}
+//    "privacyPolicyUrl": "", "installedApps": ["com.example.app"], "internet": true,
+//    "webConnectTimeoutSeconds": 5, "webTimeoutSeconds": 15}
 
 #include <filesystem>
 #include <map>
@@ -56,6 +57,8 @@ struct ServiceSettingsValues {
     std::string privacyPolicyUrl;
     std::vector<std::string> installedApps;  // store identifiers the device "has installed"
     bool internet = true;
+    float webConnectTimeoutSeconds = 5;  // every web request's limits
+    float webTimeoutSeconds = 15;
 };
 
 class ServiceSettings : public EngineService {

@@ -7,6 +7,7 @@
 #include <exception>
 #include <mutex>
 
+#include "platform/ads/service_settings.h"
 #include "platform/net/browser.h"
 
 namespace engine {
@@ -45,6 +46,9 @@ WebRequests::WebRequests(Engine& engine) : engine_(engine) {
     static std::once_flag global;
     std::call_once(global, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     multi_ = curl_multi_init();
+    const ServiceSettingsValues& settings = ServiceSettings::Of(engine_).values();
+    limits_.connectTimeoutMs = static_cast<long>(settings.webConnectTimeoutSeconds * 1000);
+    limits_.totalTimeoutMs = static_cast<long>(settings.webTimeoutSeconds * 1000);
     engine_.AddPhaseHook(FramePhase::Input, [this] { Poll(); });
 }
 
