@@ -7,6 +7,10 @@ template and the developer test scene "Test".
 Run it from the repository root after changing it:
     python3 tools/generate_ads_scenes.py
 """
+import math
+import struct
+import zlib
+
 from scene_kit import (ACCENT, DARK, LIGHT, MUTED, PANEL, RAISED, REFERENCE, ROOT, button, full_screen, image, rect,
                        ref, show, text, widget, write)
 
@@ -69,8 +73,29 @@ def in_house_banner():
     return {"objects": [in_house_canvas("Ban", [graphic], order=IN_HOUSE_ORDER, components=[{"type": "DOYU"}])]}
 
 
-# The page's own apps, shown until a descriptor has been downloaded once.
-STATIC_APPS = [("Brightvale Garage", "com.brightvale.garage")]
+# The page's own apps, shown until a descriptor has been downloaded once: name, store id, icon.
+STATIC_APPS = [("Brightvale Garage", "com.brightvale.garage", "sprites/brightvale_garage.png")]
+
+
+def gear_icon(size=96):
+    """A PNG of an orange gear on a dark tile (RGBA, written without any imaging library)."""
+    rows = []
+    c = (size - 1) / 2
+    for y in range(size):
+        row = bytearray([0])
+        for x in range(size):
+            dx, dy = x - c, y - c
+            r = math.hypot(dx, dy)
+            teeth = 0.5 + 0.5 * math.cos(8 * math.atan2(dy, dx))
+            outer = size * (0.34 + 0.08 * (teeth > 0.5))
+            gear = size * 0.13 < r <= outer
+            row += bytes((240, 160, 48, 255)) if gear else bytes((43, 52, 68, 255))
+        rows.append(bytes(row))
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
+            chunk(b"IEND", b""))
 
 
 def more_apps_panel():
@@ -81,13 +106,14 @@ def more_apps_panel():
                       widget("Name", rect((0.5, 0), (0, 26), (196, 40)), text("", 22, LIGHT)),
                   ])
     return {"objects": [widget(
-        "More Apps", rect((1, 0.5), (-140, 10), (240, 300)), image(PANEL),
+        "More Apps", rect((1, 0.5), (-140, 40), (240, 230)), image(PANEL),
         {"type": "MoreAppsHandler", "fields": {"logOn": True, "configFileUrl": ""}},
         {"type": "MoreAppsScrollController", "fields": {"itemTemplate": ref("item"), "list": ref("list")}},
-        {"type": "ItemLoader", "fields": {"names": [n for n, _ in STATIC_APPS], "ids": [i for _, i in STATIC_APPS]}},
+        {"type": "ItemLoader", "fields": {"names": [n for n, _, _ in STATIC_APPS], "ids": [i for _, i, _ in STATIC_APPS],
+                                          "icons": [{"asset": icon} for _, _, icon in STATIC_APPS]}},
         {"type": "DOYU1"},
         children=[
-            widget("Title", rect((0.5, 1), (0, -24), (230, 36)), text("More from Brightvale", 22, MUTED)),
+            widget("Title", rect((0.5, 1), (0, -24), (236, 36)), text("Also by Brightvale", 20, MUTED)),
             widget("List", full_screen(), obj_id="list"),
             item,
         ])]}
@@ -104,6 +130,8 @@ def main():
     write(ROOT / "templates" / "Inhouse_Ads.json", in_house_panel())
     write(ROOT / "templates" / "Ban.json", in_house_banner())
     write(ROOT / "templates" / "MoreAppsPanel.json", more_apps_panel())
+    for _, _, icon in STATIC_APPS:
+        (ROOT / icon).write_bytes(gear_icon())
     for host in ("FAN", "AdC"):
         write(ROOT / "templates" / f"{host}.json", banner_host(host))
 

@@ -119,7 +119,7 @@ TEST_P(BadAnswerTest, PageSurvivesWithAClearLine) {
     EXPECT_FALSE(fs::exists(dir_ / "data" / "MoreAppIcon_0.png"));
     const json dump = ReadDump();
     EXPECT_EQ(ShownTitle(dump), c.shown);
-    EXPECT_FALSE(IconShown(dump));
+    EXPECT_EQ(IconShown(dump), std::string(c.shown) == "Brightvale Garage") << "only the authored app has an icon";
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -132,5 +132,27 @@ INSTANTIATE_TEST_SUITE_P(
                       BadAnswer{"IconNotAnImage", "/text-icon",
                                 "warning: MoreAppsPage: icon 0: not a picture stb_image can read", "Circuit Fixer"}),
     [](const auto& test) { return std::string(test.param.name); });
+
+}  // namespace
+
+namespace {
+
+TEST_F(ServicesTest, InterstitialCoversThePlayAndClosesWithoutAPlayer) {
+    const std::string script = Write("play.txt", "at 10 tap @Canvas/Menu/Play\n").string();
+    const std::string common = Common() + " --ad facebook.interstitial=loaded --set-int login=1 --set-int Language=1 "
+                                          "--set-string name=Ada --script " + script;
+    Outcome run = RunGame(common + " --seconds 11");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    json dump = ReadDump();
+    EXPECT_EQ(dump["texts"]["Ad Overlay/Covering Ad/Title"], "Audience Network interstitial");
+    EXPECT_EQ(dump["scenes"], json::array({"MainMenu"})) << "game time stands still under the ad";
+
+    run = RunGame(common + " --seconds 17");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    dump = ReadDump();
+    EXPECT_FALSE(Contains(dump["active_objects"], "Ad Overlay/Covering Ad"));
+    EXPECT_EQ(dump["scenes"], json::array({"LevelSelection"}));
+    EXPECT_NE(run.output.find("[ad-network] facebook interstitial: closed"), std::string::npos);
+}
 
 }  // namespace

@@ -31,6 +31,7 @@ void NativeDialogs::ShowMessage(const std::string& title, const std::string& mes
 
 void NativeDialogs::Show(NativeDialog dialog) {
     RequestLog::Current().Record({"dialog", dialog.title, dialog.message});
+    dialog.serial = ++serial_;
     dialogs_.push_back(std::move(dialog));
 }
 

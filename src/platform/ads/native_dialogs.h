@@ -5,6 +5,7 @@
 // window draws the front dialog and its buttons call Answer; a press outside it
 // does nothing. "Rate" opens the store link through the browser service.
 
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <string>
@@ -22,6 +23,7 @@ struct NativeDialog {
     std::vector<std::pair<std::string, DialogAnswer>> buttons;  // caption and what pressing it answers
     std::string link;  // opened when the answer is Rated
     std::function<void(DialogAnswer)> answered;
+    std::uint64_t serial = 0;  // tells dialogs apart (the window rebuilds its widgets on a new one)
 };
 
 class NativeDialogs : public EngineService {
@@ -43,6 +45,7 @@ public:
 private:
     void Show(NativeDialog dialog);
     std::deque<NativeDialog> dialogs_;
+    std::uint64_t serial_ = 0;
 };
 
 }  // namespace engine

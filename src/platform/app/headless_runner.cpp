@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/ads/request_log.h"
 #include "platform/ads/service_settings.h"
 #include "platform/app/asset_loaders.h"
@@ -90,6 +91,7 @@ int HeadlessRunner::Start() {
     AddScreenLocator(&Camera::ScreenPositionOf);
     InstallAssetLoaders(engine_->scenes().assets());
     // Simulated frames take about their real length while a download runs (the window undoes this).
+    AdOverlay::Install(*engine_);  // what the ad networks and dialogs show, as widgets
     WebRequests::Of(*engine_).SetPaceWhileBusyMs(std::max(1, static_cast<int>(options_.frameTime * 1000)));
     if (options_.setup) options_.setup(*engine_);
     for (const auto& option : options_.adOptions) {

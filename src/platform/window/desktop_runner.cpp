@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/ads/ad_networks.h"
 #include "platform/net/browser.h"
 #include "platform/net/web_requests.h"
 #include "platform/render/gl/renderer.h"
@@ -79,6 +80,7 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         OpenAlOutput::Install(engine);  // no device: the sources keep their state only
         Browser::Of(engine).SetMode(Browser::Mode::Launch);  // a player at the desktop gets a real browser
         WebRequests::Of(engine).SetPaceWhileBusyMs(0);        // the real clock: never wait on the network
+        AdNetworks::Of(engine).SetAutoClose(false);           // the player closes an ad with its button
         try {
             renderer = &gl::Renderer::Install(engine, desktop.font);
             renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
