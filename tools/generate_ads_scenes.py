@@ -124,12 +124,51 @@ def banner_host(name):
     return {"objects": [{"name": name}]}
 
 
+def dev_canvas(title, note, children=()):
+    return in_house_canvas("Canvas", [
+        widget("Background", full_screen(), image(DARK)),
+        widget("Title", rect((0, 1), (330, -60), (620, 60)), text(title, 40, ACCENT)),
+        widget("Note", rect((0, 1), (330, -130), (620, 80)), text(note, 22, MUTED)),
+        *children], order=0)
+
+
+def test_scene():
+    """The developer test scene (in the build list, reached only with --scene Test): the ad test panels."""
+    return {"objects": [
+        {"template": "AdsBootstrap"},
+        {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]},
+        {"name": "Ad Tests", "components": [{"type": "admobdemo", "fields": {
+            "ShowGameAds": ref("gameAds"), "ShowIndieAds": ref("indieAds")}}]},
+        {"name": "Game Ads", "id": "gameAds", "components": [{"type": "ShowGameAds"}]},
+        {"name": "Indie Ads", "id": "indieAds", "active": False, "components": [{"type": "ShowIndieAds"}]},
+        dev_canvas("Ad tests", "Each button fires one ad path. How the stand-in networks answer: "
+                               "services.json or --ad (docs/ads.md)."),
+    ]}
+
+
+def native_ad_scene():
+    """What the test panels' Load_FB_Native_Scene opens: a panel that carries a panel ad."""
+    slots = [widget(f"Slot {i + 1}", rect((0.5, 0.5), ((i - 1) * 260, -40), (240, 140)), image(RAISED), active=False,
+                    children=[widget("Caption", full_screen(), text(f"Panel ad slot {i + 1}", 24, LIGHT))])
+             for i in range(3)]
+    return {"objects": [
+        {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]},
+        dev_canvas("Native ad scene", "The panel below shows its ad while it is on.", [
+            widget("2", full_screen(), children=slots),
+            widget("Panel", rect((0.5, 0), (0, 120), (500, 60)), {"type": "NativeAdsController"},
+                   children=[widget("Caption", full_screen(), text("A panel with a panel ad", 24, MUTED))]),
+        ]),
+    ]}
+
+
 def main():
     write(ROOT / "templates" / "AdsBootstrap.json", ads_bootstrap())
     write(ROOT / "templates" / "Big.json", big())
     write(ROOT / "templates" / "Inhouse_Ads.json", in_house_panel())
     write(ROOT / "templates" / "Ban.json", in_house_banner())
     write(ROOT / "templates" / "MoreAppsPanel.json", more_apps_panel())
+    write(ROOT / "scenes" / "Test.json", test_scene())
+    write(ROOT / "scenes" / "NativeAdScene.json", native_ad_scene())
     for _, _, icon in STATIC_APPS:
         (ROOT / icon).write_bytes(gear_icon())
     for host in ("FAN", "AdC"):

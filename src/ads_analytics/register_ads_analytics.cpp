@@ -1,5 +1,6 @@
 #include "ads_analytics/register_ads_analytics.h"
 
+#include "ads_analytics/ad_test_panels.h"
 #include "ads_analytics/ad_view_test.h"
 #include "ads_analytics/admob_script.h"
 #include "ads_analytics/adds.h"
@@ -28,4 +29,7 @@ void RegisterAdsAnalyticsTypes() {
     registry.Add<NativeAdsController>("NativeAdsController");
     registry.Add<PopupView>("PopupView");
     registry.Add<BundleIdList>("BundleIdList");
+    registry.Add<admobdemo>("admobdemo");
+    registry.Add<ShowGameAds>("ShowGameAds");
+    registry.Add<ShowIndieAds>("ShowIndieAds");
 }
