@@ -48,7 +48,27 @@ void BM_RaycastAmongColliders(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(state.iterations() * state.range(0)),
                            benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_RaycastAmongColliders)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_RaycastAmongColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
+
+// N static colliders (no bodies) on a 100-wide grid in one plane; the ray crosses
+// the plane once. The cost must follow what is near the ray, not N.
+void BM_RaycastAmongStaticColliders(benchmark::State& state) {
+    RegisterEngineTypes();
+    Engine engine{EngineConfig{}};
+    PhysicsWorld::Install(engine);
+    World& world = engine.world();
+    Scene& scene = world.CreateScene("Static");
+    const int n = static_cast<int>(state.range(0));
+    for (int i = 0; i < n; ++i) {
+        auto o = std::make_unique<Object>("S" + std::to_string(i));
+        o->transform().SetPosition({static_cast<float>(i % 100) * 1.5f, static_cast<float>(i / 100) * 1.5f, 10});
+        o->AddComponent<BoxCollider>();
+        world.AddRoot(scene, std::move(o));
+    }
+    const Ray ray{{30, 15, 0}, {0, 0, 1}};
+    for (auto _ : state) benchmark::DoNotOptimize(Physics::Raycast(ray));
+}
+BENCHMARK(BM_RaycastAmongStaticColliders)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // One 0.02 s frame, which holds exactly one physics step.
 void BM_FrameWithPhysicsStep(benchmark::State& state) {
@@ -58,7 +78,7 @@ void BM_FrameWithPhysicsStep(benchmark::State& state) {
     BuildGrid(engine, static_cast<int>(state.range(0)));
     for (auto _ : state) engine.Frame(0.02f);
 }
-BENCHMARK(BM_FrameWithPhysicsStep)->Arg(100)->Arg(1000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FrameWithPhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
 // Baseline: the same scene and frame without physics installed.
 void BM_FrameWithoutPhysics(benchmark::State& state) {

@@ -17,14 +17,9 @@ namespace engine {
 
 namespace {
 
-std::vector<Collider*> LiveColliders(const World& world) {
+std::vector<Collider*> LiveColliders(World& world) {
     std::vector<Collider*> live;
-    world.ForEachObject(
-        [&](Object& o) {
-            for (Collider* c : o.GetComponents<Collider>())
-                if (c->isActiveAndEnabled()) live.push_back(c);
-        },
-        true);
+    for (Collider* c : world.Live<Collider>()) live.push_back(c);
     return live;
 }
 
@@ -117,7 +112,7 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::MoveBodies(float seconds) {
     World& world = engine_->world();
     std::vector<Handle<Rigidbody>> bodies;
-    for (Rigidbody* body : world.FindObjectsOfType<Rigidbody>()) bodies.emplace_back(body);
+    for (Rigidbody* body : world.Live<Rigidbody>()) bodies.emplace_back(body);
     for (const Handle<Rigidbody>& h : bodies) {
         Rigidbody* body = h.get();
         if (body && body->isActiveAndEnabled())
