@@ -55,7 +55,6 @@ BENCHMARK(BM_RaycastAmongColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(bench
 void BM_RaycastAmongStaticColliders(benchmark::State& state) {
     RegisterEngineTypes();
     Engine engine{EngineConfig{}};
-    PhysicsWorld::Install(engine);
     World& world = engine.world();
     Scene& scene = world.CreateScene("Static");
     const int n = static_cast<int>(state.range(0));
@@ -65,7 +64,7 @@ void BM_RaycastAmongStaticColliders(benchmark::State& state) {
         o->AddComponent<BoxCollider>();
         world.AddRoot(scene, std::move(o));
     }
-    const Ray ray{{30, 15, 0}, {0, 0, 1}};
+    const Ray ray{{1.5f, 0, 0}, {0, 0, 1}};  // hits the second collider
     for (auto _ : state) benchmark::DoNotOptimize(Physics::Raycast(ray));
 }
 BENCHMARK(BM_RaycastAmongStaticColliders)->Arg(10)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
