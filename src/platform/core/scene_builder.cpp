@@ -175,6 +175,18 @@ public:
 
     // Builds up to `budget` more objects (0: all); true once everything is built and resolved.
     bool Build(std::size_t budget);
+    // A planned template is built again for each instance: planning ends here,
+    // and Restart forgets one build (its objects, ids, fix-ups and errors).
+    void EndPlanning() { planErrors_ = errors_.size(); }
+    void Restart() {
+        built_.clear();
+        next_ = 0;
+        done_ = false;
+        ids_ = IdTable{};
+        fixups_.clear();
+        roots_.clear();
+        errors_.resize(planErrors_);
+    }
     float Progress() const {
         if (done_) return 1.0f;
         return plans_.empty() ? 0.0f : static_cast<float>(next_) / static_cast<float>(plans_.size());
@@ -212,6 +224,7 @@ private:
     std::unordered_set<std::string> plannedIds_;
     std::size_t anonymous_ = 0;
     bool tooMany_ = false;
+    std::size_t planErrors_ = 0;
 
     std::vector<Object*> built_;
     std::size_t next_ = 0;
@@ -617,8 +630,15 @@ struct TemplateCache::Impl {
         std::unique_ptr<json> doc;
         std::string error;
     };
+    // A template planned once as the root of its own instance, built again for each one.
+    struct Planned {
+        json objects;  // [{"template": name}]: the plan points into it
+        const AssetStore* assets = nullptr;
+        std::unique_ptr<TreeBuilder> builder;
+    };
     fs::path dir;
     std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<std::string, Planned> planned;
 
     Entry Load(const std::string& name) const {
         const std::string shown = TemplateFile(name);
@@ -659,15 +679,27 @@ const json* TemplateCache::Get(const std::string& name, std::string& error) {
 std::unique_ptr<Object> TemplateCache::Build(const std::string& name, AssetStore& assets) {
     std::string error;
     if (!Get(name, error)) throw SceneLoadError({error});
-    json instance = json::object();
-    instance["template"] = name;
-    json objects = json::array();
-    objects.push_back(std::move(instance));
-    TreeBuilder builder(assets, *this);
-    builder.PlanRoots(objects, builder.AddSource(TemplateFile(name), ""));
+    Impl::Planned& p = impl_->planned[name];
+    if (!p.builder || p.assets != &assets) {
+        json instance = json::object();
+        instance["template"] = name;
+        p.objects = json::array();
+        p.objects.push_back(std::move(instance));
+        p.assets = &assets;
+        p.builder = std::make_unique<TreeBuilder>(assets, *this);
+        p.builder->PlanRoots(p.objects, p.builder->AddSource(TemplateFile(name), ""));
+        p.builder->EndPlanning();
+    }
+    TreeBuilder& builder = *p.builder;
+    builder.Restart();
     builder.Build(0);
-    if (!builder.errors().empty()) throw SceneLoadError(builder.errors());
+    if (!builder.errors().empty()) {
+        std::vector<std::string> errors = builder.errors();
+        builder.Restart();
+        throw SceneLoadError(std::move(errors));
+    }
     auto roots = builder.TakeRoots();
+    builder.Restart();  // nothing of this instance stays behind
     return std::move(roots.front());
 }
 
