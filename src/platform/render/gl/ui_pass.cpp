@@ -14,6 +14,7 @@
 #include "platform/render/gl/texture.h"
 #include "platform/render/image_fill.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/occlusion.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/widgets.h"
@@ -133,8 +134,16 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     texture_ = 0;
 
-    for (const Widget& w : widgets) {
-        const Graphic* g = w.graphic;
+    // Whatever lies under the topmost opaque full-screen image never shows: drawing starts there.
+    std::size_t first = widgets.size();
+    while (first > 0) {
+        const Graphic& g = *widgets[--first].graphic;
+        const auto b = buttonOf.find(&g);
+        const float tint = b != buttonOf.end() && !b->second->IsInteractable() ? kDisabled.a : 1.0f;
+        if (HidesWhatIsUnder(g, tint * CanvasGroup::EffectiveAlpha(g.gameObject()), framebufferSize)) break;
+    }
+    for (std::size_t i = first; i < widgets.size(); ++i) {
+        const Graphic* g = widgets[i].graphic;
         const Object& o = g->gameObject();
         const float alpha = CanvasGroup::EffectiveAlpha(o);
         if (alpha <= 0) continue;
