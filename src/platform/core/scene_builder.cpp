@@ -1,6 +1,7 @@
 #include "platform/core/scene_builder.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -10,12 +11,15 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <malloc.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
 #include "platform/core/object.h"
 #include "platform/core/read_context.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene_reader.h"
 #include "platform/core/transform.h"
 
 namespace engine {
@@ -92,6 +96,26 @@ std::unique_ptr<json> ReadJsonFile(const fs::path& file, const std::string& show
         error = shown + ": " + (at == std::string::npos ? what : what.substr(at));
         return nullptr;
     }
+}
+
+bool ReadText(const fs::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), size));
+}
+
+// A large load frees many small blocks at once: hand the free pages back to the system.
+void ReturnMemoryAfterLargeLoad(std::size_t objects) {
+    constexpr std::size_t kLarge = 10'000;
+#if defined(__GLIBC__)
+    if (objects >= kLarge) malloc_trim(0);
+#else
+    (void)objects;
+#endif
 }
 
 void CheckKeys(const json& j, std::span<const char* const> allowed, const ReadContext& ctx, const char* what) {
@@ -173,6 +197,23 @@ public:
         for (const json& entry : objects) PlanObject(entry, kNone, scope, 0, nullptr);
     }
 
+    // Plans one entry of a scene's "objects" that is read on its own: the field
+    // values it planned move into the builder, so the entry's tree can go.
+    void PlanRootEntry(json& entry, std::size_t source) {
+        const std::vector<std::string> noTemplates;
+        const std::size_t first = plans_.size();
+        PlanObject(entry, kNone, Scope{source, &noTemplates}, 0, nullptr);
+        for (std::size_t i = first; i < plans_.size(); ++i)
+            for (ComponentPlan& c : plans_[i].components)
+                for (FieldPlan& f : c.fields)
+                    if (f.source == source) f.value = &ownedValues_.emplace_back(std::move(*const_cast<json*>(f.value)));
+    }
+    void PrependErrors(std::vector<std::string> first) {
+        first.insert(first.end(), std::make_move_iterator(errors_.begin()), std::make_move_iterator(errors_.end()));
+        errors_ = std::move(first);
+    }
+    std::size_t planned() const { return plans_.size(); }
+
     // Builds up to `budget` more objects (0: all); true once everything is built and resolved.
     bool Build(std::size_t budget);
     // A planned template is built again for each instance: planning ends here,
@@ -221,6 +262,7 @@ private:
     TemplateCache& templates_;
     std::vector<Source> sources_;
     std::vector<ObjectPlan> plans_;
+    std::deque<json> ownedValues_;  // field values of entries read on their own
     std::unordered_set<std::string> plannedIds_;
     std::size_t anonymous_ = 0;
     bool tooMany_ = false;
@@ -706,37 +748,60 @@ std::unique_ptr<Object> TemplateCache::Build(const std::string& name, AssetStore
 // ---- SceneBuilder ----
 
 struct SceneBuilder::Impl {
-    Impl(fs::path f, AssetStore& assets, TemplateCache& templates) : file(std::move(f)), builder(assets, templates) {}
+    Impl(fs::path f, AssetStore& assets, TemplateCache& templates)
+        : file(std::move(f)), assets(assets), templates(templates) {
+        builder.emplace(assets, templates);
+    }
+    ~Impl() {
+        builder.reset();
+        ReturnMemoryAfterLargeLoad(planned);
+    }
 
-    // Reads and plans the whole file; false when nothing can be built from it.
+    // Reads and plans the whole file, entry by entry; false when nothing can be built from it.
     bool Plan() {
         const std::string shown = ShownName(file);
         const std::string stem = file.stem().string();
         const bool climbs = std::any_of(file.begin(), file.end(), [](const fs::path& p) { return p == ".."; });
         if (!IsPlainName(stem) || climbs) {
-            builder.AddError(shown + ": '" + stem + "' is not a plain scene name (" + PlainNameRule() + ")");
+            builder->AddError(shown + ": '" + stem + "' is not a plain scene name (" + PlainNameRule() + ")");
             return false;
         }
-        std::string error;
-        doc = ReadJsonFile(file, shown, error);
-        if (!doc) {
-            builder.AddError(error);
+        std::string text;
+        if (!ReadText(file, text)) {
+            builder->AddError(shown + ": the file does not exist or cannot be read");
             return false;
         }
-        const std::size_t source = builder.AddSource(shown, "");
-        const ReadContext at = builder.Context(source, "");
-        if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
-            at.Error("a scene file is {\"objects\": [...]}");
+        std::size_t source = builder->AddSource(shown, "");
+        const SceneStream stream = ReadSceneStream(
+            text, [&](json& entry) { builder->PlanRootEntry(entry, source); },
+            [&] {  // a repeated "objects" key: only the last one counts
+                builder.emplace(assets, templates);
+                source = builder->AddSource(shown, "");
+            });
+        text = std::string();
+        if (!stream.syntaxError.empty() || !stream.shaped) {
+            builder.emplace(assets, templates);  // nothing planned from a file that is not a scene
+            if (!stream.syntaxError.empty()) builder->AddError(shown + ": " + stream.syntaxError);
+            else builder->Context(builder->AddSource(shown, ""), "").Error("a scene file is {\"objects\": [...]}");
             return false;
         }
-        CheckKeys(*doc, kSceneKeys, at, "a scene file");
-        builder.PlanRoots((*doc)["objects"], source);
+        // Keys the file should not have come first, as a whole-file check reports them.
+        json keys = json::object();
+        for (const std::string& k : stream.keys) keys[k] = nullptr;
+        std::vector<std::string> keyErrors;
+        ReadContext at = builder->Context(source, "");
+        at.errors = &keyErrors;
+        CheckKeys(keys, kSceneKeys, at, "a scene file");
+        builder->PrependErrors(std::move(keyErrors));
+        planned = builder->planned();
         return true;
     }
 
     fs::path file;
-    TreeBuilder builder;
-    std::unique_ptr<json> doc;
+    AssetStore& assets;
+    TemplateCache& templates;
+    std::optional<TreeBuilder> builder;
+    std::size_t planned = 0;
     bool started = false;
     bool finished = false;
 };
@@ -756,21 +821,21 @@ bool SceneBuilder::Step(std::size_t budget) {
             return true;
         }
     }
-    s.finished = s.builder.Build(budget);
+    s.finished = s.builder->Build(budget);
     return s.finished;
 }
 
 bool SceneBuilder::Finished() const { return impl_->finished; }
 
-float SceneBuilder::Progress() const { return impl_->finished ? 1.0f : impl_->builder.Progress(); }
+float SceneBuilder::Progress() const { return impl_->finished ? 1.0f : impl_->builder->Progress(); }
 
-bool SceneBuilder::Failed() const { return impl_->finished && !impl_->builder.errors().empty(); }
+bool SceneBuilder::Failed() const { return impl_->finished && !impl_->builder->errors().empty(); }
 
-const std::vector<std::string>& SceneBuilder::errors() const { return impl_->builder.errors(); }
+const std::vector<std::string>& SceneBuilder::errors() const { return impl_->builder->errors(); }
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::TakeRoots() {
     if (!impl_->finished || Failed()) return {};
-    return impl_->builder.TakeRoots();
+    return impl_->builder->TakeRoots();
 }
 
 }  // namespace engine

@@ -1,0 +1,136 @@
+#include "platform/core/scene_reader.h"
+
+#include <algorithm>
+
+namespace engine {
+
+using nlohmann::json;
+
+namespace {
+
+// The SAX events of the whole file. Depth 1 is the top-level object, depth 2
+// the "objects" array; an entry's own events build its tree.
+class SceneSax {
+public:
+    SceneSax(SceneStream& out, const std::function<void(json&)>& entry, const std::function<void()>& restart)
+        : out_(out), entry_(entry), restart_(restart) {}
+
+    bool null() { return Value(json(nullptr)); }
+    bool boolean(bool v) { return Value(json(v)); }
+    bool number_integer(json::number_integer_t v) { return Value(json(v)); }
+    bool number_unsigned(json::number_unsigned_t v) { return Value(json(v)); }
+    bool number_float(json::number_float_t v, const std::string&) { return Value(json(v)); }
+    bool string(std::string& v) { return Value(json(std::move(v))); }
+    bool binary(json::binary_t& v) { return Value(json(json::binary_t(std::move(v)))); }
+
+    bool start_object(std::size_t) {
+        if (depth_ == 0) topIsObject_ = true;
+        return Open(json::value_t::object);
+    }
+    bool end_object() { return Close(); }
+    bool start_array(std::size_t) {
+        if (depth_ == 1 && atObjectsKey_) {
+            objectsIsArray_ = true;
+            ++depth_;
+            return true;
+        }
+        return Open(json::value_t::array);
+    }
+    bool end_array() {
+        if (depth_ == 2 && stack_.empty() && atObjectsKey_) {
+            --depth_;
+            return true;
+        }
+        return Close();
+    }
+    bool key(std::string& k) {
+        if (depth_ == 1) {
+            if (std::find(out_.keys.begin(), out_.keys.end(), k) == out_.keys.end()) out_.keys.push_back(k);
+            atObjectsKey_ = k == "objects";
+            if (atObjectsKey_) {
+                if (seenObjects_) restart_();  // a later value of a key replaces the earlier one
+                seenObjects_ = true;
+                objectsIsArray_ = false;
+            }
+            return true;
+        }
+        if (!stack_.empty()) slot_ = &(*stack_.back())[k];
+        return true;
+    }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
+        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
+        const std::string what = e.what();
+        const auto at = what.find("line ");
+        out_.syntaxError = at == std::string::npos ? what : what.substr(at);
+        return false;
+    }
+
+    bool shaped() const { return topIsObject_ && seenObjects_ && objectsIsArray_; }
+
+private:
+    bool InEntries() const { return depth_ == 2 && atObjectsKey_ && objectsIsArray_; }
+
+    // A value inside an entry goes into its tree; an entry that is a plain value is an entry too.
+    bool Value(json v) {
+        if (!stack_.empty()) {
+            Place(std::move(v));
+        } else if (InEntries()) {
+            entry_(v);
+        }
+        return true;
+    }
+    bool Open(json::value_t type) {
+        if (!stack_.empty()) {
+            stack_.push_back(Place(json(type)));
+        } else if (InEntries()) {
+            tree_ = json(type);
+            stack_.push_back(&tree_);
+        } else {
+            ++depth_;  // the top-level object, or within a value of another top-level key
+        }
+        return true;
+    }
+    bool Close() {
+        if (!stack_.empty()) {
+            stack_.pop_back();
+            if (stack_.empty()) entry_(tree_);
+            return true;
+        }
+        --depth_;
+        return true;
+    }
+    json* Place(json v) {
+        json& parent = *stack_.back();
+        if (parent.is_array()) {
+            parent.push_back(std::move(v));
+            return &parent.back();
+        }
+        *slot_ = std::move(v);
+        return slot_;
+    }
+
+    SceneStream& out_;
+    const std::function<void(json&)>& entry_;
+    const std::function<void()>& restart_;
+    std::size_t depth_ = 0;
+    bool topIsObject_ = false;
+    bool atObjectsKey_ = false;
+    bool seenObjects_ = false;
+    bool objectsIsArray_ = false;
+    json tree_;
+    std::vector<json*> stack_;
+    json* slot_ = nullptr;
+};
+
+}  // namespace
+
+SceneStream ReadSceneStream(std::string_view text, const std::function<void(json&)>& entry,
+                            const std::function<void()>& restart) {
+    SceneStream out;
+    SceneSax sax(out, entry, restart);
+    json::sax_parse(text.begin(), text.end(), &sax);
+    out.shaped = out.syntaxError.empty() && sax.shaped();
+    return out;
+}
+
+}  // namespace engine
