@@ -245,16 +245,18 @@ private:
                            const std::string* rename);
     std::size_t PlanInstance(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
                              const std::string* rename);
-    std::string ReadName(const json& j, const ReadContext& at);
-    std::optional<std::string> ReadId(const json& j, ReadContext at, const std::string& prefix);
-    void ReadProperties(const json& j, ObjectPlan& plan, ReadContext at);
+    // Contexts for messages are made only when there is something to say.
+    std::string ReadName(const json& j, std::size_t source, const std::string& parentPath);
+    std::optional<std::string> ReadId(const json& j, const ReadContext& at, const std::string& prefix);
+    void ReadProperties(const json& j, ObjectPlan& plan, const ReadContext& at);
     void PlanComponents(const json& list, std::size_t index, std::size_t source);
     void PlanChildren(const json& list, std::size_t index, const Scope& scope, std::size_t depth);
     void PlanOverrides(const json& list, std::size_t root, std::size_t end, std::size_t source);
-    void PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source, ReadContext at);
+    void PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source, const ReadContext& at);
     std::size_t FindPlan(std::size_t root, std::size_t end, const std::string& path) const;
 
     void BuildObject(std::size_t index);
+    ReadContext& Reused(ReadContext& at, std::size_t source, const std::string& path);
     void BuildComponent(const ComponentPlan& plan, Object& object, const std::string& path);
     void RunFixups();
 
@@ -273,6 +275,8 @@ private:
     bool done_ = false;
     IdTable ids_;
     std::vector<std::function<void(const IdTable&)>> fixups_;
+    ReadContext planContext_;
+    ReadContext buildContext_;
     std::vector<std::string> errors_;
     std::vector<std::unique_ptr<Object>> roots_;
 };
@@ -281,7 +285,9 @@ private:
 
 std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
                                     const std::string* rename) {
-    const std::string parentPath = parent == kNone ? std::string() : plans_[parent].path;
+    static const std::string kRootPath;
+    // Read before plans_ grows below.
+    const std::string& parentPath = parent == kNone ? kRootPath : plans_[parent].path;
     if (!j.is_object()) {
         Context(scope.source, parentPath).Error("every entry of \"objects\" and \"children\" must be an object {...}");
         return kNone;
@@ -299,10 +305,10 @@ std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Sco
 
     ObjectPlan plan;
     plan.parent = parent;
-    plan.name = ReadName(j, Context(scope.source, parentPath));
+    plan.name = ReadName(j, scope.source, parentPath);
     if (rename) plan.name = *rename;
     plan.path = JoinPath(parentPath, plan.name);
-    const ReadContext at = Context(scope.source, plan.path);
+    const ReadContext& at = Reused(planContext_, scope.source, plan.path);  // done with before the children
     CheckKeys(j, kObjectKeys, at, "an object");
     if (auto id = ReadId(j, at, sources_[scope.source].idPrefix)) plan.ids.push_back(std::move(*id));
     ReadProperties(j, plan, at);
@@ -366,12 +372,11 @@ std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const S
     return root;
 }
 
-std::string TreeBuilder::ReadName(const json& j, const ReadContext& at) {
+std::string TreeBuilder::ReadName(const json& j, std::size_t source, const std::string& parentPath) {
     const auto it = j.find("name");
     if (it != j.end() && it->is_string()) return it->get<std::string>();
     const std::string placeholder = "(no name)";
-    ReadContext here = at;
-    here.objectPath = JoinPath(at.objectPath, placeholder);
+    ReadContext here = Context(source, JoinPath(parentPath, placeholder));
     const auto id = j.find("id");
     const std::string which = id != j.end() && id->is_string() ? " (id '" + id->get<std::string>() + "')" : "";
     if (it == j.end()) here.Error("an object needs a \"name\" (or a \"template\")" + which);
@@ -379,63 +384,64 @@ std::string TreeBuilder::ReadName(const json& j, const ReadContext& at) {
     return placeholder;
 }
 
-std::optional<std::string> TreeBuilder::ReadId(const json& j, ReadContext at, const std::string& prefix) {
+std::optional<std::string> TreeBuilder::ReadId(const json& j, const ReadContext& at, const std::string& prefix) {
     const auto it = j.find("id");
     if (it == j.end()) return std::nullopt;
-    at.field = "id";
-    if (!it->is_string() || it->get<std::string>().empty()) {
-        at.Error("expected a non-empty string");
+    const auto fail = [&](const std::string& message) {
+        ReadContext here = at;
+        here.field = "id";
+        here.Error(message);
         return std::nullopt;
-    }
-    const std::string id = it->get<std::string>();
-    if (id.find('/') != std::string::npos) {
-        at.Error("an id may not contain '/' (it joins instance ids to the ids inside a template)");
-        return std::nullopt;
-    }
+    };
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) return fail("expected a non-empty string");
+    const std::string& id = it->get_ref<const std::string&>();
+    if (id.find('/') != std::string::npos)
+        return fail("an id may not contain '/' (it joins instance ids to the ids inside a template)");
     std::string full = prefix + id;
-    if (!plannedIds_.insert(full).second) {
-        at.Error("duplicate id '" + id + "' (ids are unique within a file)");
-        return std::nullopt;
-    }
+    if (!plannedIds_.insert(full).second) return fail("duplicate id '" + id + "' (ids are unique within a file)");
     return full;
 }
 
-void TreeBuilder::ReadProperties(const json& j, ObjectPlan& plan, ReadContext at) {
+void TreeBuilder::ReadProperties(const json& j, ObjectPlan& plan, const ReadContext& where) {
+    const auto at = [&where](const char* field) {
+        ReadContext here = where;
+        here.field = field;
+        return here;
+    };
     if (const auto it = j.find("tag"); it != j.end()) {
-        at.field = "tag";
         if (it->is_string()) plan.tag = it->get<std::string>();
-        else at.Error("expected a string");
+        else at("tag").Error("expected a string");
     }
     if (const auto it = j.find("layer"); it != j.end()) {
-        at.field = "layer";
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() < kLayerCount)
             plan.layer = it->get<int>();
-        else at.Error("expected a layer number 0 to " + std::to_string(kLayerCount - 1));
+        else at("layer").Error("expected a layer number 0 to " + std::to_string(kLayerCount - 1));
     }
     if (const auto it = j.find("active"); it != j.end()) {
-        at.field = "active";
-        FieldCodec<bool>::Read(*it, plan.active, at);
+        if (it->is_boolean()) plan.active = it->get<bool>();
+        else FieldCodec<bool>::Read(*it, plan.active, at("active"));
     }
     const auto t = j.find("transform");
     if (t == j.end()) return;
-    at.field = "transform";
+    const ReadContext transformAt = at("transform");
     if (!t->is_object()) {
-        at.Error("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}");
+        transformAt.Error("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}");
         return;
     }
-    CheckKeys(*t, kTransformKeys, at, "a transform");
+    CheckKeys(*t, kTransformKeys, transformAt, "a transform");
     // Each given key replaces the one before (a template's), the others stay.
-    if (const auto p = t->find("position"); p != t->end()) FieldCodec<Vector3>::Read(*p, plan.position, at.At(".position"));
-    if (const auto r = t->find("rotation"); r != t->end()) FieldCodec<Quaternion>::Read(*r, plan.rotation, at.At(".rotation"));
-    if (const auto s = t->find("scale"); s != t->end()) FieldCodec<Vector3>::Read(*s, plan.scale, at.At(".scale"));
+    if (const auto p = t->find("position"); p != t->end()) FieldCodec<Vector3>::Read(*p, plan.position, transformAt.At(".position"));
+    if (const auto r = t->find("rotation"); r != t->end()) FieldCodec<Quaternion>::Read(*r, plan.rotation, transformAt.At(".rotation"));
+    if (const auto s = t->find("scale"); s != t->end()) FieldCodec<Vector3>::Read(*s, plan.scale, transformAt.At(".scale"));
 }
 
 void TreeBuilder::PlanComponents(const json& list, std::size_t index, std::size_t source) {
-    ReadContext at = Context(source, plans_[index].path);
+    ReadContext& at = Reused(planContext_, source, plans_[index].path);
     if (!list.is_array()) {
         at.At("components").Error("expected an array of components");
         return;
     }
+    plans_[index].components.reserve(plans_[index].components.size() + list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
         at.field = "components[" + std::to_string(i) + "]";
@@ -448,7 +454,7 @@ void TreeBuilder::PlanComponents(const json& list, std::size_t index, std::size_
             at.Error("a component needs a \"type\" (its registered type name)");
             continue;
         }
-        const std::string typeName = c["type"].get<std::string>();
+        const std::string& typeName = c["type"].get_ref<const std::string&>();
         const TypeInfo* type = Registry::Global().Find(typeName);
         if (!type) {
             at.Error("unknown component type '" + typeName + "'");
@@ -473,13 +479,15 @@ void TreeBuilder::PlanComponents(const json& list, std::size_t index, std::size_
 
 // Reads the "fields" of a component entry or of an override into the plan,
 // replacing values planned before.
-void TreeBuilder::PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source, ReadContext at) {
+void TreeBuilder::PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source,
+                                     const ReadContext& at) {
     const auto fields = o.find("fields");
     if (fields == o.end()) return;
     if (!fields->is_object()) {
         at.At(".fields").Error("expected an object of field values {\"name\": value}");
         return;
     }
+    component.fields.reserve(component.fields.size() + fields->size());
     for (const auto& [key, value] : fields->items()) {
         const FieldInfo* field = component.type->FindField(key);
         if (!field) {
@@ -620,8 +628,20 @@ void TreeBuilder::BuildObject(std::size_t index) {
     for (const ComponentPlan& c : plan.components) BuildComponent(c, *object, plan.path);
 }
 
+// Contexts made for every object, component and field are reused: their strings keep their buffers.
+ReadContext& TreeBuilder::Reused(ReadContext& at, std::size_t source, const std::string& path) {
+    at.file = sources_[source].file;
+    at.idPrefix = sources_[source].idPrefix;
+    at.objectPath = path;
+    at.errors = &errors_;
+    at.assets = &assets_;
+    at.fixups = &fixups_;
+    at.field.clear();
+    return at;
+}
+
 void TreeBuilder::BuildComponent(const ComponentPlan& plan, Object& object, const std::string& path) {
-    ReadContext at = Context(plan.source, path);
+    ReadContext& at = Reused(buildContext_, plan.source, path);
     at.field = plan.type->name();
     std::unique_ptr<Component> made;
     try {
@@ -637,8 +657,8 @@ void TreeBuilder::BuildComponent(const ComponentPlan& plan, Object& object, cons
     made->SetEnabled(plan.enabled);
     Component& component = object.AddComponent(std::move(made));
     for (const FieldPlan& f : plan.fields) {
-        ReadContext ctx = Context(f.source, path);
-        ctx.field = plan.type->name() + "." + f.field->name;
+        ReadContext& ctx = Reused(buildContext_, f.source, path);
+        ctx.field.assign(plan.type->name()).append(".").append(f.field->name);
         try {
             f.field->read(static_cast<void*>(&component), *f.value, ctx);
         } catch (const std::exception& e) {
