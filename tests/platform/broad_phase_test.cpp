@@ -44,9 +44,11 @@ TEST(AabbTreeTest, QueriesFindWhatAScanFinds) {
         found.clear();
         tree.AlongRay(origin, {1, 0, 0}, 200, [&](void* user) { found.insert(*static_cast<int*>(user)); });
         const Vector3 inverse(1, 1 / 0.0f, 1 / 0.0f);
-        for (std::size_t i = 0; i < boxes.size(); ++i)
-            if (leaf[i] >= 0 && RayEntersBox(origin, inverse, boxes[i], 200) >= 0)
+        for (std::size_t i = 0; i < boxes.size(); ++i) {
+            if (leaf[i] >= 0 && RayEntersBox(origin, inverse, boxes[i], 200) >= 0) {
                 ASSERT_TRUE(found.count(static_cast<int>(i))) << "ray missed box " << i << " in round " << round;
+            }
+        }
     };
     for (int round = 0; round < 3000; ++round) {
         const std::size_t i = random() % boxes.size();

@@ -181,13 +181,7 @@ public:
     void AddError(std::string error) { errors_.push_back(std::move(error)); }
     ReadContext Context(std::size_t source, const std::string& path) {
         ReadContext ctx;
-        ctx.file = sources_[source].file;
-        ctx.idPrefix = sources_[source].idPrefix;
-        ctx.objectPath = path;
-        ctx.errors = &errors_;
-        ctx.assets = &assets_;
-        ctx.fixups = &fixups_;
-        return ctx;
+        return Reused(ctx, source, path);
     }
 
     // Plans the entries of an "objects" array as root objects.
@@ -768,8 +762,7 @@ std::unique_ptr<Object> TemplateCache::Build(const std::string& name, AssetStore
 // ---- SceneBuilder ----
 
 struct SceneBuilder::Impl {
-    Impl(fs::path f, AssetStore& assets, TemplateCache& templates)
-        : file(std::move(f)), assets(assets), templates(templates) {
+    Impl(fs::path f, AssetStore& store, TemplateCache& cache) : file(std::move(f)), assets(store), templates(cache) {
         builder.emplace(assets, templates);
     }
     ~Impl() {
