@@ -17,6 +17,12 @@ namespace {
 
 using namespace engine;
 
+// As the game: the collider and body types registered, so type tests take the fast path.
+void RegisterTypes() {
+    RegisterEngineTypes();
+    RegisterPhysicsTypes();
+}
+
 // N colliders on a 20-wide grid, a third of each shape; every tenth a trigger,
 // every other one with a kinematic body.
 Scene& BuildGrid(Engine& engine, int n) {
@@ -39,7 +45,7 @@ Scene& BuildGrid(Engine& engine, int n) {
 }
 
 void BM_RaycastAmongColliders(benchmark::State& state) {
-    RegisterEngineTypes();
+    RegisterTypes();
     Engine engine{EngineConfig{}};
     BuildGrid(engine, static_cast<int>(state.range(0)));
     const Ray ray{{14, 7, 0}, {0, 0, 1}};
@@ -53,7 +59,7 @@ BENCHMARK(BM_RaycastAmongColliders)->Arg(100)->Arg(1000)->Arg(10000)->Unit(bench
 // N static colliders (no bodies) on a 100-wide grid in one plane; the ray crosses
 // the plane once. The cost must follow what is near the ray, not N.
 void BM_RaycastAmongStaticColliders(benchmark::State& state) {
-    RegisterEngineTypes();
+    RegisterTypes();
     Engine engine{EngineConfig{}};
     World& world = engine.world();
     Scene& scene = world.CreateScene("Static");
@@ -71,7 +77,7 @@ BENCHMARK(BM_RaycastAmongStaticColliders)->Arg(10)->Arg(1000)->Arg(10000)->Unit(
 
 // One 0.02 s frame, which holds exactly one physics step.
 void BM_FrameWithPhysicsStep(benchmark::State& state) {
-    RegisterEngineTypes();
+    RegisterTypes();
     Engine engine{EngineConfig{}};
     PhysicsWorld::Install(engine);
     BuildGrid(engine, static_cast<int>(state.range(0)));
@@ -81,7 +87,7 @@ BENCHMARK(BM_FrameWithPhysicsStep)->Arg(100)->Arg(1000)->Arg(10000)->Unit(benchm
 
 // Baseline: the same scene and frame without physics installed.
 void BM_FrameWithoutPhysics(benchmark::State& state) {
-    RegisterEngineTypes();
+    RegisterTypes();
     Engine engine{EngineConfig{}};
     BuildGrid(engine, static_cast<int>(state.range(0)));
     for (auto _ : state) engine.Frame(0.02f);

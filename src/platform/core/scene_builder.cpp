@@ -98,6 +98,14 @@ std::unique_ptr<json> ReadJsonFile(const fs::path& file, const std::string& show
     }
 }
 
+// How often `key` appears as a key in JSON text: a close upper guess of how many objects
+// ("name") or ids ("id") a scene plans, without parsing it.
+std::size_t CountKey(std::string_view text, std::string_view key) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + key.size())) ++count;
+    return count;
+}
+
 bool ReadText(const fs::path& file, std::string& text) {
     std::ifstream in(file, std::ios::binary | std::ios::ate);
     if (!in) return false;
@@ -162,6 +170,7 @@ struct ObjectPlan {
     Vector3 scale{1, 1, 1};
     std::vector<std::string> ids;
     std::vector<ComponentPlan> components;
+    std::uint32_t ownedValues = 0;  // field values of this object kept by the builder
 };
 
 // Builds object trees from scene and template text in two passes: planning
@@ -200,19 +209,29 @@ public:
         for (std::size_t i = first; i < plans_.size(); ++i)
             for (ComponentPlan& c : plans_[i].components)
                 for (FieldPlan& f : c.fields)
-                    if (f.source == source) f.value = &ownedValues_.emplace_back(std::move(*const_cast<json*>(f.value)));
+                    if (f.source == source) {
+                        f.value = &ownedValues_.emplace_back(std::move(*const_cast<json*>(f.value)));
+                        ++plans_[i].ownedValues;
+                    }
     }
     void PrependErrors(std::vector<std::string> first) {
         first.insert(first.end(), std::make_move_iterator(errors_.begin()), std::make_move_iterator(errors_.end()));
         errors_ = std::move(first);
     }
     std::size_t planned() const { return plans_.size(); }
+    // Room for what a file is about to plan, so the lists never grow by copying.
+    void Reserve(std::size_t objects, std::size_t ids) {
+        plans_.reserve(objects);
+        plannedIds_.reserve(ids);
+    }
 
     // Builds up to `budget` more objects (0: all); true once everything is built and resolved.
     bool Build(std::size_t budget);
     // A planned template is built again for each instance: planning ends here,
     // and Restart forgets one build (its objects, ids, fix-ups and errors).
     void EndPlanning() { planErrors_ = errors_.size(); }
+    // A scene is built once: each object's plan and values go as soon as it is made.
+    void ReleaseAsBuilt() { releaseAsBuilt_ = true; }
     void Restart() {
         built_.clear();
         next_ = 0;
@@ -263,6 +282,7 @@ private:
     std::size_t anonymous_ = 0;
     bool tooMany_ = false;
     std::size_t planErrors_ = 0;
+    bool releaseAsBuilt_ = false;
 
     std::vector<Object*> built_;
     std::size_t next_ = 0;
@@ -593,7 +613,15 @@ std::size_t TreeBuilder::FindPlan(std::size_t root, std::size_t end, const std::
 bool TreeBuilder::Build(std::size_t budget) {
     if (done_) return true;
     built_.resize(plans_.size(), nullptr);
-    for (std::size_t n = 0; next_ < plans_.size() && (budget == 0 || n < budget); ++n) BuildObject(next_++);
+    for (std::size_t n = 0; next_ < plans_.size() && (budget == 0 || n < budget); ++n) {
+        BuildObject(next_);
+        if (releaseAsBuilt_) {
+            // Values are kept in plan order, so this object's are the oldest.
+            for (std::uint32_t k = 0; k < plans_[next_].ownedValues; ++k) ownedValues_.pop_front();
+            plans_[next_] = ObjectPlan{};
+        }
+        ++next_;
+    }
     if (next_ < plans_.size()) return false;
     RunFixups();
     done_ = true;
@@ -763,11 +791,16 @@ std::unique_ptr<Object> TemplateCache::Build(const std::string& name, AssetStore
 
 struct SceneBuilder::Impl {
     Impl(fs::path f, AssetStore& store, TemplateCache& cache) : file(std::move(f)), assets(store), templates(cache) {
-        builder.emplace(assets, templates);
+        NewBuilder();
     }
     ~Impl() {
         builder.reset();
         ReturnMemoryAfterLargeLoad(planned);
+    }
+
+    void NewBuilder() {
+        builder.emplace(assets, templates);
+        builder->ReleaseAsBuilt();
     }
 
     // Reads and plans the whole file, entry by entry; false when nothing can be built from it.
@@ -785,15 +818,16 @@ struct SceneBuilder::Impl {
             return false;
         }
         std::size_t source = builder->AddSource(shown, "");
+        builder->Reserve(CountKey(text, "\"name\""), CountKey(text, "\"id\""));
         const SceneStream stream = ReadSceneStream(
             text, [&](json& entry) { builder->PlanRootEntry(entry, source); },
             [&] {  // a repeated "objects" key: only the last one counts
-                builder.emplace(assets, templates);
+                NewBuilder();
                 source = builder->AddSource(shown, "");
             });
         text = std::string();
         if (!stream.syntaxError.empty() || !stream.shaped) {
-            builder.emplace(assets, templates);  // nothing planned from a file that is not a scene
+            NewBuilder();  // nothing planned from a file that is not a scene
             if (!stream.syntaxError.empty()) builder->AddError(shown + ": " + stream.syntaxError);
             else builder->Context(builder->AddSource(shown, ""), "").Error("a scene file is {\"objects\": [...]}");
             return false;
