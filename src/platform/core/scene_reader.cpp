@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/core/json_text.h"
+
 namespace engine {
 
 using nlohmann::json;
@@ -12,9 +14,11 @@ namespace {
 // the "objects" array; an entry's own events build its tree.
 class SceneSax {
 public:
-    SceneSax(SceneStream& out, const std::function<void(json&)>& entry, const std::function<void()>& restart)
-        : out_(out), entry_(entry), restart_(restart) {}
+    SceneSax(std::string_view text, SceneStream& out, const std::function<void(json&)>& entry,
+             const std::function<void()>& restart)
+        : tracker_(text), out_(out), entry_(entry), restart_(restart) {}
 
+    // Every event goes past the tracker first, so errors read as ParseJsonText's.
     bool null() { return Value(json(nullptr)); }
     bool boolean(bool v) { return Value(json(v)); }
     bool number_integer(json::number_integer_t v) { return Value(json(v)); }
@@ -24,11 +28,13 @@ public:
     bool binary(json::binary_t& v) { return Value(json(json::binary_t(std::move(v)))); }
 
     bool start_object(std::size_t) {
+        if (!tracker_.OnOpen(false)) return false;
         if (depth_ == 0) topIsObject_ = true;
         return Open(json::value_t::object);
     }
-    bool end_object() { return Close(); }
+    bool end_object() { return tracker_.OnClose() && Close(); }
     bool start_array(std::size_t) {
+        if (!tracker_.OnOpen(true)) return false;
         if (depth_ == 1 && atObjectsKey_) {
             objectsIsArray_ = true;
             ++depth_;
@@ -37,6 +43,7 @@ public:
         return Open(json::value_t::array);
     }
     bool end_array() {
+        tracker_.OnClose();
         if (depth_ == 2 && stack_.empty() && atObjectsKey_) {
             --depth_;
             return true;
@@ -44,6 +51,7 @@ public:
         return Close();
     }
     bool key(std::string& k) {
+        tracker_.OnKey(k);
         if (depth_ == 1) {
             if (std::find(out_.keys.begin(), out_.keys.end(), k) == out_.keys.end()) out_.keys.push_back(k);
             atObjectsKey_ = k == "objects";
@@ -57,21 +65,20 @@ public:
         if (!stack_.empty()) slot_ = &(*stack_.back())[k];
         return true;
     }
-    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
-        // "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
-        const std::string what = e.what();
-        const auto at = what.find("line ");
-        out_.syntaxError = at == std::string::npos ? what : what.substr(at);
+    bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& e) {
+        tracker_.OnParseError(position, token, e);
         return false;
     }
 
     bool shaped() const { return topIsObject_ && seenObjects_ && objectsIsArray_; }
+    const std::string& error() const { return tracker_.error(); }
 
 private:
     bool InEntries() const { return depth_ == 2 && atObjectsKey_ && objectsIsArray_; }
 
     // A value inside an entry goes into its tree; an entry that is a plain value is an entry too.
     bool Value(json v) {
+        tracker_.OnValue();
         if (!stack_.empty()) {
             Place(std::move(v));
         } else if (InEntries()) {
@@ -109,6 +116,7 @@ private:
         return slot_;
     }
 
+    JsonTextTracker tracker_;
     SceneStream& out_;
     const std::function<void(json&)>& entry_;
     const std::function<void()>& restart_;
@@ -127,8 +135,9 @@ private:
 SceneStream ReadSceneStream(std::string_view text, const std::function<void(json&)>& entry,
                             const std::function<void()>& restart) {
     SceneStream out;
-    SceneSax sax(out, entry, restart);
-    json::sax_parse(text.begin(), text.end(), &sax);
+    SceneSax sax(text, out, entry, restart);
+    const bool ok = json::sax_parse(text, &sax);
+    if (!ok || !sax.error().empty()) out.syntaxError = sax.error().empty() ? "not valid JSON" : sax.error();
     out.shaped = out.syntaxError.empty() && sax.shaped();
     return out;
 }

@@ -15,7 +15,8 @@
 namespace engine {
 
 struct SceneStream {
-    // Set when the text is not JSON: "line L, column C: ..." (as a tree parse says it).
+    // Set when the text is not JSON or breaks a content limit: "line L, column C: ... (at key path)",
+    // as ParseJsonText says it.
     std::string syntaxError;
     // The text is a JSON object with an "objects" array (the last one, when the key repeats).
     bool shaped = false;
