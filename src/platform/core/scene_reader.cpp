@@ -1,6 +1,6 @@
 #include "platform/core/scene_reader.h"
 
-#include <algorithm>
+#include <unordered_set>
 
 #include "platform/core/json_text.h"
 
@@ -53,7 +53,7 @@ public:
     bool key(std::string& k) {
         tracker_.OnKey(k);
         if (depth_ == 1) {
-            if (std::find(out_.keys.begin(), out_.keys.end(), k) == out_.keys.end()) out_.keys.push_back(k);
+            if (seenKeys_.insert(k).second) out_.keys.push_back(k);
             atObjectsKey_ = k == "objects";
             if (atObjectsKey_) {
                 if (seenObjects_) restart_();  // a later value of a key replaces the earlier one
@@ -125,6 +125,7 @@ private:
     bool atObjectsKey_ = false;
     bool seenObjects_ = false;
     bool objectsIsArray_ = false;
+    std::unordered_set<std::string> seenKeys_;
     json tree_;
     std::vector<json*> stack_;
     json* slot_ = nullptr;

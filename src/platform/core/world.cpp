@@ -50,7 +50,6 @@ void World::UnloadScene(Scene& scene) {
     for (Object* root : scene.GetRootGameObjects()) roots.emplace_back(root);
     for (const auto& h : roots)
         if (Object* o = h.get()) EndLifecycle(*o);
-    NoteHierarchyChanged();
     auto dying = std::move(scene.roots_);
     scene.roots_.clear();
     dying.clear();
@@ -81,7 +80,6 @@ Scene& World::keptScene() {
 
 Object& World::AddRoot(Scene& scene, std::unique_ptr<Object> root) {
     Object& ref = *root;
-    NoteHierarchyChanged();
     root->rootScene_ = &scene;
     scene.roots_.push_back(std::move(root));
     SetInWorld(ref, true);
@@ -91,7 +89,6 @@ Object& World::AddRoot(Scene& scene, std::unique_ptr<Object> root) {
 
 void World::AddRoots(Scene& scene, std::vector<std::unique_ptr<Object>> roots) {
     std::vector<Handle<Object>> added;
-    NoteHierarchyChanged();
     for (auto& root : roots) {
         added.emplace_back(root.get());
         root->rootScene_ = &scene;
@@ -339,7 +336,6 @@ void World::DestroyNow(Object& o) {
     const Handle<Object> alive(&o);
     EndLifecycle(o);
     if (!alive) return;  // an OnDestroy handler destroyed it already
-    NoteHierarchyChanged();
     std::unique_ptr<Object> owned;
     if (Transform* p = o.transform().parent()) {
         owned = p->DetachChild(o);
@@ -362,7 +358,6 @@ void World::DestroyComponentNow(Component& c) {
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
-    NoteHierarchyChanged();  // the components after it moved up
 }
 
 // ---- registers ----

@@ -146,7 +146,8 @@ public:
     void NoteMoved(Transform& t);
     std::vector<Handle<Transform>> TakeMoved();
 
-    // Bumped when objects enter or leave the loaded scenes or move in the hierarchy.
+    // Bumped when objects change places in the hierarchy (re-parented, moved among their siblings,
+    // kept across loads). Adding and destroying objects leave the order of the others as it was.
     std::uint64_t hierarchyVersion() const { return hierarchyVersion_; }
     void NoteHierarchyChanged() { ++hierarchyVersion_; }
 
