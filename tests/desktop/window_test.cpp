@@ -445,6 +445,36 @@ TEST_F(WindowTest, FullscreenFillsTheScreenAndTheLayoutFollows) {
     EXPECT_TRUE(Near(picture.At(skip.x + 4, skip.cy()), skipColor)) << Describe(picture.At(skip.x + 4, skip.cy()));
 }
 
+// A panel under a text of a size no frame has drawn yet: the text's glyph
+// sheet is made while the panel waits in the batch, as when a panel tweens in.
+constexpr const char* kPanelWithNewText = R"({
+  "objects": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Panel", "components": [
+          { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } },
+          { "type": "Image", "fields": { "color": "#f0a030" } } ] },
+      { "name": "Title", "components": [
+          { "type": "RectTransform", "fields": { "anchoredPosition": [0, 250], "sizeDelta": [800, 80] } },
+          { "type": "Text", "fields": { "text": "Paused", "fontSize": 47, "color": "#1d2430" } } ] } ] }
+  ]
+})";
+
+TEST_F(WindowTest, APanelDrawnInTheFrameANewGlyphSheetIsMadeKeepsItsColour) {
+    const fs::path content = dir_ / "content";
+    fs::create_directories(content / "scenes");
+    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
+    std::ofstream(content / "build.json") << R"({"scenes": ["Panel"]})";
+    std::ofstream(content / "scenes" / "Panel.json") << kPanelWithNewText;
+    const fs::path shot = dir_ / "first.png";
+    std::string output;
+    ASSERT_EQ(Play("--screenshot " + shot.string() + " --at 0", output, content), 0) << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    // Away from the title: the panel's own colour everywhere, in the very first frame.
+    for (const auto [x, y] : {std::pair{40.0f, 40.0f}, {640.0f, 300.0f}, {1200.0f, 100.0f}, {100.0f, 690.0f}})
+        EXPECT_TRUE(Near(picture.At(x, y), Hex("#f0a030"))) << Describe(picture.At(x, y)) << " at " << x << ", " << y;
+}
+
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
     std::string output;
     EXPECT_EQ(Play("--scene Gameplay --screenshot a.png", output), 2) << output;
