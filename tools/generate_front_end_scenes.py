@@ -9,8 +9,8 @@ widgets by hand. Run it from the repository root after changing it:
 import math
 import struct
 
-from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, button,
-                       call, full_screen, image, label, rect, ref, show, text, tween, widget, write)
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, back_key,
+                       button, call, full_screen, image, label, rect, ref, show, text, tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -48,7 +48,7 @@ def title(value, y=-70, size=56):
 
 def loading_panel():
     """The loading panel with its bar and percentage; the ids are the scene's."""
-    return widget("Loading", full_screen(), image(DARK), obj_id="loading", active=False, children=[
+    return widget("Loading", full_screen(), image(DARK), back_key(), obj_id="loading", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 70), (600, 60)), text("Loading...", 36)),
         widget("Bar", rect((0.5, 0.5), (0, -10), (640, 30)), image(RAISED),
                {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
@@ -129,7 +129,8 @@ def main_menu():
         button("Off", "OFF", [menu_call("Sound_OFF")], (200, 0), (150, 60), color=RAISED,
                caption_color=MUTED, caption_size=30, caption_id="soundOff"),
     ])
-    menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11),
+    ask_quit = back_key([show("quitDialog")])
+    menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11), ask_quit,
                   obj_id="menuPanel", scale=(0, 0, 1), children=[
                       title("Gearmonger", -90, 84),
                       widget("Player", rect((0.5, 1), (0, -170), (700, 50)), children=[
@@ -158,7 +159,7 @@ def main_menu():
                    tween("loginIn", 5, (0, -720, 0), (0, 0, 0), 0.5, ease=8),
                    tween("loginOut", 5, (0, 0, 0), (0, 720, 0), 0.4, ease=4,
                          on_complete=[show("loginPanel", False)]),
-                   obj_id="loginPanel", children=[
+                   ask_quit, obj_id="loginPanel", children=[
                        widget("Title", rect((0.5, 0.5), (0, 150), (900, 70)), text("Who is repairing today?", 48)),
                        widget("Caption", rect((0.5, 0.5), (0, 75), (700, 40)),
                               text("Your name goes on every repair ticket", 26, MUTED)),
@@ -167,7 +168,9 @@ def main_menu():
                               obj_id="warning", active=False),
                        button("Login", "Start working", [menu_call("Login")], (0, -130), (300, 72), caption_size=30),
                    ])
-    tutorial = widget("Language", full_screen(), image("#101620f0"), obj_id="tutorial", active=False, children=[
+    tutorial = widget("Language", full_screen(), image("#101620f0"),
+                      back_key([show("tutorial", False), menu_call("Show_Inhouse_Ads", True)]),
+                      obj_id="tutorial", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 170), (900, 70)), text("Choose your language", 48)),
         widget("Choice", rect((0.5, 0.5), (0, 50), (360, 80)), image(RAISED), children=[
             widget("Name", full_screen(), text("English", 36, ACCENT)),
@@ -176,7 +179,16 @@ def main_menu():
         button("Confirm", "Confirm", [menu_call("Applied"), show("tutorial", False),
                                       menu_call("Show_Inhouse_Ads", True)], (0, -130), (280, 72), caption_size=30),
     ])
-    manager = {"name": "Main Menu", "id": "manager", "components": [{"type": "MainMenu_Manager", "fields": {
+    # Back on the menu asks before the app ends, as a phone's back on the first screen would close it.
+    quit_dialog = widget("Quit", full_screen(), image("#101620f0"), back_key([show("quitDialog", False)]),
+                         obj_id="quitDialog", active=False, children=[
+                             widget("Title", rect((0.5, 0.5), (0, 110), (900, 70)), text("Leave the workshop?", 48)),
+                             button("Leave", "Quit", [call("manager", "Quit", component="AppQuit")], (-170, -40),
+                                    (300, 110), caption_size=34),
+                             button("Stay", "Keep repairing", [show("quitDialog", False)], (170, -40), (300, 110),
+                                    color=RAISED, caption_color=LIGHT, caption_size=30),
+                         ])
+    manager = {"name": "Main Menu", "id": "manager", "components": [{"type": "AppQuit"}, {"type": "MainMenu_Manager", "fields": {
         "sceneName": "LevelSelection",
         "language_Tutorial": ref("tutorial"),
         "Sound_btns": [ref("soundOff", "Text"), ref("soundOn", "Text")],
@@ -191,7 +203,7 @@ def main_menu():
         "pcSimulator": True,
         "privacyPolicyURL": "https://gearmonger.example/privacy",
     }}]}
-    return {"objects": [manager, analytics(), canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
+    return {"objects": [manager, analytics(), canvas([menu, login, tutorial, quit_dialog, loading_panel(), fade_image()])]}
 
 
 # --- Mode and level selection ---
@@ -277,6 +289,7 @@ def level_selection():
     previews = widget("Preview", rect((0.5, 0.5), (-150, -190), (760, 180)),
                       children=[pick_level, *preview_groups])
     selection = {"name": "Level Selection", "id": "selection", "components": [
+        back_key([select_call("Back")]),
         {"type": "LevelSelectionMerge_", "fields": {
             **{LEVEL_FIELDS[m]: [ref(level_id(m, n)) for n in range(5)] for m in range(len(MODES))},
             **loading_fields(),

@@ -7,12 +7,12 @@ The scenes are plain JSON content; this script only saves typing the HUD's many
 widgets by hand. Run it from the repository root after changing it:
     python3 tools/generate_level_scenes.py
 """
-from scene_kit import (ACCENT, DARK, MODES, PANEL, REFERENCE, ROOT, button, call, full_screen, image, ref,
+from scene_kit import (ACCENT, DARK, MODES, PANEL, REFERENCE, ROOT, back_key, button, call, full_screen, image, ref,
                        rect, text, widget, write)
 
 
-def panel(name, obj_id, title, children, tween=None):
-    comps = [image(PANEL)]
+def panel(name, obj_id, title, children, tween=None, on_back=()):
+    comps = [image(PANEL), back_key(on_back)]
     if tween:
         comps.append(tween)
     return widget(name, full_screen(), *comps, obj_id=obj_id, active=False, children=[
@@ -31,11 +31,11 @@ def hud():
         button("Next", "Next level", [ui("Next")], (0, 0)),
         button("Restart", "Play again", [ui("Restart")], (0, -90)),
         button("MainMenu", "Main menu", [ui("MainMenu")], (0, -180)),
-    ])
+    ], on_back=[ui("MainMenu")])
     failed = panel("MissionFailed", "failedPanel", "Mission failed", [
         button("Restart", "Try again", [ui("Restart")], (0, 0)),
         button("MainMenu", "Main menu", [ui("MainMenu")], (0, -90)),
-    ])
+    ], on_back=[ui("MainMenu")])
     pause_tween = {"type": "TweenAnimation", "fields": {
         "id": "complete", "kind": 3, "from": [0, 0, 0], "to": [1, 1, 1], "duration": 0.25, "ease": 11,
         "autoPlay": False, "ignoreTimeScale": True,
@@ -44,8 +44,8 @@ def hud():
         button("Resume", "Resume", [ui("Resume")], (0, 0)),
         button("Restart", "Restart", [ui("Restart")], (0, -90)),
         button("MainMenu", "Main menu", [ui("MainMenu")], (0, -180)),
-    ], tween=pause_tween)
-    loading = widget("Loading", full_screen(), image(DARK), obj_id="loading", active=False, children=[
+    ], tween=pause_tween, on_back=[ui("Resume")])
+    loading = widget("Loading", full_screen(), image(DARK), back_key(), obj_id="loading", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 60), (600, 60)), text("Loading...", 36)),
         widget("Bar", rect((0.5, 0.5), (0, -20), (600, 28)), image("#3a4558"),
                {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
@@ -74,7 +74,8 @@ def hud():
         button("Action", "Use", [], (-140, 280), (160, 160), anchor=(1, 0), obj_id="actionButton"),
     ]
     return {"name": "HUD", "id": "hud",
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": 10, "referenceResolution": REFERENCE}}],
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": 10, "referenceResolution": REFERENCE}},
+                           back_key([ui("Pause")])],
             "children": [controls, *top, help_panel, complete, failed, paused, loading]}
 
 

@@ -119,6 +119,12 @@ def button(name, caption, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_
                   children=[label(caption, caption_size, caption_color, caption_id), *children])
 
 
+def back_key(on_back=()):
+    """Takes the phone's back button (Escape) while its object is the last one
+    opened; with nothing to do it swallows the press."""
+    return {"type": "BackKey", "fields": {"onBack": list(on_back)}}
+
+
 def write(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(data, indent=2) + "\n")

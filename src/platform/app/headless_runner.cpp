@@ -155,6 +155,7 @@ int HeadlessRunner::Run() {
             if (afterScript-- == 0) break;
         }
         engine_->Frame(frameTime);
+        if (engine_->quitRequested()) break;
     }
     return Finish();
 }
@@ -167,6 +168,7 @@ json HeadlessRunner::Dump() const {
     for (Scene* s : world.scenes())
         if (s != world.activeScene()) scenes.push_back(s->name());
     dump["scenes"] = scenes;
+    dump["time"] = engine_->time().unscaledTime;
 
     json active = json::array();
     json texts = json::object();

@@ -7,6 +7,7 @@
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/ui/back_key.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -148,6 +149,8 @@ void RegisterUiTypes() {
     r.Add<Button>("Button");
     r.Add<Slider>("Slider");
     r.Add<InputField>("InputField");
+    r.Add<BackKey>("BackKey");
+    r.Add<AppQuit>("AppQuit");
 }
 
 }  // namespace engine
