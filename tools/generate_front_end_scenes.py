@@ -43,7 +43,7 @@ MENU_LOADING_DELAY = 1.0
 
 
 def title(value, y=-70, size=56):
-    return widget("Title", rect((0.5, 1), (0, y), (1000, 90)), text(value, size, ACCENT))
+    return widget("Title", rect((0.5, 1), (0, y), (600, 90)), text(value, size, ACCENT))
 
 
 def loading_panel():
@@ -122,11 +122,11 @@ def menu_call(operation, argument=None):
 
 
 def main_menu():
-    sound_row = widget("Sound", rect((0.5, 0.5), (0, -95), (520, 64)), obj_id="sound", children=[
+    sound_row = widget("Sound", rect((0.5, 0.5), (0, -105), (520, 96)), obj_id="sound", children=[
         widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Sound", 30)),
-        button("On", "ON", [menu_call("Sound_On")], (40, 0), (150, 60), color=RAISED,
+        button("On", "ON", [menu_call("Sound_On")], (35, 0), (150, 96), color=RAISED,
                caption_color=ACCENT, caption_size=30, caption_id="soundOn"),
-        button("Off", "OFF", [menu_call("Sound_OFF")], (200, 0), (150, 60), color=RAISED,
+        button("Off", "OFF", [menu_call("Sound_OFF")], (205, 0), (150, 96), color=RAISED,
                caption_color=MUTED, caption_size=30, caption_id="soundOff"),
     ])
     ask_quit = back_key([show("quitDialog")])
@@ -139,14 +139,14 @@ def main_menu():
                       ]),
                       button("Play", "Play", [menu_call("Play")], (0, 40), (340, 96), caption_size=44),
                       sound_row,
-                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 60), anchor=(0.5, 0),
+                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 96), anchor=(0.5, 0),
                              color=RAISED, caption_color=LIGHT),
-                      button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 60),
+                      button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 96),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
-                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 80), (220, 60),
+                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 80), (220, 96),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
                   ])
-    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 72)), image(LIGHT),
+    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 96)), image(LIGHT),
                         {"type": "InputField", "fields": {
                             "characterLimit": 20, "textComponent": ref("nameText", "Text"),
                             "placeholder": ref("namePlaceholder", "Text")}},
@@ -160,13 +160,13 @@ def main_menu():
                    tween("loginOut", 5, (0, 0, 0), (0, 720, 0), 0.4, ease=4,
                          on_complete=[show("loginPanel", False)]),
                    ask_quit, obj_id="loginPanel", children=[
-                       widget("Title", rect((0.5, 0.5), (0, 150), (900, 70)), text("Who is repairing today?", 48)),
-                       widget("Caption", rect((0.5, 0.5), (0, 75), (700, 40)),
+                       widget("Title", rect((0.5, 0.5), (0, 175), (900, 70)), text("Who is repairing today?", 48)),
+                       widget("Caption", rect((0.5, 0.5), (0, 100), (700, 40)),
                               text("Your name goes on every repair ticket", 26, MUTED)),
                        name_field,
-                       widget("Warning", rect((0.5, 0.5), (0, -50), (700, 40)), text("Please type a name first", 26, WARN),
+                       widget("Warning", rect((0.5, 0.5), (0, -62), (700, 40)), text("Please type a name first", 26, WARN),
                               obj_id="warning", active=False),
-                       button("Login", "Start working", [menu_call("Login")], (0, -130), (300, 72), caption_size=30),
+                       button("Login", "Start working", [menu_call("Login")], (0, -150), (300, 96), caption_size=30),
                    ])
     tutorial = widget("Language", full_screen(), image("#101620f0"),
                       back_key([show("tutorial", False), menu_call("Show_Inhouse_Ads", True)]),
@@ -177,7 +177,7 @@ def main_menu():
         ]),
         widget("Note", rect((0.5, 0.5), (0, -30), (900, 40)), text("More languages are on the way", 24, MUTED)),
         button("Confirm", "Confirm", [menu_call("Applied"), show("tutorial", False),
-                                      menu_call("Show_Inhouse_Ads", True)], (0, -130), (280, 72), caption_size=30),
+                                      menu_call("Show_Inhouse_Ads", True)], (0, -140), (280, 96), caption_size=30),
     ])
     # Back on the menu asks before the app ends, as a phone's back on the first screen would close it.
     quit_dialog = widget("Quit", full_screen(), image("#101620f0"), back_key([show("quitDialog", False)]),
@@ -232,9 +232,9 @@ def mode_button(mode, name):
         call("levelText", "SetText", "", "Text"),
         show("startLocked"), show("startUnlocked", False), show("hint", False), show("pickLevel"),
     ]
-    chosen = widget("Chosen", rect((0.5, 0), (0, -8), (300, 6)), image(LIGHT, False), obj_id=f"chosen{mode}",
+    chosen = widget("Chosen", rect((0.5, 0), (0, -8), (280, 6)), image(LIGHT, False), obj_id=f"chosen{mode}",
                     active=False)
-    return button(name, name, on_click, ((mode - 1) * 330, 200), (300, 80), caption_size=32, children=[chosen])
+    return button(name, name, on_click, ((mode - 1) * 300, 175), (280, 96), caption_size=32, children=[chosen])
 
 
 def level_button(mode, level):
@@ -244,7 +244,7 @@ def level_button(mode, level):
     on_click = [select_call("Sel", level), select_call("Mobile_Repairing_level_Images", level),
                 show("pickLevel", False)]
     # Child 0 is the number, child 1 the lock overlay the selection screen takes off.
-    return widget(f"Level {level + 1}", rect((0.5, 0.5), ((level - 2) * 170, 90), (150, 100)), image(RAISED),
+    return widget(f"Level {level + 1}", rect((0.5, 0.5), ((level - 2) * 170, 60), (150, 100)), image(RAISED),
                   {"type": "Button", "fields": {"interactable": False, "onClick": on_click}},
                   obj_id=level_id(mode, level),
                   children=[label(str(level + 1), 44, LIGHT), lock])
@@ -254,9 +254,9 @@ def preview(mode, level, name, task):
     return widget(f"Level {level + 1}", full_screen(), image(PANEL),
                   tween("render", 3, (0.85, 0.85, 1), (1, 1, 1), 0.25, ease=11),
                   obj_id=preview_id(mode, level), active=False, children=[
-                      widget("Device", rect((0.5, 1), (0, -30), (700, 36)), text(f"{name} repair", 24, MUTED)),
-                      widget("Task", rect((0.5, 0.5), (0, 0), (700, 60)), text(task, 30)),
-                      widget("Reward", rect((0.5, 0), (0, 30), (700, 36)),
+                      widget("Device", rect((0.5, 1), (0, -30), (560, 36)), text(f"{name} repair", 24, MUTED)),
+                      widget("Task", rect((0.5, 0.5), (0, 0), (560, 60)), text(task, 28)),
+                      widget("Reward", rect((0.5, 0), (0, 30), (560, 36)),
                              text(f"Reward: {100 + 50 * level} coins", 24, ACCENT)),
                   ])
 
@@ -269,15 +269,16 @@ def level_selection():
         preview_groups.append(widget(f"{name} Previews", full_screen(), obj_id=f"previews{m}", active=False,
                                      children=[preview(m, n, name, task) for n, task in enumerate(tasks)]))
     start_tween = tween("btn", 3, (0.9, 0.9, 1), (1, 1, 1), 0.2, ease=11)
-    start_locked = widget("Start Locked", rect((0.5, 0.5), (430, -170), (260, 110)), image(RAISED), start_tween,
+    # The preview and the start control make one 900-wide column: it fits a 4:3 screen.
+    start_locked = widget("Start Locked", rect((0.5, 0.5), (330, -170), (240, 110)), image(RAISED), start_tween,
                           obj_id="startLocked", children=[
-                              widget("Label", rect((0.5, 0.5), (0, 14), (240, 50)), text("Start", 40, MUTED)),
-                              widget("Hint", rect((0.5, 0.5), (0, -30), (240, 30)), text("Pick a level", 22, MUTED)),
+                              widget("Label", rect((0.5, 0.5), (0, 14), (220, 50)), text("Start", 40, MUTED)),
+                              widget("Hint", rect((0.5, 0.5), (0, -30), (220, 30)), text("Pick a level", 22, MUTED)),
                           ])
-    start_unlocked = button("Start", "Start", [select_call("StartGame")], (430, -170), (260, 110),
+    start_unlocked = button("Start", "Start", [select_call("StartGame")], (330, -170), (240, 110),
                             caption_size=44, obj_id="startUnlocked", extra=[start_tween], active=False,
                             children=[widget("Shine", full_screen(), {"type": "Animator"})])
-    marker = widget("Mode Marker", rect((0.5, 0.5), (0, 10), (700, 44)), children=[
+    marker = widget("Mode Marker", rect((0.5, 0.5), (0, -10), (700, 40)), children=[
         widget("Not Complete", full_screen(), text("Repairs are waiting in this mode", 26, MUTED),
                obj_id="modeLocked", active=False),
         widget("Complete", full_screen(), text("Mode complete!", 32, GOOD),
@@ -286,7 +287,7 @@ def level_selection():
     ])
     pick_level = widget("Pick Level", full_screen(), text("Pick a level to see the job", 30, MUTED),
                         obj_id="pickLevel", active=False)
-    previews = widget("Preview", rect((0.5, 0.5), (-150, -190), (760, 180)),
+    previews = widget("Preview", rect((0.5, 0.5), (-150, -190), (600, 180)),
                       children=[pick_level, *preview_groups])
     selection = {"name": "Level Selection", "id": "selection", "components": [
         back_key([select_call("Back")]),
@@ -300,15 +301,15 @@ def level_selection():
             "modeLocked": ref("modeLocked"), "modeUnlocked": ref("modeUnlocked")}}]}
     return {"objects": [selection, analytics(), canvas([
         title("Choose a repair"),
-        button("Back", "Back", [select_call("Back")], (110, -60), (160, 64), anchor=(0, 1), color=RAISED,
+        button("Back", "Back", [select_call("Back")], (104, -70), (160, 96), anchor=(0, 1), color=RAISED,
                caption_color=LIGHT),
-        button("Rate", "Rate us", [select_call("RateUs")], (-110, -60), (160, 64), anchor=(1, 1), color=RAISED,
+        button("Rate", "Rate us", [select_call("RateUs")], (-104, -70), (160, 96), anchor=(1, 1), color=RAISED,
                caption_color=LIGHT),
         *[mode_button(m, name) for m, (name, _, _) in enumerate(MODES)],
-        widget("Hint", rect((0.5, 0.5), (0, 60), (900, 50)), text("Pick a device to repair", 32, MUTED),
+        widget("Hint", rect((0.5, 0.5), (0, 60), (800, 50)), text("Pick a device to repair", 32, MUTED),
                obj_id="hint"),
         *rows, marker,
-        widget("Level Text", rect((0.5, 0.5), (-150, -70), (760, 50)), text("", 36, ACCENT), obj_id="levelText"),
+        widget("Level Text", rect((0.5, 0.5), (-150, -70), (600, 50)), text("", 36, ACCENT), obj_id="levelText"),
         previews, start_locked, start_unlocked,
         loading_panel(), fade_image(),
     ])]}

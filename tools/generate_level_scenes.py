@@ -11,6 +11,10 @@ from scene_kit import (ACCENT, DARK, MODES, PANEL, REFERENCE, ROOT, back_key, bu
                        rect, text, widget, write)
 
 
+# A panel's buttons: 96 high with 16 between them, a finger's size on a phone.
+PANEL_BUTTON = (320, 96)
+
+
 def panel(name, obj_id, title, children, tween=None, on_back=()):
     comps = [image(PANEL), back_key(on_back)]
     if tween:
@@ -28,22 +32,22 @@ def ui(operation, argument=None):
 def hud():
     complete = panel("MissionComplete", "completePanel", "Mission complete!", [
         widget("Reward", rect((0.5, 0.5), (0, 110), (400, 60)), text("X100", 40, ACCENT), obj_id="rewardText"),
-        button("Next", "Next level", [ui("Next")], (0, 0)),
-        button("Restart", "Play again", [ui("Restart")], (0, -90)),
-        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -180)),
+        button("Next", "Next level", [ui("Next")], (0, 0), PANEL_BUTTON),
+        button("Restart", "Play again", [ui("Restart")], (0, -112), PANEL_BUTTON),
+        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -224), PANEL_BUTTON),
     ], on_back=[ui("MainMenu")])
     failed = panel("MissionFailed", "failedPanel", "Mission failed", [
-        button("Restart", "Try again", [ui("Restart")], (0, 0)),
-        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -90)),
+        button("Restart", "Try again", [ui("Restart")], (0, 0), PANEL_BUTTON),
+        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -112), PANEL_BUTTON),
     ], on_back=[ui("MainMenu")])
     pause_tween = {"type": "TweenAnimation", "fields": {
         "id": "complete", "kind": 3, "from": [0, 0, 0], "to": [1, 1, 1], "duration": 0.25, "ease": 11,
         "autoPlay": False, "ignoreTimeScale": True,
         "onRewind": [call("pausedPanel", "SetActive", False)]}}
     paused = panel("Paused", "pausedPanel", "Paused", [
-        button("Resume", "Resume", [ui("Resume")], (0, 0)),
-        button("Restart", "Restart", [ui("Restart")], (0, -90)),
-        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -180)),
+        button("Resume", "Resume", [ui("Resume")], (0, 0), PANEL_BUTTON),
+        button("Restart", "Restart", [ui("Restart")], (0, -112), PANEL_BUTTON),
+        button("MainMenu", "Main menu", [ui("MainMenu")], (0, -224), PANEL_BUTTON),
     ], tween=pause_tween, on_back=[ui("Resume")])
     loading = widget("Loading", full_screen(), image(DARK), back_key(), obj_id="loading", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 60), (600, 60)), text("Loading...", 36)),
@@ -58,7 +62,7 @@ def hud():
     help_tween = {"type": "TweenAnimation", "fields": {
         "id": "help", "kind": 5, "from": [0, 120, 0], "to": [0, -80, 0], "duration": 0.4, "ease": 11,
         "autoPlay": False}}
-    help_panel = widget("Help", rect((0.5, 1), (0, 120), (760, 110)), image(PANEL), help_tween,
+    help_panel = widget("Help", rect((0.5, 1), (0, 120), (560, 110)), image(PANEL), help_tween,
                         obj_id="helpPanel",
                         children=[widget("Text", rect((0, 0), (0, 0), (-30, -20), (1, 1)), text("", 26),
                                          obj_id="helpText")])
@@ -69,8 +73,11 @@ def hud():
                           widget("Run", rect((1, 0), (-260, 80), (90, 90)), image("#ffffff40")),
                       ])
     top = [
-        button("Pause", "II", [ui("Pause")], (-60, -50), (70, 70), anchor=(1, 1), obj_id="pauseButton"),
-        button("Skip", "Skip", [ui("SkipLevel")], (-180, -50), (130, 70), anchor=(1, 1), obj_id="skipButton"),
+        # Skip costs a video: it sits in the other corner from Pause, so a pause never skips by mistake.
+        button("Pause", "II", [ui("Pause")], (-70, -70), (96, 96), anchor=(1, 1), obj_id="pauseButton",
+               caption_size=34),
+        button("Skip", "Skip", [ui("SkipLevel")], (94, -70), (140, 96), anchor=(0, 1), obj_id="skipButton",
+               caption_size=30),
         button("Action", "Use", [], (-140, 280), (160, 160), anchor=(1, 0), obj_id="actionButton"),
     ]
     return {"name": "HUD", "id": "hud",
@@ -87,7 +94,7 @@ def level_template():
                       button("Finish", "Repair done", [
                           call("card", "SetActive", False),
                           call("level", "ActivityComplete", component="Orv::Activity"),
-                      ], (0, -100), (260, 64), obj_id="finish"),
+                      ], (0, -90), (260, 96), obj_id="finish"),
                   ])
     return {"objects": [{
         "id": "level", "name": "Level",

@@ -77,7 +77,7 @@ Color8 Hex(const std::string& hex) {
 }
 
 // A widget's rectangle from its scene-file RectTransform in its parent's
-// rectangle, as docs/ui.md describes the layout (no scaling).
+// rectangle, as docs/ui.md describes the layout.
 struct Box {
     float x, y, w, h;
     float cx() const { return x + w / 2; }
@@ -113,7 +113,9 @@ std::pair<Box, Color8> Widget(const fs::path& file, const std::vector<std::strin
                               float height = kHeight) {
     std::ifstream in(file);
     const json doc = json::parse(in);
-    const Box screen{0, 0, width, height};
+    // The game's canvases lay out for a 720-high screen and scale with the height.
+    const float scale = height / kHeight;
+    const Box screen{0, 0, width / scale, kHeight};
     Box box = screen;
     const json* level = &doc.at("objects");
     const json* object = nullptr;
@@ -129,6 +131,7 @@ std::pair<Box, Color8> Widget(const fs::path& file, const std::vector<std::strin
         if (!level && &name != &path.back()) throw std::runtime_error(file.string() + ": " + name + " has no children");
     }
     const json* image = ComponentOf(*object, "Image");
+    box = {box.x * scale, box.y * scale, box.w * scale, box.h * scale};
     return {box, image ? Hex(image->at("fields").at("color").get<std::string>()) : Color8{}};
 }
 
@@ -150,10 +153,10 @@ protected:
 
     // Runs the game in a window at a fixed frame time; returns the exit code, output in `output`.
     int Play(const std::string& args, std::string& output, const fs::path& content = GM_CONTENT_DIR) {
-        const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
-                                    std::to_string(kHeight) + "x24' " + GM_GEARMONGER + " --content " +
+        const std::string size = std::to_string(width_) + "x" + std::to_string(height_);
+        const std::string command = "xvfb-run -a -s '-screen 0 " + size + "x24' " + GM_GEARMONGER + " --content " +
                                     content.string() + " --data-dir " + (dir_ / "data").string() +
-                                    " --frame-time 0.0166667 --window-size 1280x720 " + args + " 2>&1";
+                                    " --frame-time 0.0166667 --window-size " + size + " " + args + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
         while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
@@ -161,6 +164,7 @@ protected:
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     fs::path dir_;
+    int width_ = kWidth, height_ = kHeight;  // of the virtual screen and the window
 };
 
 // Scenes with widgets on screen (the engine demo has none: it shows only the background).
@@ -224,6 +228,40 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
     EXPECT_FALSE(Near(after.At(skip.x + 4, skip.cy()), skipColor, 20)) << "the pause panel covers the HUD";
     EXPECT_TRUE(Near(after.At(paused.x + 8, paused.y + 8), pausedColor, 24))
         << Describe(after.At(paused.x + 8, paused.y + 8)) << " vs " << Describe(pausedColor);
+}
+
+// The selection screen on the narrowest and the widest screens the game
+// supports: the three mode tabs, the level row and the start button are all
+// on screen and drawn where their anchors put them.
+TEST_F(WindowTest, TheLevelSelectionFitsFourThreeAndTwentyOneNine) {
+    const fs::path scene = fs::path(GM_CONTENT_DIR) / "scenes" / "LevelSelection.json";
+    const fs::path script = dir_ / "pick.txt";
+    std::ofstream(script) << "at 0.8 tap @\"Canvas/Mobile Phone\"\nat 1.2 tap @\"Canvas/Mobile Phone Levels/Level 1\"\n";
+    for (const auto [width, height] : {std::pair{960, 720}, {1680, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        width_ = width;
+        height_ = height;
+        const fs::path shot = dir_ / ("selection-" + std::to_string(width) + ".png");
+        std::string output;
+        ASSERT_EQ(Play("--scene LevelSelection --script " + script.string() + " --screenshot " + shot.string() +
+                           " --at 2",
+                       output),
+                  0)
+            << output;
+        const Picture picture(shot);
+        ASSERT_TRUE(picture.ok()) << output;
+        ASSERT_EQ(picture.width(), width);
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
+        for (const std::vector<std::string>& path :
+             std::vector<std::vector<std::string>>{{"Canvas", "Start"}, {"Canvas", "PC"}, {"Canvas", "Mobile Phone"},
+                                                   {"Canvas", "Back"}, {"Canvas", "Rate"}}) {
+            const auto [box, color] = Widget(scene, path, w, h);
+            SCOPED_TRACE(path.back());
+            EXPECT_TRUE(box.x >= 0 && box.x + box.w <= w) << "on screen: " << box.x << " to " << box.x + box.w;
+            EXPECT_TRUE(Near(picture.At(box.x + 6, box.y + 6), color, 12)) << Describe(picture.At(box.x + 6, box.y + 6));
+            EXPECT_TRUE(Near(picture.At(box.x + box.w - 6, box.y + box.h - 6), color, 12));
+        }
+    }
 }
 
 // A scene of its own: a camera looking along +Z at a red box on the right, a
