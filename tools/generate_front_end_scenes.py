@@ -10,7 +10,7 @@ import math
 import struct
 
 from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, back_key,
-                       button, call, full_screen, image, label, rect, ref, show, text, tween, widget, write)
+                       button, call, click_sound, coin_icon, coin_png, full_screen, image, label, rect, ref, show, text, tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -73,13 +73,22 @@ def loading_fields(delay=MENU_LOADING_DELAY):
             "loading_text": ref("loadingText", "Text"), "Fadeimg": ref("fade")}
 
 
+def coin_total(anchor, pos):
+    """The player's coins: an icon and the total, which ProgressDisplay writes."""
+    return widget("Coins", rect(anchor, pos, (200, 56)), children=[
+        coin_icon((-60, 0)),
+        widget("Total", rect((0.5, 0.5), (30, 0), (120, 56)), text("0", 32, ACCENT, alignment=3), obj_id="coinTotal"),
+    ])
+
+
 def analytics():
     return {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]}
 
 
 def canvas(children, order=0):
     return {"name": "Canvas",
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": order, "referenceResolution": REFERENCE}}],
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": order, "referenceResolution": REFERENCE}},
+                           *click_sound()],
             "children": [widget("Background", full_screen(), image(DARK)), *children]}
 
 
@@ -133,9 +142,13 @@ def main_menu():
     menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11), ask_quit,
                   obj_id="menuPanel", scale=(0, 0, 1), children=[
                       title("Gearmonger", -90, 84),
+                      coin_total((1, 1), (-120, -50)),
+                      # Caption and name meet at the middle: one space's gap, whatever the name's length.
                       widget("Player", rect((0.5, 1), (0, -170), (700, 50)), children=[
-                          widget("Caption", rect((0.5, 0.5), (-120, 0), (220, 50)), text("Technician:", 28, MUTED)),
-                          widget("Name", rect((0.5, 0.5), (130, 0), (300, 50)), text("", 30), obj_id="playerName"),
+                          widget("Caption", rect((0.5, 0.5), (-4, 0), (340, 50), pivot=(1, 0.5)),
+                                 text("Technician:", 28, MUTED, alignment=5)),
+                          widget("Name", rect((0.5, 0.5), (4, 0), (340, 50), pivot=(0, 0.5)), text("", 30, alignment=3),
+                                 obj_id="playerName"),
                       ]),
                       button("Play", "Play", [menu_call("Play")], (0, 40), (340, 96), caption_size=44),
                       sound_row,
@@ -149,7 +162,9 @@ def main_menu():
     name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 96)), image(LIGHT),
                         {"type": "InputField", "fields": {
                             "characterLimit": 20, "textComponent": ref("nameText", "Text"),
-                            "placeholder": ref("namePlaceholder", "Text")}},
+                            "placeholder": ref("namePlaceholder", "Text"),
+                            # The warning has been read once the player starts typing.
+                            "onValueChanged": [show("warning", False)]}},
                         obj_id="nameField", children=[
                             widget("Text", full_screen(), text("", 32, DARK), obj_id="nameText"),
                             widget("Placeholder", full_screen(), text("Type your name", 30, MUTED),
@@ -188,7 +203,10 @@ def main_menu():
                              button("Stay", "Keep repairing", [show("quitDialog", False)], (170, -40), (300, 110),
                                     color=RAISED, caption_color=LIGHT, caption_size=30),
                          ])
-    manager = {"name": "Main Menu", "id": "manager", "components": [{"type": "AppQuit"}, {"type": "MainMenu_Manager", "fields": {
+    manager = {"name": "Main Menu", "id": "manager", "components": [
+        {"type": "AppQuit"},
+        {"type": "ProgressDisplay", "fields": {"coinText": ref("coinTotal", "Text")}},
+        {"type": "MainMenu_Manager", "fields": {
         "sceneName": "LevelSelection",
         "language_Tutorial": ref("tutorial"),
         "Sound_btns": [ref("soundOff", "Text"), ref("soundOn", "Text")],
@@ -228,6 +246,7 @@ def mode_button(mode, name):
         show(f"levels{mode}"), *[show(f"levels{m}", False) for m in others],
         show(f"previews{mode}"), *[show(f"previews{m}", False) for m in others],
         *[show(preview_id(mode, n), False) for n in range(5)],
+        *[show(chosen_tile_id(mode, n), False) for n in range(5)],
         show(f"chosen{mode}"), *[show(f"chosen{m}", False) for m in others],
         call("levelText", "SetText", "", "Text"),
         show("startLocked"), show("startUnlocked", False), show("hint", False), show("pickLevel"),
@@ -237,17 +256,30 @@ def mode_button(mode, name):
     return button(name, name, on_click, ((mode - 1) * 300, 175), (280, 96), caption_size=32, children=[chosen])
 
 
+def chosen_tile_id(mode, level):
+    return f"m{mode}c{level}"
+
+
+def done_id(mode, level):
+    return f"m{mode}d{level}"
+
+
 def level_button(mode, level):
     lock = widget("Lock", full_screen(), image("#151b24"), children=[
         widget("Caption", full_screen(), text("Locked", 22, MUTED)),
     ])
     on_click = [select_call("Sel", level), select_call("Mobile_Repairing_level_Images", level),
-                show("pickLevel", False)]
+                show("pickLevel", False),
+                *[show(chosen_tile_id(mode, n), n == level) for n in range(5)]]
+    done = widget("Done", rect((1, 1), (-20, -18), (36, 36)), text("\u2713", 30, GOOD), obj_id=done_id(mode, level),
+                  active=False)
+    chosen = widget("Chosen", rect((0.5, 0), (0, -8), (150, 6)), image(LIGHT, False),
+                    obj_id=chosen_tile_id(mode, level), active=False)
     # Child 0 is the number, child 1 the lock overlay the selection screen takes off.
     return widget(f"Level {level + 1}", rect((0.5, 0.5), ((level - 2) * 170, 60), (150, 100)), image(RAISED),
                   {"type": "Button", "fields": {"interactable": False, "onClick": on_click}},
                   obj_id=level_id(mode, level),
-                  children=[label(str(level + 1), 44, LIGHT), lock])
+                  children=[label(str(level + 1), 44, LIGHT), lock, done, chosen])
 
 
 def preview(mode, level, name, task):
@@ -256,8 +288,9 @@ def preview(mode, level, name, task):
                   obj_id=preview_id(mode, level), active=False, children=[
                       widget("Device", rect((0.5, 1), (0, -30), (560, 36)), text(f"{name} repair", 24, MUTED)),
                       widget("Task", rect((0.5, 0.5), (0, 0), (560, 60)), text(task, 28)),
-                      widget("Reward", rect((0.5, 0), (0, 30), (560, 36)),
-                             text(f"Reward: {100 + 50 * level} coins", 24, ACCENT)),
+                      widget("Reward", rect((0.5, 0), (-16, 30), (300, 36)),
+                             text(f"Reward: {100 + 50 * level}", 24, ACCENT)),
+                      coin_icon((70, 30), 30, anchor=(0.5, 0)),
                   ])
 
 
@@ -291,6 +324,10 @@ def level_selection():
                       children=[pick_level, *preview_groups])
     selection = {"name": "Level Selection", "id": "selection", "components": [
         back_key([select_call("Back")]),
+        {"type": "ProgressDisplay", "fields": {
+            "coinText": ref("coinTotal", "Text"),
+            **{f"{field}Done": [ref(done_id(m, n)) for n in range(5)]
+               for m, field in enumerate(["pc", "laptop", "mobile"])}}},
         {"type": "LevelSelectionMerge_", "fields": {
             **{LEVEL_FIELDS[m]: [ref(level_id(m, n)) for n in range(5)] for m in range(len(MODES))},
             **loading_fields(),
@@ -310,7 +347,7 @@ def level_selection():
                obj_id="hint"),
         *rows, marker,
         widget("Level Text", rect((0.5, 0.5), (-150, -70), (600, 50)), text("", 36, ACCENT), obj_id="levelText"),
-        previews, start_locked, start_unlocked,
+        previews, start_locked, start_unlocked, coin_total((0, 0), (120, 40)),
         loading_panel(), fade_image(),
     ])]}
 
@@ -318,8 +355,10 @@ def level_selection():
 # --- Music ---
 
 def music_template():
+    # A track: a level's own music stops it while the level plays.
     return {"objects": [{"name": "BGM", "components": [{"type": "AudioSource", "fields": {
-        "clip": {"asset": "sounds/menu_music.wav"}, "volume": 0.35, "loop": True, "playOnAwake": True}}]}]}
+        "clip": {"asset": "sounds/menu_music.wav"}, "volume": 0.35, "loop": True, "playOnAwake": True}},
+        {"type": "MusicTrack"}]}]}
 
 
 def music_loop(rate=22050):
@@ -351,3 +390,4 @@ if __name__ == "__main__":
     write(ROOT / "templates" / "BGM.json", music_template())
     (ROOT / "sounds").mkdir(parents=True, exist_ok=True)
     (ROOT / "sounds" / "menu_music.wav").write_bytes(music_loop())
+    (ROOT / "sprites" / "coin.png").write_bytes(coin_png())

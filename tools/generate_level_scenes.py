@@ -7,7 +7,8 @@ The scenes are plain JSON content; this script only saves typing the HUD's many
 widgets by hand. Run it from the repository root after changing it:
     python3 tools/generate_level_scenes.py
 """
-from scene_kit import (ACCENT, DARK, MODES, PANEL, REFERENCE, ROOT, back_key, button, call, full_screen, image, ref,
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, back_key, button,
+                       call, click_sound, coin_icon, show, full_screen, image, ref,
                        rect, text, widget, write)
 
 
@@ -30,8 +31,19 @@ def ui(operation, argument=None):
 
 
 def hud():
+    # The last level of a mode gets its own moment on the panel.
+    mode_done = [widget(f"{name} Done", rect((0.5, 0.5), (0, 280), (900, 60)),
+                        text(f"Every {name} repair is done!", 40, GOOD),
+                        {"type": "TweenAnimation", "fields": {"id": "modeDone", "kind": 3, "from": [0.3, 0.3, 1],
+                                                              "to": [1, 1, 1], "duration": 0.6, "ease": 11,
+                                                              "autoPlay": True}},
+                        obj_id=f"modeDone{m}", active=False)
+                 for m, (name, _, _) in enumerate(MODES)]
     complete = panel("MissionComplete", "completePanel", "Mission complete!", [
-        widget("Reward", rect((0.5, 0.5), (0, 110), (400, 60)), text("X100", 40, ACCENT), obj_id="rewardText"),
+        *mode_done,
+        coin_icon((-70, 110), 48),
+        widget("Reward", rect((0.5, 0.5), (20, 110), (160, 60)), text("X100", 40, ACCENT, alignment=3),
+               obj_id="rewardText"),
         button("Next", "Next level", [ui("Next")], (0, 0), PANEL_BUTTON),
         button("Restart", "Play again", [ui("Restart")], (0, -112), PANEL_BUTTON),
         button("MainMenu", "Main menu", [ui("MainMenu")], (0, -224), PANEL_BUTTON),
@@ -76,14 +88,26 @@ def hud():
         # Skip costs a video: it sits in the other corner from Pause, so a pause never skips by mistake.
         button("Pause", "II", [ui("Pause")], (-70, -70), (96, 96), anchor=(1, 1), obj_id="pauseButton",
                caption_size=34),
-        button("Skip", "Skip", [ui("SkipLevel")], (94, -70), (140, 96), anchor=(0, 1), obj_id="skipButton",
+        button("Skip", "Skip", [show("skipConfirm")], (94, -70), (140, 96), anchor=(0, 1), obj_id="skipButton",
                caption_size=30),
         button("Action", "Use", [], (-140, 280), (160, 160), anchor=(1, 0), obj_id="actionButton"),
     ]
+    # Skipping costs a rewarded video: ask first. The panel then shows the level's own reward.
+    skip_confirm = widget("SkipConfirm", full_screen(), image("#101620f0"), back_key([show("skipConfirm", False)]),
+                          obj_id="skipConfirm", active=False, children=[
+                              widget("Title", rect((0.5, 0.5), (0, 130), (900, 70)), text("Skip this level?", 48)),
+                              widget("Caption", rect((0.5, 0.5), (0, 60), (900, 40)),
+                                     text("Watch a short video and the level counts as repaired", 26, MUTED)),
+                              button("Confirm", "Watch and skip", [show("skipConfirm", False), ui("SkipLevel"),
+                                                                   call("managers", "Collect", component="Orv::LevelReward")],
+                                     (-180, -60), (320, 110), caption_size=30),
+                              button("Cancel", "Keep playing", [show("skipConfirm", False)], (180, -60), (320, 110),
+                                     color=RAISED, caption_color=LIGHT, caption_size=30),
+                          ])
     return {"name": "HUD", "id": "hud",
             "components": [{"type": "Canvas", "fields": {"sortingOrder": 10, "referenceResolution": REFERENCE}},
-                           back_key([ui("Pause")])],
-            "children": [controls, *top, help_panel, complete, failed, paused, loading]}
+                           back_key([ui("Pause")]), *click_sound()],
+            "children": [controls, *top, help_panel, complete, failed, paused, skip_confirm, loading]}
 
 
 def level_template():
@@ -102,7 +126,8 @@ def level_template():
         "components": [{"type": "Orv::Activity", "fields": {
             "Cash": 100, "OnInitDelayTimer": 0.5,
             "OnInit": [call("card", "SetActive", True)]}},
-            {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}}],
+            {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}},
+            *click_sound()],
         "children": [card]}]}
 
 
@@ -116,7 +141,10 @@ def gameplay():
                 "overrides": [
                     {"path": "", "component": "Orv::Activity", "fields": {
                         "Cash": 100 + 50 * n,
-                        "OnComplete": [call("managers", "NexActivityUnlock", component="Orv::ActivityManager")]}},
+                        "OnComplete": [call("managers", "NexActivityUnlock", component="Orv::ActivityManager"),
+                                       call("managers", "Collect", component="Orv::LevelReward"),
+                                       call("success", "Play", component="AudioSource"),
+                                       *([show(f"modeDone{m}")] if n == len(tasks) - 1 else [])]}},
                     {"path": "Card/Title", "component": "Text", "fields": {"text": f"{mode_name} - Level {n + 1}"}},
                     {"path": "Card/Task", "component": "Text", "fields": {"text": task}},
                 ]})
@@ -130,6 +158,7 @@ def gameplay():
                 "Player": ref("player", "Animator"), "players": [ref("player")],
                 "audioSource": ref("player", "AudioSource")}},
             {"type": "Orv::ActivityManager", "fields": {"Activity": records}},
+            {"type": "Orv::LevelReward"},
             {"type": "Orv::UIManager", "fields": {
                 "ActionButton": ref("actionButton", "Button"),
                 "ControlsGroup": ref("controls", "CanvasGroup"),
@@ -151,7 +180,13 @@ def gameplay():
               "children": [{"name": "Screwdriver", "id": "screwdriver", "active": False},
                            {"name": "Cloth", "id": "cloth", "active": False}]}
     analytics = {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]}
-    return {"objects": [managers, analytics, player, {"name": "Modes", "children": mode_roots}, hud()]}
+    # The level's music takes over from the menus' while the level plays.
+    music = {"name": "Music", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"asset": "sounds/level_music.wav"}, "volume": 0.3, "loop": True}},
+        {"type": "MusicTrack"}]}
+    success = {"name": "Success", "id": "success", "components": [
+        {"type": "AudioSource", "fields": {"clip": {"asset": "sounds/success.wav"}, "volume": 0.8}}]}
+    return {"objects": [managers, analytics, music, success, player, {"name": "Modes", "children": mode_roots}, hud()]}
 
 
 

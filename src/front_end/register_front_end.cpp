@@ -3,6 +3,7 @@
 #include "front_end/level_selection_merge.h"
 #include "front_end/loading_display.h"
 #include "front_end/main_menu_manager.h"
+#include "front_end/progress_display.h"
 #include "front_end/splash.h"
 #include "platform/core/registry.h"
 
@@ -13,4 +14,5 @@ void RegisterFrontEndTypes() {
     r.Add<load>("load");
     r.Add<MainMenu_Manager>("MainMenu_Manager");
     r.Add<LevelSelectionMerge_>("LevelSelectionMerge_");
+    r.Add<ProgressDisplay>("ProgressDisplay");
 }

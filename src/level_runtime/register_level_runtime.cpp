@@ -4,6 +4,7 @@
 #include "level_runtime/activity_manager.h"
 #include "level_runtime/controller_input_manager.h"
 #include "level_runtime/game_manager.h"
+#include "level_runtime/level_reward.h"
 #include "level_runtime/props.h"
 #include "level_runtime/ui_manager.h"
 #include "platform/core/registry.h"
@@ -19,6 +20,7 @@ void RegisterLevelRuntimeTypes() {
     r.Add<ActivityData>("Orv::ActivityData");
     r.Add<ActivityManager>("Orv::ActivityManager");
     r.Add<UIManager>("Orv::UIManager");
+    r.Add<LevelReward>("Orv::LevelReward");
 }
 
 }  // namespace Orv

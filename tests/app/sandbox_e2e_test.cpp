@@ -92,6 +92,7 @@ TEST_F(SandboxTest, APartDraggedOntoItsSlotFitsAndAPushedPlungerInjects) {
     EXPECT_FALSE(Active(dump, "HUD/Pointer")) << "the fit hides the tutorial pointer";
     EXPECT_TRUE(Active(dump, "Workbench/Injected"));
     EXPECT_FALSE(Active(dump, "Workbench/Pushing")) << "released";
+    EXPECT_EQ(dump["sounds"]["Success"]["played"], json::array({"success", "success"})) << "one for each step done";
 
     std::vector<std::string> plunger;
     for (const std::string& line : Log(dump))

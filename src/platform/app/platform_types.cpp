@@ -2,6 +2,7 @@
 
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/music_track.h"
 #include "platform/core/builtin_types.h"
 #include "platform/core/registry.h"
 #include "platform/effects/particle_system.h"
@@ -18,6 +19,7 @@ void RegisterPlatformTypes() {
     Registry& r = Registry::Global();
     r.Add<Animator>("Animator");
     r.Add<AudioSource>("AudioSource");
+    r.Add<MusicTrack>("MusicTrack");
     RegisterUiTypes();
     RegisterTweenTypes();
     RegisterRenderTypes();

@@ -8,6 +8,7 @@
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/back_key.h"
+#include "platform/ui/button_sound.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -133,6 +134,8 @@ void UiEvents::ClickButton(Object& pressed) {
     for (const Transform* t = &pressed.transform(); t; t = t->parent())
         for (Button* b : t->gameObject().GetComponents<Button>())
             if (b->isActiveAndEnabled()) {
+                // Before the click: what it does may end the scene the sound lives in.
+                if (b->IsInteractable()) ButtonSound::PlayFor(t->gameObject());
                 engine_->world().Guarded(*b, "OnClick", [b] { b->Click(); });
                 return;
             }
@@ -151,6 +154,7 @@ void RegisterUiTypes() {
     r.Add<InputField>("InputField");
     r.Add<BackKey>("BackKey");
     r.Add<AppQuit>("AppQuit");
+    r.Add<ButtonSound>("ButtonSound");
 }
 
 }  // namespace engine
