@@ -10,7 +10,7 @@ import math
 import struct
 
 from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, back_key,
-                       button, call, click_sound, coin_icon, coin_png, full_screen, image, label, rect, ref, show, text, tween, widget, write)
+                       button, call, click_sound, coin_icon, coin_png, smooth_bar, full_screen, image, label, rect, ref, show, text, tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -53,6 +53,7 @@ def loading_panel():
         widget("Bar", rect((0.5, 0.5), (0, -10), (640, 30)), image(RAISED),
                {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
                                              "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
+               smooth_bar(MENU_LOADING_DELAY),
                obj_id="loadingBar",
                children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
                                 obj_id="loadingFill")]),

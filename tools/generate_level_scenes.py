@@ -8,7 +8,7 @@ widgets by hand. Run it from the repository root after changing it:
     python3 tools/generate_level_scenes.py
 """
 from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, back_key, button,
-                       call, click_sound, coin_icon, show, full_screen, image, ref,
+                       call, click_sound, coin_icon, show, smooth_bar, full_screen, image, ref,
                        rect, text, widget, write)
 
 
@@ -66,6 +66,7 @@ def hud():
         widget("Bar", rect((0.5, 0.5), (0, -20), (600, 28)), image("#3a4558"),
                {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
                                              "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
+               smooth_bar(0.5),
                obj_id="loadingBar",
                children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
                                 obj_id="loadingFill")]),

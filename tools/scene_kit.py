@@ -134,6 +134,12 @@ def click_sound():
             {"type": "ButtonSound", "fields": {"clip": {"asset": "sounds/click.wav"}}}]
 
 
+def smooth_bar(wait):
+    """On a loading bar (id loadingBar, text loadingText): glides towards the real progress and
+    creeps while the screen's wait runs, so the bar never sits still."""
+    return {"type": "SmoothLoadingBar", "fields": {"percent": ref("loadingText", "Text"), "creepSeconds": wait}}
+
+
 COIN_SPRITE = {"asset": "sprites/coin.png"}
 
 

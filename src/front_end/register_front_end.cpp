@@ -4,6 +4,7 @@
 #include "front_end/loading_display.h"
 #include "front_end/main_menu_manager.h"
 #include "front_end/progress_display.h"
+#include "front_end/smooth_loading_bar.h"
 #include "front_end/splash.h"
 #include "platform/core/registry.h"
 
@@ -15,4 +16,5 @@ void RegisterFrontEndTypes() {
     r.Add<MainMenu_Manager>("MainMenu_Manager");
     r.Add<LevelSelectionMerge_>("LevelSelectionMerge_");
     r.Add<ProgressDisplay>("ProgressDisplay");
+    r.Add<SmoothLoadingBar>("SmoothLoadingBar");
 }

@@ -78,4 +78,17 @@ TEST_F(FeedbackEndToEndTest, TheLoginWarningGoesOnceTypingStarts) {
     EXPECT_FALSE(typing["store"].contains("name")) << "typing stores nothing until the player logs in";
 }
 
+TEST_F(FeedbackEndToEndTest, TheLoadingBarMovesDuringTheWaitAndTheWaitIsKept) {
+    const std::string play = "at 0.5 tap @Canvas/Menu/Play\n";
+    const std::string menu = "--scene MainMenu --set-int login=1 --set-int Language=1 ";
+    const json waiting = Play(menu + "--seconds 1.3", play);
+    EXPECT_EQ(waiting["scenes"], json::array({"MainMenu"})) << "the screen's wait still runs";
+    EXPECT_TRUE(Shows(waiting, "Canvas/Loading"));
+    const std::string shown = waiting["texts"]["Canvas/Loading/Percent"];
+    EXPECT_NE(shown, "0%") << "the bar creeps during the wait";
+    EXPECT_LT(std::stoi(shown), 30) << "but only a little before anything loads";
+    const json loaded = Play(menu + "--seconds 3", play);
+    EXPECT_EQ(loaded["scenes"], json::array({"LevelSelection"}));
+}
+
 }  // namespace
