@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
+#include <optional>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -152,6 +154,49 @@ std::vector<fs::path> ContentFiles() {
             if (entry.path().extension() == ".json") files.push_back(entry.path());
     std::sort(files.begin(), files.end());
     return files;
+}
+
+constexpr float kMinLabel = 20;  // reference pixels of a line of text
+
+// The main camera's position and vertical field of view, when the scene has one.
+std::optional<std::pair<float, float>> MainCamera(const json& doc) {
+    for (const json& o : doc.at("objects"))
+        if (o.value("tag", "") == "MainCamera")
+            if (const json* camera = ComponentOf(o, "Camera")) {
+                const json t = o.value("transform", json::object());
+                const float z = t.contains("position") ? t["position"][2].get<float>() : 0;
+                return std::pair{z, camera->value("fields", json::object()).value("fieldOfView", 60.0f)};
+            }
+    return std::nullopt;
+}
+
+// Every label reads at least 20 reference pixels high: widget texts by their
+// size, 3D texts by their line height seen through the main camera (which
+// looks along +Z; the texts sit in unrotated, unscaled groups).
+void ExpectReadableLabels(const json& object, const std::optional<std::pair<float, float>>& camera, float z,
+                          const std::string& path) {
+    const std::string here = path + "/" + object.value("name", "?");
+    if (object.contains("transform") && object["transform"].contains("position"))
+        z += object["transform"]["position"][2].get<float>();
+    if (const json* label = ComponentOf(object, "Text"))
+        EXPECT_GE(label->value("fields", json::object()).value("fontSize", 24), kMinLabel) << here;
+    if (const json* label = ComponentOf(object, "WorldText"); label && camera) {
+        const float unitsPerPixel = (z - camera->first) * std::tan(camera->second * 3.14159265f / 360) / (kHeight / 2);
+        const float line = label->value("fields", json::object()).value("characterSize", 1.0f) / unitsPerPixel;
+        EXPECT_GE(line, kMinLabel) << here << " is a " << line << " pixel line";
+    }
+    if (object.contains("children"))
+        for (const json& child : object["children"]) ExpectReadableLabels(child, camera, z, here);
+}
+
+TEST(LayoutTest, EveryLabelIsAtLeastTwentyReferencePixelsHigh) {
+    for (const fs::path& file : ContentFiles()) {
+        SCOPED_TRACE(file.filename().string());
+        std::ifstream in(file);
+        const json doc = json::parse(in);
+        const auto camera = MainCamera(doc);
+        for (const json& root : doc.at("objects")) ExpectReadableLabels(root, camera, 0, "");
+    }
 }
 
 TEST(LayoutTest, EveryTapTargetFitsIsLargeEnoughAndKeepsItsDistanceFromFourThreeToTwentyOneNine) {

@@ -264,6 +264,48 @@ TEST_F(WindowTest, TheLevelSelectionFitsFourThreeAndTwentyOneNine) {
     }
 }
 
+// The sandbox's fan fitted into its slot: the see-through slot is a little
+// larger than the fan, so no face of one lies on a face of the other (depth
+// ties between them flicker from frame to frame on real graphics cards).
+TEST_F(WindowTest, TheFittedFanSitsInsideItsSlotWithoutSharedFaces) {
+    const fs::path script = dir_ / "fit.txt", shot = dir_ / "fitted.png";
+    std::ofstream(script) << "at 0.5 drag @Workbench/Fan @Workbench/FanSlot 1.0\n";
+    std::string output;
+    ASSERT_EQ(Play("--scene Sandbox --script " + script.string() + " --screenshot " + shot.string() + " --at 3", output), 0)
+        << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    // The camera: 10 units behind the origin, 60 degrees of view; the slot is at (8.5, -4, 0).
+    const auto project = [](float x, float y, float z) {
+        const float units = (z + 10) * std::tan(3.14159265f / 6) / (kHeight / 2.0f);
+        return std::pair<float, float>{kWidth / 2.0f + x / units, kHeight / 2.0f + y / units};
+    };
+    const auto [fanX, fanY] = project(8.5f, -4, -0.5f);
+    const auto [rimX, rimY] = project(9.04f, -4, -0.55f);  // past the fan's right face, inside the slot's
+    const auto [outX, outY] = project(9.5f, -4, -0.6f);    // past both
+    const Color8 fan = picture.At(fanX, fanY), rim = picture.At(rimX, rimY), out = picture.At(outX, outY);
+    EXPECT_FALSE(Near(fan, out, 30)) << "the fan is there: " << Describe(fan);
+    EXPECT_FALSE(Near(rim, out, 4)) << "the slot shows around the fan: " << Describe(rim) << " vs " << Describe(out);
+    EXPECT_FALSE(Near(rim, fan, 30)) << "and the fan ends inside it: " << Describe(rim);
+}
+
+// A tool held in the hand is drawn over the screen's widgets, not under them.
+TEST_F(WindowTest, TheHeldScrewdriverDrawsAboveTheHud) {
+    const fs::path script = dir_ / "hold.txt", shot = dir_ / "held.png";
+    std::ofstream(script) << "at 0.5 press @Workbench/Screwdriver\nat 0.7 move @HUD/TapButton\n";
+    std::string output;
+    ASSERT_EQ(Play("--scene Sandbox --script " + script.string() + " --screenshot " + shot.string() + " --at 1.5", output),
+              0)
+        << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    const auto [button, buttonColor] = Widget(fs::path(GM_CONTENT_DIR) / "scenes" / "Sandbox.json", {"HUD", "TapButton"});
+    const Color8 under = picture.At(button.cx(), button.cy());
+    EXPECT_FALSE(Near(under, buttonColor, 40)) << "the tool covers the button it is held over: " << Describe(under);
+    EXPECT_TRUE(under.r > 120 && under.g < 110) << "in its own red: " << Describe(under);
+    EXPECT_TRUE(Near(picture.At(button.x + 6, button.y + 6), buttonColor, 12)) << "the button is still there";
+}
+
 // A scene of its own: a camera looking along +Z at a red box on the right, a
 // blue sphere on the left, a white sphere above the middle lit from above, a
 // yellow 3D text above the blue sphere, a ribbon from red to blue below, green
