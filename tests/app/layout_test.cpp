@@ -178,8 +178,9 @@ void ExpectReadableLabels(const json& object, const std::optional<std::pair<floa
     const std::string here = path + "/" + object.value("name", "?");
     if (object.contains("transform") && object["transform"].contains("position"))
         z += object["transform"]["position"][2].get<float>();
-    if (const json* label = ComponentOf(object, "Text"))
+    if (const json* label = ComponentOf(object, "Text")) {
         EXPECT_GE(label->value("fields", json::object()).value("fontSize", 24), kMinLabel) << here;
+    }
     if (const json* label = ComponentOf(object, "WorldText"); label && camera) {
         const float unitsPerPixel = (z - camera->first) * std::tan(camera->second * 3.14159265f / 360) / (kHeight / 2);
         const float line = label->value("fields", json::object()).value("characterSize", 1.0f) / unitsPerPixel;

@@ -163,6 +163,16 @@ protected:
         const int status = ::pclose(pipe);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // A content folder of one scene (and the game's fonts) in the test's folder.
+    fs::path OneSceneContent(const std::string& name, const char* scene) {
+        const fs::path content = dir_ / "content";
+        fs::create_directories(content / "scenes");
+        fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
+        std::ofstream(content / "build.json") << R"({"scenes": [")" << name << R"("]})";
+        std::ofstream(content / "scenes" / (name + ".json")) << scene;
+        return content;
+    }
+
     fs::path dir_;
     int width_ = kWidth, height_ = kHeight;  // of the virtual screen and the window
 };
@@ -237,7 +247,7 @@ TEST_F(WindowTest, TheLevelSelectionFitsFourThreeAndTwentyOneNine) {
     const fs::path scene = fs::path(GM_CONTENT_DIR) / "scenes" / "LevelSelection.json";
     const fs::path script = dir_ / "pick.txt";
     std::ofstream(script) << "at 0.8 tap @\"Canvas/Mobile Phone\"\nat 1.2 tap @\"Canvas/Mobile Phone Levels/Level 1\"\n";
-    for (const auto [width, height] : {std::pair{960, 720}, {1680, 720}}) {
+    for (const auto& [width, height] : {std::pair{960, 720}, {1680, 720}}) {
         SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
         width_ = width;
         height_ = height;
@@ -339,11 +349,7 @@ constexpr const char* kShapes = R"({
 })";
 
 TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
-    const fs::path content = dir_ / "content";
-    fs::create_directories(content / "scenes");
-    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
-    std::ofstream(content / "build.json") << R"({"scenes": ["Shapes"]})";
-    std::ofstream(content / "scenes" / "Shapes.json") << kShapes;
+    const fs::path content = OneSceneContent("Shapes", kShapes);
     fs::create_directories(content / "meshes");
     std::ofstream(content / "meshes" / "wedge.obj") << "v -0.3 -0.2 0\nv 0.3 -0.2 0\nv 0 0.2 0\nf 1 2 3\n";
     const fs::path shot = dir_ / "shapes.png";
@@ -427,11 +433,7 @@ constexpr const char* kForm = R"({
 // The window's own input: a real mouse click and real key presses, sent by xdotool.
 TEST_F(WindowTest, TheMouseAndTheKeyboardReachTheGame) {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    const fs::path content = dir_ / "content";
-    fs::create_directories(content / "scenes");
-    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
-    std::ofstream(content / "build.json") << R"({"scenes": ["Form"]})";
-    std::ofstream(content / "scenes" / "Form.json") << kForm;
+    const fs::path content = OneSceneContent("Form", kForm);
     // Screen positions from the top-left for xdotool: the button at (640, 260), the field at (640, 460).
     const fs::path driver = dir_ / "drive.sh";
     std::ofstream(driver) << "\"$@\" &\ngame=$!\n"
@@ -540,18 +542,14 @@ constexpr const char* kPanelWithNewText = R"({
 })";
 
 TEST_F(WindowTest, APanelDrawnInTheFrameANewGlyphSheetIsMadeKeepsItsColour) {
-    const fs::path content = dir_ / "content";
-    fs::create_directories(content / "scenes");
-    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
-    std::ofstream(content / "build.json") << R"({"scenes": ["Panel"]})";
-    std::ofstream(content / "scenes" / "Panel.json") << kPanelWithNewText;
+    const fs::path content = OneSceneContent("Panel", kPanelWithNewText);
     const fs::path shot = dir_ / "first.png";
     std::string output;
     ASSERT_EQ(Play("--screenshot " + shot.string() + " --at 0", output, content), 0) << output;
     const Picture picture(shot);
     ASSERT_TRUE(picture.ok()) << output;
     // Away from the title: the panel's own colour everywhere, in the very first frame.
-    for (const auto [x, y] : {std::pair{40.0f, 40.0f}, {640.0f, 300.0f}, {1200.0f, 100.0f}, {100.0f, 690.0f}})
+    for (const auto& [x, y] : {std::pair{40.0f, 40.0f}, {640.0f, 300.0f}, {1200.0f, 100.0f}, {100.0f, 690.0f}})
         EXPECT_TRUE(Near(picture.At(x, y), Hex("#f0a030"))) << Describe(picture.At(x, y)) << " at " << x << ", " << y;
 }
 
