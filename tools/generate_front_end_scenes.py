@@ -289,9 +289,9 @@ def preview(mode, level, name, task):
                   obj_id=preview_id(mode, level), active=False, children=[
                       widget("Device", rect((0.5, 1), (0, -30), (560, 36)), text(f"{name} repair", 24, MUTED)),
                       widget("Task", rect((0.5, 0.5), (0, 0), (560, 60)), text(task, 28)),
-                      widget("Reward", rect((0.5, 0), (-16, 30), (300, 36)),
-                             text(f"Reward: {100 + 50 * level}", 24, ACCENT)),
-                      coin_icon((70, 30), 30, anchor=(0.5, 0)),
+                      widget("Reward", rect((0.5, 0), (40, 30), (300, 36), pivot=(1, 0.5)),
+                             text(f"Reward: {100 + 50 * level}", 24, ACCENT, alignment=5)),
+                      coin_icon((64, 30), 30, anchor=(0.5, 0)),
                   ])
 
 

@@ -41,8 +41,8 @@ def hud():
                  for m, (name, _, _) in enumerate(MODES)]
     complete = panel("MissionComplete", "completePanel", "Mission complete!", [
         *mode_done,
-        coin_icon((-70, 110), 48),
-        widget("Reward", rect((0.5, 0.5), (20, 110), (160, 60)), text("X100", 40, ACCENT, alignment=3),
+        coin_icon((-100, 110), 48),
+        widget("Reward", rect((0.5, 0.5), (30, 110), (160, 60)), text("X100", 40, ACCENT, alignment=3),
                obj_id="rewardText"),
         button("Next", "Next level", [ui("Next")], (0, 0), PANEL_BUTTON),
         button("Restart", "Play again", [ui("Restart")], (0, -112), PANEL_BUTTON),
