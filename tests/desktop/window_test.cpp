@@ -316,6 +316,34 @@ TEST_F(WindowTest, TheHeldScrewdriverDrawsAboveTheHud) {
     EXPECT_TRUE(Near(picture.At(button.x + 6, button.y + 6), buttonColor, 12)) << "the button is still there";
 }
 
+// The technician's name follows its caption at one space's distance, whatever its length.
+TEST_F(WindowTest, TheTechniciansNameSitsOneSpaceFromItsCaption) {
+    const fs::path shot = dir_ / "menu.png";
+    std::string output;
+    ASSERT_EQ(Play("--scene MainMenu --set-int login=1 --set-int Language=1 --set-string name=Alex --screenshot " +
+                       shot.string() + " --at 1.5",
+                   output),
+              0)
+        << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    const auto [row, rowColor] = Widget(fs::path(GM_CONTENT_DIR) / "scenes" / "MainMenu.json", {"Canvas", "Menu", "Player"});
+    // Along the row: the widest run of columns without ink is the gap between caption and name.
+    const Color8 background = picture.At(row.x + 2, row.y + 2);
+    int lastInk = -1, widestGap = 0, inkColumns = 0;
+    for (int x = static_cast<int>(row.x); x < static_cast<int>(row.x + row.w); ++x) {
+        bool ink = false;
+        for (float y = row.y + 4; y < row.y + row.h - 4 && !ink; ++y)
+            ink = !Near(picture.At(static_cast<float>(x), y), background, 40);
+        if (!ink) continue;
+        if (lastInk >= 0) widestGap = std::max(widestGap, x - lastInk - 1);
+        lastInk = x;
+        ++inkColumns;
+    }
+    ASSERT_GT(inkColumns, 100) << "caption and name are drawn";
+    EXPECT_LT(widestGap, 20) << "one space between them, not a wide gap: " << widestGap << " pixels";
+}
+
 // A scene of its own: a camera looking along +Z at a red box on the right, a
 // blue sphere on the left, a white sphere above the middle lit from above, a
 // yellow 3D text above the blue sphere, a ribbon from red to blue below, green
