@@ -34,7 +34,6 @@ BackKeys& BackKeys::Install(Engine& engine) {
     if (auto* existing = engine.FindService<BackKeys>()) return *existing;
     BackKeys& keys = engine.AddService(std::make_unique<BackKeys>());
     keys.engine_ = &engine;
-    engine.AddPhaseHook(FramePhase::PressEvents, [&keys] { keys.Process(); });
     return keys;
 }
 

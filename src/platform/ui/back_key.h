@@ -36,7 +36,8 @@ public:
     static void Bind(TypeBuilder<AppQuit>& t);
 };
 
-// The line of live back keys on one engine; checks the key once a frame.
+// The line of live back keys on one engine; the widgets' press phase
+// (UiEvents) checks the key once a frame.
 class BackKeys : public EngineService {
 public:
     static BackKeys& Install(Engine& engine);

@@ -90,6 +90,9 @@ void UiEvents::Process() {
         if (!in.GetMouseButton(0)) Release(position, in.GetMouseButtonUp(0));
     }
     if (in.GetMouseButtonDown(0)) Press(position);
+    // The back key in the same phase: a hook added while this phase runs (the
+    // first back key, enabled by a click) would change the list being run.
+    if (BackKeys* back = engine_->FindService<BackKeys>()) back->Process();
 }
 
 void UiEvents::Press(Vector2 position) {
