@@ -6,6 +6,7 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -57,6 +58,42 @@ TEST_F(DocsExamplesTest, EveryPlayExampleUsesAScratchFolderAndRunsClean) {
             ++ran;
         }
     EXPECT_GE(ran, 6) << "the README's and docs' examples were found";
+}
+
+// Every object path of a scene or template file (names from the root joined
+// by "/"), template instances with their template's children.
+void CollectPaths(const json& object, const std::string& prefix, const fs::path& content, std::set<std::string>& paths) {
+    const std::string path = prefix.empty() ? object.value("name", "") : prefix + "/" + object.value("name", "");
+    paths.insert(path);
+    std::vector<json> children = object.value("children", std::vector<json>{});
+    if (object.contains("template")) {
+        std::ifstream in(content / "templates" / (object["template"].get<std::string>() + ".json"));
+        const json templ = json::parse(in);
+        for (const json& root : templ.at("objects"))
+            for (const json& child : root.value("children", std::vector<json>{})) children.push_back(child);
+    }
+    for (const json& child : children) CollectPaths(child, path, content, paths);
+}
+
+TEST_F(DocsExamplesTest, TheHeadlessGuideNamesOnlyObjectsTheScenesHave) {
+    const fs::path repo(GM_REPO_DIR), content = repo / "content";
+    std::set<std::string> paths;
+    for (const auto& entry : fs::directory_iterator(content / "scenes")) {
+        std::ifstream in(entry.path());
+        const json scene = json::parse(in);
+        for (const json& root : scene.at("objects")) CollectPaths(root, "", content, paths);
+    }
+    std::ifstream in(repo / "docs" / "headless.md");
+    const std::string guide{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::regex reference(R"(@"([^"]+)\"|@([A-Za-z][A-Za-z0-9_/]*))");
+    int named = 0;
+    for (auto it = std::sregex_iterator(guide.begin(), guide.end(), reference); it != std::sregex_iterator(); ++it) {
+        const std::string path = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
+        if (path == "Obj" || path == "Path/To/Object") continue;  // placeholders of the syntax
+        ++named;
+        EXPECT_TRUE(paths.count(path)) << "docs/headless.md names " << path << ", which no scene has";
+    }
+    EXPECT_GT(named, 5);
 }
 
 }  // namespace
