@@ -105,7 +105,7 @@ TEST_F(SandboxTest, APartDraggedOntoItsSlotFitsAndAPushedPlungerInjects) {
     for (const std::string& line : Log(dump))
         if (line.rfind("log: P ", 0) == 0 || line.rfind("log: Distance = ", 0) == 0) plunger.push_back(line);
     ASSERT_GE(plunger.size(), 2u);
-    EXPECT_EQ(plunger.front(), "log: P (1151.3, 360.0, 0.0)") << "the press on the plunger, in pixels";
+    EXPECT_EQ(plunger.front(), "log: P (1026.6, 360.0, 0.0)") << "the press on the plunger, in pixels";
     EXPECT_EQ(plunger.back(), "log: Distance = 0");
     // The terminal shows the reading once, not once a frame.
     std::size_t printed = 0;

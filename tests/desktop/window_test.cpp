@@ -285,14 +285,14 @@ TEST_F(WindowTest, TheFittedFanSitsInsideItsSlotWithoutSharedFaces) {
         << output;
     const Picture picture(shot);
     ASSERT_TRUE(picture.ok()) << output;
-    // The camera: 10 units behind the origin, 60 degrees of view; the slot is at (8.5, -4, 0).
+    // The camera: 10 units behind the origin, 60 degrees of view; the slot is at (6.5, -4, 0).
     const auto project = [](float x, float y, float z) {
         const float units = (z + 10) * std::tan(3.14159265f / 6) / (kHeight / 2.0f);
         return std::pair<float, float>{kWidth / 2.0f + x / units, kHeight / 2.0f + y / units};
     };
-    const auto [fanX, fanY] = project(8.5f, -4, -0.5f);
-    const auto [rimX, rimY] = project(9.04f, -4, -0.55f);  // past the fan's right face, inside the slot's
-    const auto [outX, outY] = project(9.5f, -4, -0.6f);    // past both
+    const auto [fanX, fanY] = project(6.5f, -4, -0.5f);
+    const auto [rimX, rimY] = project(7.04f, -4, -0.55f);  // past the fan's right face, inside the slot's
+    const auto [outX, outY] = project(7.5f, -4, -0.6f);    // past both
     const Color8 fan = picture.At(fanX, fanY), rim = picture.At(rimX, rimY), out = picture.At(outX, outY);
     EXPECT_FALSE(Near(fan, out, 30)) << "the fan is there: " << Describe(fan);
     EXPECT_FALSE(Near(rim, out, 4)) << "the slot shows around the fan: " << Describe(rim) << " vs " << Describe(out);
