@@ -1,5 +1,6 @@
 #include "level_runtime/register_level_runtime.h"
 
+#include "level_runtime/action_trigger.h"
 #include "level_runtime/activity.h"
 #include "level_runtime/activity_manager.h"
 #include "level_runtime/camera_focus.h"
@@ -10,8 +11,12 @@
 #include "level_runtime/controller_input_manager.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/grounder.h"
+#include "level_runtime/humanoid_behavior.h"
 #include "level_runtime/level_reward.h"
+#include "level_runtime/look_at_ik_handler.h"
 #include "level_runtime/props.h"
+#include "level_runtime/state_ik.h"
+#include "level_runtime/transform_position_lerp.h"
 #include "level_runtime/ui_manager.h"
 #include "platform/core/registry.h"
 #include "platform/core/settings_asset.h"
@@ -35,6 +40,11 @@ void RegisterLevelRuntimeTypes() {
     r.Add<CameraTargetSetPlayer>("Orv::CameraTargetSetPlayer");
     r.Add<CameraUpdateChanger>("Orv::CameraUpdateChanger");
     r.Add<LevelReward>("Orv::LevelReward");
+    r.Add<HumanoidBehavior>("Orv::HumanoidBehavior");
+    r.Add<ActionTrigger>("Orv::ActionTrigger");
+    r.Add<StateIK>("Orv::StateIK");
+    r.Add<TransformPositionLerp>("Orv::TransformPositionLerp");
+    r.Add<LookAtIKHandler>("Orv::LookAtIKHandler");
 }
 
 }  // namespace Orv
