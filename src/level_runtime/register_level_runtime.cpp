@@ -9,6 +9,9 @@
 #include "level_runtime/camera_update_changer.h"
 #include "level_runtime/character_controller.h"
 #include "level_runtime/controller_input_manager.h"
+#include "level_runtime/dialogue.h"
+#include "level_runtime/dialogue_manager.h"
+#include "level_runtime/dialogue_trigger.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/grounder.h"
 #include "level_runtime/humanoid_behavior.h"
@@ -45,6 +48,10 @@ void RegisterLevelRuntimeTypes() {
     r.Add<StateIK>("Orv::StateIK");
     r.Add<TransformPositionLerp>("Orv::TransformPositionLerp");
     r.Add<LookAtIKHandler>("Orv::LookAtIKHandler");
+    r.Add<Dialogue>("Orv::Dialogue");
+    r.Add<Dialogues>("Orv::Dialogues");
+    r.Add<DialogueManager>("Orv::DialogueManager");
+    r.Add<DialogueTrigger>("Orv::DialogueTrigger");
 }
 
 }  // namespace Orv
