@@ -115,10 +115,10 @@ void DialogueManager::Dialoging(bool on) {
     TweenAnimation* box = DialogueBox.get();
     if (!box) return;
     Object& boxObject = box->gameObject();
-    // The box is live (and holds the back key) only while it shows; its close tween switches it off.
-    if (on) boxObject.SetActive(true);
     for (TweenAnimation* tween : boxObject.GetComponents<TweenAnimation>())
         if (tween->IsPlaying()) tween->Complete();
+    // The box is live (and holds the back key) only while it shows; its close tween may switch it off.
+    if (on) boxObject.SetActive(true);
     TweenAnimation::Restart(boxObject, on ? "IsOpen" : "IsClose");
 }
 

@@ -1,0 +1,147 @@
+#!/usr/bin/env python3
+"""Writes the talking sandbox (content/scenes/TalkSandbox.json): the walking
+sandbox's workshop with a customer who explains a fault in the dialogue box
+under a conversation camera, the technician's reply, and the technician then
+reaching onto the new fan on the bench with hand IK. A test bench for
+conversations and actions, not in the menus. Run it from the repository root
+after changing it:
+    python3 tools/generate_talk_sandbox.py
+"""
+from generate_walk_sandbox import cameras, managers, room
+from scene_kit import (LIGHT, PANEL, REFERENCE, ROOT, button, call, full_screen, image, rect, ref, text, widget,
+                       write)
+
+BOX, CYLINDER = 0, 2
+EASE_IN_OUT = 1
+
+TECH_AT = (5.3, 0, -4.6)     # where the technician starts, facing the bench (+Z)
+STAND_AT = (5.25, 0, -3.95)  # where the pick-up brings it, against the bench
+FAN_AT = (5.48, 0.935, -3.38)
+
+
+def marker(name, obj_id, position, rotation=None, children=None):
+    o = {"name": name, "id": obj_id, "transform": {"position": list(position)}}
+    if rotation:
+        o["transform"]["rotation"] = list(rotation)
+    if children:
+        o["children"] = children
+    return o
+
+
+def action(name, obj_id, state, **fields):
+    return {"name": name, "id": obj_id, "components": [
+        {"type": "Orv::ActionTrigger", "fields": {"ActionToPerform": state, **fields}}]}
+
+
+def line(sentence, actions=None):
+    entry = {"sentences": sentence}
+    if actions:
+        entry["Actions"] = ref(actions, "Orv::ActionTrigger")
+    return entry
+
+
+def conversation(obj_id, lines, end_event, human=None, is_player=False):
+    dialogues = {"dialogue": lines, "Focus": ref("talkCamera", "VirtualCamera"), "FiledOfview": 34,
+                 "BlendModeStart": {"style": EASE_IN_OUT, "time": 1.2},
+                 "BlendModeEnd": {"style": EASE_IN_OUT, "time": 1.0},
+                 "DialogueEndEvent": end_event}
+    if human:
+        dialogues["Human"] = ref(human, "Orv::HumanoidBehavior")
+    return {"name": obj_id[0].upper() + obj_id[1:], "id": obj_id, "components": [
+        {"type": "Orv::DialogueTrigger", "fields": {"isPlayer": is_player, "dialogues": dialogues}}]}
+
+
+def fan():
+    """The new case fan lying on the bench, and the point the hand grips it by."""
+    return {"name": "NewFan", "id": "fan", "transform": {"position": list(FAN_AT)}, "children": [
+        {"name": "Frame", "transform": {"scale": [0.2, 0.05, 0.2]},
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": BOX, "color": "#2d3138"}}]},
+        {"name": "Hub", "transform": {"position": [0, 0.02, 0], "scale": [0.16, 0.012, 0.16]},
+         "components": [{"type": "MeshRenderer", "fields": {"mesh": CYLINDER, "color": "#6fb4e8"}}]},
+        marker("Grip", "fanGrip", (-0.02, 0.09, -0.05)),
+    ]}
+
+
+def grip_pose():
+    """The finger rotations of a hand closing on the fan, copied by the hand poser."""
+    return marker("GripPose", "gripPose", (0, -10, 0), children=[
+        {"name": "Fingers", "transform": {"rotation": [-55, 0, 0]},
+         "children": [{"name": "FingerTips", "transform": {"rotation": [-60, 0, 0]}}]},
+        {"name": "Thumb", "transform": {"rotation": [-35, 0, -25]}},
+    ])
+
+
+def characters():
+    technician = {"template": "Technician", "id": "tech", "transform": {"position": list(TECH_AT)},
+                  "components": [{"type": "Orv::Props"}]}
+    customer = {"template": "Customer", "id": "customer", "transform": {"position": [3.7, 0, -2.6],
+                                                                        "rotation": [0, 125, 0]},
+                "overrides": [{"path": "", "component": "Orv::HumanoidBehavior", "fields": {
+                    "CharacterName": "Mrs Okafor", "DefaultAction": ref("customerIdle", "Orv::ActionTrigger")}}]}
+    return [technician, customer]
+
+
+def script():
+    """The actions, the hand set-up and the two conversations."""
+    customer = ref("customer", "Orv::HumanoidBehavior")
+    reach_set_up = {"name": "ReachSetUp", "id": "reachSetUp", "components": [{"type": "Orv::StateIK", "fields": {
+        "IsPlayer": True, "EffectRotation": False, "RightHand": ref("fanGrip", "Transform"),
+        "RightHandPoser": ref("tech/rightHand", "HandPoser"),
+        "RightHandPoseTransfrom": ref("gripPose", "Transform")}}]}
+    pick_up = action("PickUp", "pickUp", "Reach", IsPlayer=True, TeleportPosition=ref("standSpot", "Transform"),
+                     Lerp=True, LerpSpeed=3, Ik=ref("reachSetUp", "Orv::StateIK"),
+                     OnActionStart=[call("talkButton", "SetActive", False)])
+    return [
+        marker("StandSpot", "standSpot", STAND_AT),
+        action("CustomerIdle", "customerIdle", "Idle", Behavior=customer),
+        action("CustomerTalk", "customerTalk", "Talk", Behavior=customer),
+        reach_set_up, pick_up,
+        conversation("customerConversation", [
+            line("Hello! My computer keeps switching itself off after a few minutes.", "customerTalk"),
+            line("It gets really hot, and the fan inside has gone quiet."),
+            line("I bought a new fan on the way here. I put it on your bench."),
+        ], [call("technicianConversation", "TriggerDialogue", component="Orv::DialogueTrigger")],
+            human="customer"),
+        conversation("technicianConversation", [
+            line("Sounds like the old fan has seized. Let me grab the new one."),
+        ], [call("pickUp", "SetAction", component="Orv::ActionTrigger")], is_player=True),
+    ]
+
+
+def talk_camera():
+    look = marker("TalkLook", "talkLook", (4.55, 1.35, -3.3))
+    camera = {"name": "TalkCamera", "id": "talkCamera", "transform": {"position": [2.3, 1.75, -6.0]},
+              "components": [{"type": "VirtualCamera", "fields": {
+                  "priority": 0, "fieldOfView": 34, "lookAt": ref("talkLook", "Transform"),
+                  "followOffset": [0, 0, 0]}}]}
+    return [look, camera]
+
+
+def hud():
+    controls = widget("Controls", full_screen(), {"type": "CanvasGroup", "fields": {"alpha": 0}}, obj_id="controls",
+                      children=[{"template": "TouchControls", "id": "rig"}])
+    talk = call("customerConversation", "TriggerDialogue", component="Orv::DialogueTrigger")
+    return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10,
+                                                                       "referenceResolution": REFERENCE}}],
+            "children": [
+                widget("Title", rect((0, 1), (230, -40), (420, 50)), image(PANEL),
+                       children=[widget("Label", full_screen(), text("Talking sandbox", 28, LIGHT))]),
+                controls,
+                button("Action", "Use", [], (-140, 330), (140, 140), anchor=(1, 0), obj_id="actionButton"),
+                button("Talk", "Talk to the customer", [talk], (0, -110), (340, 96), anchor=(0.5, 1),
+                       obj_id="talkButton", caption_size=28),
+            ]}
+
+
+def main():
+    scene = {"objects": [
+        *cameras(), *talk_camera(),
+        {"name": "Light", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
+        room(), fan(), grip_pose(), *characters(), managers(), *script(), hud(),
+        {"template": "DialogueBox", "id": "dialogue"},
+    ]}
+    write(ROOT / "scenes" / "TalkSandbox.json", scene)
+
+
+if __name__ == "__main__":
+    main()
