@@ -72,7 +72,9 @@ def grip_pose():
 
 
 def characters():
-    technician = {"template": "Technician", "id": "tech", "transform": {"position": list(TECH_AT)},
+    # Facing the customer; the pick-up turns it to the bench.
+    technician = {"template": "Technician", "id": "tech", "transform": {"position": list(TECH_AT),
+                                                                        "rotation": [0, -39, 0]},
                   "components": [{"type": "Orv::Props"}]}
     customer = {"template": "Customer", "id": "customer", "transform": {"position": [3.7, 0, -2.6],
                                                                         "rotation": [0, 125, 0]},
@@ -90,7 +92,7 @@ def script():
         "RightHandPoseTransfrom": ref("gripPose", "Transform")}}]}
     pick_up = action("PickUp", "pickUp", "Reach", IsPlayer=True, TeleportPosition=ref("standSpot", "Transform"),
                      Lerp=True, LerpSpeed=3, Ik=ref("reachSetUp", "Orv::StateIK"),
-                     OnActionStart=[call("talkButton", "SetActive", False)])
+                     OnActionStart=[call("handCamera", "SetActive", True)])
     return [
         marker("StandSpot", "standSpot", STAND_AT),
         action("CustomerIdle", "customerIdle", "Idle", Behavior=customer),
@@ -109,18 +111,24 @@ def script():
 
 
 def talk_camera():
-    look = marker("TalkLook", "talkLook", (4.55, 1.35, -3.3))
-    camera = {"name": "TalkCamera", "id": "talkCamera", "transform": {"position": [2.3, 1.75, -6.0]},
+    look = marker("TalkLook", "talkLook", (4.75, 1.05, -3.55))
+    camera = {"name": "TalkCamera", "id": "talkCamera", "transform": {"position": [1.7, 1.8, -6.9]},
               "components": [{"type": "VirtualCamera", "fields": {
-                  "priority": 0, "fieldOfView": 34, "lookAt": ref("talkLook", "Transform"),
-                  "followOffset": [0, 0, 0]}}]}
-    return [look, camera]
+                  "priority": 0, "fieldOfView": 34, "lookAt": ref("talkLook", "Transform")}}]}
+    # Switched on by the pick-up: beside the bench, on the hand and the fan.
+    hand_look = marker("HandLook", "handLook", (5.4, 1.05, -3.55))
+    hand_camera = {"name": "HandCamera", "id": "handCamera", "active": False,
+                   "transform": {"position": [7.2, 1.65, -5.1]},
+                   "components": [{"type": "VirtualCamera", "fields": {
+                       "priority": 15, "fieldOfView": 38, "lookAt": ref("handLook", "Transform")}}]}
+    return [look, camera, hand_look, hand_camera]
 
 
 def hud():
     controls = widget("Controls", full_screen(), {"type": "CanvasGroup", "fields": {"alpha": 0}}, obj_id="controls",
                       children=[{"template": "TouchControls", "id": "rig"}])
-    talk = call("customerConversation", "TriggerDialogue", component="Orv::DialogueTrigger")
+    talk = [call("talkButton", "SetActive", False),
+            call("customerConversation", "TriggerDialogue", component="Orv::DialogueTrigger")]
     return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10,
                                                                        "referenceResolution": REFERENCE}}],
             "children": [
@@ -128,7 +136,7 @@ def hud():
                        children=[widget("Label", full_screen(), text("Talking sandbox", 28, LIGHT))]),
                 controls,
                 button("Action", "Use", [], (-140, 330), (140, 140), anchor=(1, 0), obj_id="actionButton"),
-                button("Talk", "Talk to the customer", [talk], (0, -110), (340, 96), anchor=(0.5, 1),
+                button("Talk", "Talk to the customer", talk, (0, -110), (340, 96), anchor=(0.5, 1),
                        obj_id="talkButton", caption_size=28),
             ]}
 
