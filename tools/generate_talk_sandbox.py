@@ -15,8 +15,8 @@ BOX, CYLINDER = 0, 2
 EASE_IN_OUT = 1
 
 TECH_AT = (5.3, 0, -4.6)     # where the technician starts, facing the bench (+Z)
-STAND_AT = (5.25, 0, -3.95)  # where the pick-up brings it, against the bench
-FAN_AT = (5.48, 0.935, -3.38)
+STAND_AT = (5.25, 0, -3.86)  # where the pick-up brings it, against the bench
+FAN_AT = (5.48, 0.935, -3.42)
 
 
 def marker(name, obj_id, position, rotation=None, children=None):
@@ -58,7 +58,7 @@ def fan():
          "components": [{"type": "MeshRenderer", "fields": {"mesh": BOX, "color": "#2d3138"}}]},
         {"name": "Hub", "transform": {"position": [0, 0.02, 0], "scale": [0.16, 0.012, 0.16]},
          "components": [{"type": "MeshRenderer", "fields": {"mesh": CYLINDER, "color": "#6fb4e8"}}]},
-        marker("Grip", "fanGrip", (-0.02, 0.09, -0.05)),
+        marker("Grip", "fanGrip", (-0.02, 0.09, -0.07)),
     ]}
 
 

@@ -353,7 +353,7 @@ def reach(t):
     """Leaning over a bench: the body bends forward and the right arm comes up (the hand IK places it)."""
     u = ease(t / 0.6)
     pose = idle(0)
-    pose.update({"Hips": hips(y=-0.04 * u, pitch=8 * u), "Spine": rot(12 * u), "Chest": rot(10 * u),
+    pose.update({"Hips": hips(y=-0.04 * u, pitch=8 * u), "Spine": rot(16 * u), "Chest": rot(14 * u),
                  "Neck": rot(6 * u), "Head": rot(10 * u),
                  "RightUpperArm": rot(-50 * u, 0, 8), "RightLowerArm": rot(-30 * u)})
     return pose

@@ -14,10 +14,15 @@ class Animator;
 class Component;
 
 // A component that adjusts bones after the animators have written them.
+// Solvers run by ascending order, so each works on the pose the earlier ones
+// left: the body's placement first, then limbs, then the head, then fingers.
 class PoseSolver {
 public:
+    enum Order { kBody = 0, kLimbs = 10, kHead = 20, kFingers = 30 };
+
     virtual ~PoseSolver() = default;
     virtual void SolvePose() = 0;
+    virtual int SolveOrder() const { return kBody; }
 };
 
 class AnimationSystem : public EngineService {
@@ -27,7 +32,7 @@ public:
 
     void Add(Animator& animator);
     void Remove(Animator& animator);
-    void AddSolver(Component& solver);  // must implement PoseSolver
+    void AddSolver(Component& solver);  // must implement PoseSolver; kept sorted by SolveOrder
     void RemoveSolver(Component& solver);
 
     // The whole phase: animators, then solvers.

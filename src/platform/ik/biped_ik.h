@@ -37,6 +37,7 @@ public:
     Vector3 elbowPole{0.5f, -1, -0.6f};
 
     void SolvePose() override;
+    int SolveOrder() const override { return kLimbs; }
 
     static void Bind(TypeBuilder<BipedIK>& t);
 

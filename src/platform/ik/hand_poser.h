@@ -19,6 +19,7 @@ public:
     float weight = 1;
 
     void SolvePose() override;
+    int SolveOrder() const override { return kFingers; }
 
     static void Bind(TypeBuilder<HandPoser>& t);
 

@@ -22,6 +22,7 @@ public:
     float bodyWeight = 0.3f; // share of the turn the spine and chest take
 
     void SolvePose() override;
+    int SolveOrder() const override { return kHead; }
 
     static void Bind(TypeBuilder<LookAtIK>& t);
 
