@@ -100,6 +100,8 @@ def splash():
             "sceneName": "Main_Menu", "Delay": 8, "UseFade": False, "UseSlider": True, "UseText": True,
             "Loading_Slider": ref("bar", "Slider"), "loading_text": ref("percent", "Text"),
             "Fadeimg": ref("fade"), "BGM": "BGM"}}]},
+        # Loads the save file (or writes the default one) and stays for the whole run.
+        {"name": "Data Manager", "components": [{"type": "DataManager"}]},
         analytics(),
         canvas([
             widget("Logo", rect((0.5, 0.5), (0, 110), (900, 130)), text("Gearmonger", 104, ACCENT),
