@@ -9,8 +9,8 @@ widgets by hand. Run it from the repository root after changing it:
 import math
 import struct
 
-from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, button,
-                       call, full_screen, image, label, rect, ref, show, text, tween, widget, write)
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, SELECTION_STYLES, WARN,
+                       button, call, full_screen, image, label, rect, ref, show, text, tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -131,6 +131,14 @@ def main_menu():
         button("Off", "OFF", [menu_call("Sound_OFF")], (200, 0), (150, 60), color=RAISED,
                caption_color=MUTED, caption_size=30, caption_id="soundOff"),
     ])
+    def style_call(operation):
+        return call("selectionStyle", operation, component="SelectionStyle")
+    style_row = widget("Selection Style", rect((0.5, 0.5), (0, -175), (520, 64)), children=[
+        widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Selection", 30)),
+        button("Previous", "<", [style_call("Previous")], (10, 0), (60, 60), color=RAISED, caption_color=LIGHT),
+        widget("Style", rect((0.5, 0.5), (120, 0), (160, 60)), text("", 26, ACCENT), obj_id="styleName"),
+        button("Next", ">", [style_call("Next")], (230, 0), (60, 60), color=RAISED, caption_color=LIGHT),
+    ])
     menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11),
                   obj_id="menuPanel", scale=(0, 0, 1), children=[
                       title("Gearmonger", -90, 84),
@@ -140,6 +148,7 @@ def main_menu():
                       ]),
                       button("Play", "Play", [menu_call("Play")], (0, 40), (340, 96), caption_size=44),
                       sound_row,
+                      style_row,
                       button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 60), anchor=(0.5, 0),
                              color=RAISED, caption_color=LIGHT),
                       button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 60),
@@ -193,7 +202,11 @@ def main_menu():
         "pcSimulator": True,
         "privacyPolicyURL": "https://gearmonger.example/privacy",
     }}]}
-    return {"objects": [manager, analytics(), canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
+    style = {"name": "Selection Style", "id": "selectionStyle", "components": [{"type": "SelectionStyle", "fields": {
+        "menu": ref("manager", "MainMenu_Manager"), "scenes": [scene for scene, _ in SELECTION_STYLES],
+        "names": [name for _, name in SELECTION_STYLES], "label": ref("styleName", "Text")}}]}
+    return {"objects": [manager, style, analytics(),
+                        canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
 
 
 # --- Mode and level selection ---
