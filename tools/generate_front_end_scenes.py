@@ -135,9 +135,9 @@ def main_menu():
         return call("selectionStyle", operation, component="SelectionStyle")
     style_row = widget("Selection Style", rect((0.5, 0.5), (0, -175), (520, 64)), children=[
         widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Selection", 30)),
-        button("Previous", "<", [style_call("Previous")], (10, 0), (60, 60), color=RAISED, caption_color=LIGHT),
-        widget("Style", rect((0.5, 0.5), (120, 0), (160, 60)), text("", 26, ACCENT), obj_id="styleName"),
-        button("Next", ">", [style_call("Next")], (230, 0), (60, 60), color=RAISED, caption_color=LIGHT),
+        button("Previous", "<", [style_call("Previous")], (-10, 0), (60, 60), color=RAISED, caption_color=LIGHT),
+        widget("Style", rect((0.5, 0.5), (120, 0), (200, 60)), text("", 24, ACCENT), obj_id="styleName"),
+        button("Next", ">", [style_call("Next")], (250, 0), (60, 60), color=RAISED, caption_color=LIGHT),
     ])
     menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11),
                   obj_id="menuPanel", scale=(0, 0, 1), children=[

@@ -45,7 +45,7 @@ def mode_title(fallback):
 
 
 def lock_overlay(caption="Locked", size=26):
-    return widget("Lock", full_screen(), image("#151b24e8"), children=[
+    return widget("Lock", full_screen(), image("#151b24"), children=[
         widget("Caption", full_screen(), text(caption, size, MUTED))])
 
 
@@ -144,8 +144,9 @@ def grid_screen():
                                 widget("Task", rect((0.5, 1), (0, -194), (190, 56)), text(tasks[n], 17, MUTED)),
                                 stars("Stars", ACCENT, f"stars{n}", True),
                                 stars("Grey Stars", "#5a6578", f"greyStars{n}", False),
-                                widget("Lock", full_screen(), image("#151b24e0", False), obj_id=f"lock{n}", children=[
-                                    widget("Caption", full_screen(), text("Locked", 28, MUTED))]),
+                                widget("Lock", full_screen(), image("#151b24c8", False), obj_id=f"lock{n}", children=[
+                                    widget("Badge", rect((0.5, 1), (0, -66), (150, 50)), image(DARK, False),
+                                           children=[label("Locked", 28, MUTED)])]),
                             ]))
     grid = screen_object("LevelSelectionManager", {
         "clickedEffectImage": [ref(f"effect{n}") for n in range(LEVELS)],
@@ -163,16 +164,16 @@ def grid_screen():
 
 # --- SnapScrolling: a carousel on the scroll view's content ---
 
-PANEL_W, PANEL_H = 360, 420
+PANEL_W, PANEL_H = 280, 320
 CAROUSEL_OFFSET = 140  # gap between panels: neighbours peek in at each side
 
 
 def level_card(mode, n, size):
     _, _, tasks = MODES[mode]
     return widget("Card", full_screen(), image(PANEL, False), children=[
-        picture("Picture", f"{PREVIEW_PREFIX[mode]}_{n + 1}", rect((0.5, 1), (0, -20 - size[1] / 2), size)),
-        widget("Name", rect((0.5, 0), (0, 100), (340, 44)), text(f"Level {n + 1}", 34, ACCENT)),
-        widget("Task", rect((0.5, 0), (0, 50), (340, 50)), text(tasks[n], 20)),
+        picture("Picture", f"{PREVIEW_PREFIX[mode]}_{n + 1}", rect((0.5, 1), (0, -12 - size[1] / 2), size)),
+        widget("Name", rect((0.5, 0), (0, 86), (size[0], 44)), text(f"Level {n + 1}", 32, ACCENT)),
+        widget("Task", rect((0.5, 0), (0, 40), (size[0], 50)), text(tasks[n], 18)),
     ])
 
 
@@ -183,7 +184,7 @@ def carousel_panels(mode, op):
         panels.append(widget(f"Panel {n + 1}", rect((0.5, 0.5), (0, 0), (PANEL_W, PANEL_H)), image(RAISED),
                              {"type": "Button", "fields": {"interactable": False,
                                                            "onClick": [op("Select", n), carry()]}},
-                             obj_id=f"mode{mode}panel{n}", children=[level_card(mode, n, (320, 200)),
+                             obj_id=f"mode{mode}panel{n}", children=[level_card(mode, n, (260, 162)),
                                                                      lock_overlay("Locked", 34)]))
     return panels
 
@@ -222,7 +223,7 @@ def carousel_screen():
     return {"objects": [bridge(mode), analytics(), canvas([
         mode_title("Choose a repair"),
         button("Back", "Back", [op("Back")], (110, -60), (160, 64), anchor=(0, 1), color=RAISED, caption_color=LIGHT),
-        widget("Hint", rect((0.5, 1), (0, -130), (900, 36)), text("Swipe to browse, tap a job to start", 26, MUTED)),
+        widget("Hint", rect((0.5, 1), (0, -122), (900, 30)), text("Swipe to browse, tap a job to start", 22, MUTED)),
         template, view, dots,
         button("Select", "Repair", [op("SelectCentred"), carry()], (0, -300), (260, 80), caption_size=36,
                obj_id="select"),
@@ -239,22 +240,21 @@ def pages_screen():
     pages = []
     for n in range(LEVELS):
         # Child 0 the unlocked look, child 1 the lock overlay; tweens "Fade" and "Scale".
-        pages.append(widget(f"Page {n + 1}", rect((0.5, 0.5), (0, 0), (720, 440)), image(RAISED, False),
+        pages.append(widget(f"Page {n + 1}", rect((0.5, 0.5), (0, 0), (720, 400)), image(RAISED, False),
                             tween("Fade", 4, (0.4, 0, 0), (1, 0, 0), 0.3, ease=0),
                             tween("Scale", 3, (0.92, 0.92, 1), (1, 1, 1), 0.3, ease=11),
                             obj_id=f"page{n}", children=[
                                 widget("Unlocked", full_screen(), active=False, children=[
-                                    level_card(mode, n, (560, 300)),
+                                    level_card(mode, n, (500, 260)),
                                     widget("Badge", rect((1, 1), (-70, -30), (110, 36)), image(GOOD, False),
                                            children=[label("Open", 22, DARK)])]),
                                 widget("Lock", full_screen(), image("#151b24", False), children=[
                                     picture("Picture", f"{PREVIEW_PREFIX[mode]}_{n + 1}",
-                                            rect((0.5, 1), (0, -170), (560, 300)),
-                                            extra=()),
+                                            rect((0.5, 1), (0, -142), (500, 260))),
                                     widget("Shade", full_screen(), image("#151b24b0", False)),
-                                    widget("Name", rect((0.5, 0), (0, 100), (340, 44)),
-                                           text(f"Level {n + 1}", 34, MUTED)),
-                                    widget("Caption", rect((0.5, 0), (0, 50), (600, 50)),
+                                    widget("Name", rect((0.5, 0), (0, 86), (340, 44)),
+                                           text(f"Level {n + 1}", 32, MUTED)),
+                                    widget("Caption", rect((0.5, 0), (0, 40), (600, 50)),
                                            text("Locked: finish the job before", 24, MUTED))]),
                             ]))
     icons = widget("Page Icons", rect((0.5, 0.5), (0, -215), (300, 30)), obj_id="pageIcons", children=[
@@ -283,8 +283,8 @@ def pages_screen():
                             mode_title("Choose a repair"),
                             button("Back", "Back", [op("Back")], (110, -60), (160, 64), anchor=(0, 1), color=RAISED,
                                    caption_color=LIGHT),
-                            widget("Hint", rect((0.5, 1), (0, -130), (900, 36)),
-                                   text("Swipe, scroll or use the arrows", 26, MUTED)),
+                            widget("Hint", rect((0.5, 1), (0, -122), (900, 30)),
+                                   text("Swipe, scroll or use the arrows", 22, MUTED)),
                             view, icons,
                             button("Previous", "<", [], (-560, 10), (90, 110), caption_size=56, obj_id="prev",
                                    color=RAISED, caption_color=LIGHT),
