@@ -81,7 +81,9 @@ TEST_F(SelectionScreensTest, ListScreensUnlockBelowTheStoredLevelAndChooseWithin
             EXPECT_EQ(unlocked >= 2 ? 2 : 0, store().GetInt("Activity"));
             EXPECT_EQ(unlocked >= 2, screen.unlocked->activeSelf());
             EXPECT_NE(screen.unlocked->activeSelf(), screen.locked->activeSelf());
-            if (unlocked < 2) EXPECT_TRUE(Logged("Act 0"));
+            if (unlocked < 2) {
+                EXPECT_TRUE(Logged("Act 0"));
+            }
             screen.Mobile_Repairing_level_Images(3);
             EXPECT_EQ("Level 4", screen.levelText->text);
             EXPECT_TRUE(screen.levelImages[3]->activeSelf());

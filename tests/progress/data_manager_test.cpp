@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -12,10 +10,10 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <thread>
 
 #include <nlohmann/json.hpp>
 
+#include "../kill_while_saving.h"
 #include "app/register_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
@@ -191,32 +189,17 @@ TEST_F(DataManagerTest, KilledSaveAndLoadLeavesAWholeRecord) {
     const auto levelName = [](int i) { return std::string(static_cast<std::size_t>(i * 53 % 3000), 'L') + std::to_string(i); };
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int reports[2];
-        ASSERT_EQ(0, pipe(reports));
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(reports[0]);
+        const int lastSaved = kill_testing::KillWhileSaving(std::chrono::microseconds(2000 + round * 997 % 15000), [&](auto report) {
             DataManager& manager = MakeManager();
             if (!manager.Data) _exit(3);
             for (int i = manager.GetCoins() + 1; i < 10000000; ++i) {
                 manager.Data->m_PlayerData.PlayerCoins = i;
                 manager.Data->m_EpisodeData[0].m_LevelData[1].LevelSceneName = levelName(i);
                 manager.SaveAndLoad();
-                if (!manager.Data || manager.GetCoins() != i || write(reports[1], &i, sizeof i) != sizeof i) _exit(2);
+                if (!manager.Data || manager.GetCoins() != i) _exit(2);
+                report(i);
             }
-            _exit(0);
-        }
-        close(reports[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(2000 + round * 997 % 15000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the game stopped by itself with status " << status;
-        int lastSaved = 0;
-        for (int saved = 0; read(reports[0], &saved, sizeof saved) == sizeof saved;) lastSaved = saved;
-        close(reports[0]);
-
+        });
         if (!fs::exists(SaveFile())) {  // killed before the first save
             EXPECT_EQ(0, lastSaved);
             continue;
