@@ -92,4 +92,7 @@ private:
     bool hasPrevious_ = false;
 };
 
+template <>
+struct EnumValues<ScrollRect::MovementType> : EnumUpTo<ScrollRect::MovementType::Clamped> {};
+
 }  // namespace engine
