@@ -10,6 +10,7 @@
 #include "front_end/scroll_snap_rect.h"
 #include "front_end/snap_scrolling.h"
 #include "front_end_fixture.h"
+#include "platform/input/input_state.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/widgets.h"
@@ -290,6 +291,13 @@ TEST_F(PagesTest, FastSwipesTurnAPageAndSlowDragsSettleOnTheNearest) {
     EXPECT_TRUE(pages->prevButton->activeSelf());
 
     pages->prevButton->GetComponent<Button>()->Click();
+    RunFor(2);
+    EXPECT_EQ(1, pages->currentPage());
+    engine_->input().PointerMove({640, 360});
+    engine_->input().Scroll({0, 1});
+    RunFor(2);
+    EXPECT_EQ(0, pages->currentPage()) << "a wheel notch up over the view turns back a page";
+    engine_->input().Scroll({0, -1});
     RunFor(2);
     EXPECT_EQ(1, pages->currentPage());
     pages->Select_Level();
