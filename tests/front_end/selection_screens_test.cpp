@@ -240,6 +240,7 @@ protected:
         scroll = &view.AddComponent<ScrollRect>();
         scroll->content = content;
         scroll->vertical = false;
+        scroll->inertia = false;  // as the scene has it: the pages glide on their own
         pages = &view.AddComponent<ScrollSnapRect>();
         for (int n = 0; n < 3; ++n) pages->Levels.emplace_back(&LevelObject("Page " + std::to_string(n), &row));
         pages->prevButton = &MakeWith<Button>("Previous").gameObject();
@@ -302,6 +303,23 @@ TEST_F(PagesTest, FastSwipesTurnAPageAndSlowDragsSettleOnTheNearest) {
     EXPECT_EQ(1, pages->currentPage());
     pages->Select_Level();
     EXPECT_EQ(1, store().GetInt("Activity"));
+}
+
+// The same rules through the scroll view: the pointer drags the content and the swipe turns the page.
+TEST_F(PagesTest, APointerSwipeOnTheViewTurnsThePage) {
+    InputState& input = engine_->input();
+    input.PointerMove({900, 360});
+    input.PointerDown({900, 360});
+    Frames(1);
+    for (int i = 1; i <= 6; ++i) {
+        input.PointerMove({900.0f - 30.0f * static_cast<float>(i), 360});
+        Frames(1);
+    }
+    EXPECT_NEAR(1000 - 180, content->anchoredPosition.x, 0.5f) << "the content follows the finger";
+    input.PointerUp({720, 360});
+    RunFor(2);
+    EXPECT_EQ(1, pages->currentPage());
+    EXPECT_NEAR(0, content->anchoredPosition.x, 0.5f);
 }
 
 TEST_F(SelectionScreensTest, ChosenLevelCarriesTheChoiceToTheModesKeys) {

@@ -178,7 +178,11 @@ void ScrollRect::BeginDrag(Vector2 pointer) {
     onBeginDrag.Invoke();
 }
 
+// Handlers hear of the drag before the content moves, so the first one sees where it started.
 void ScrollRect::DragTo(Vector2 pointer) {
+    const PointerEventData data = EventAt(pointer);
+    Deliver([&](ScrollHandler& h) { h.OnDrag(data); });
+    if (!content) return;
     const Vector2 ppu = PixelsPerUnit();
     const Vector2 moved = pointer - pointerStart_;
     const Vector2 units{ppu.x != 0 ? moved.x / ppu.x : 0, ppu.y != 0 ? moved.y / ppu.y : 0};
@@ -191,8 +195,6 @@ void ScrollRect::DragTo(Vector2 pointer) {
         if (offset.y != 0 && ppu.y != 0) position.y -= RubberDelta(offset.y, view.height / ppu.y);
     }
     content->anchoredPosition = position;
-    const PointerEventData data = EventAt(pointer);
-    Deliver([&](ScrollHandler& h) { h.OnDrag(data); });
 }
 
 void ScrollRect::EndDrag(Vector2 pointer) {
