@@ -103,6 +103,7 @@ def splash():
         # Loads the save file (or writes the default one) and stays for the whole run.
         {"name": "Data Manager", "components": [{"type": "DataManager"}]},
         analytics(),
+        {"template": "AdsBootstrap"},  # tools/generate_ads_scenes.py
         canvas([
             widget("Logo", rect((0.5, 0.5), (0, 110), (900, 130)), text("Gearmonger", 104, ACCENT),
                    tween("intro", 3, (0.6, 0.6, 1), (1, 1, 1), 0.6, ease=11, auto=True)),
@@ -205,8 +206,11 @@ def main_menu():
     style = {"name": "Selection Style", "id": "selectionStyle", "components": [{"type": "SelectionStyle", "fields": {
         "menu": ref("manager", "MainMenu_Manager"), "scenes": [scene for scene, _ in SELECTION_STYLES],
         "names": [name for _, name in SELECTION_STYLES], "label": ref("styleName", "Text")}}]}
-    return {"objects": [manager, style, analytics(),
-                        canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
+    # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
+    in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
+    return {"objects": [manager, style, analytics(), in_house,
+                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial,
+                                loading_panel(), fade_image()])]}
 
 
 # --- Mode and level selection ---
