@@ -164,7 +164,7 @@ def grid_screen():
 
 # --- SnapScrolling: a carousel on the scroll view's content ---
 
-PANEL_W, PANEL_H = 280, 320
+PANEL_W, PANEL_H = 280, 300
 CAROUSEL_OFFSET = 140  # gap between panels: neighbours peek in at each side
 
 
@@ -184,7 +184,7 @@ def carousel_panels(mode, op):
         panels.append(widget(f"Panel {n + 1}", rect((0.5, 0.5), (0, 0), (PANEL_W, PANEL_H)), image(RAISED),
                              {"type": "Button", "fields": {"interactable": False,
                                                            "onClick": [op("Select", n), carry()]}},
-                             obj_id=f"mode{mode}panel{n}", children=[level_card(mode, n, (260, 162)),
+                             obj_id=f"mode{mode}panel{n}", children=[level_card(mode, n, (260, 150)),
                                                                      lock_overlay("Locked", 34)]))
     return panels
 
@@ -194,7 +194,7 @@ def carousel_screen():
         return call("content", operation, argument, "SnapScrolling")
 
     mode = 2
-    view = widget("View", rect((0, 0), (0, 10), (0, -240), (1, 1)), image("#00000000"),
+    view = widget("View", rect((0, 0), (0, 30), (0, -240), (1, 1)), image("#00000000"),
                   {"type": "ScrollRect", "fields": {
                       "content": ref("content", "RectTransform"), "horizontal": True, "vertical": False,
                       "movementType": 1, "elasticity": 0.15, "inertia": True, "decelerationRate": 0.135,
@@ -214,7 +214,7 @@ def carousel_screen():
                               **loading_fields(), "Select_Btn": ref("select", "Button")}},
                           obj_id="content", children=carousel_panels(mode, op)),
                   ])
-    dots = widget("Dots", rect((0.5, 0.5), (0, -230), (300, 30)), children=[
+    dots = widget("Dots", rect((0.5, 0.5), (0, -205), (300, 30)), children=[
         widget(f"Dot {n + 1}", rect((0.5, 0.5), ((n - 2) * 40, 0), (18, 18)),
                {"type": "Image", "fields": {"sprite": sprite("dot"), "color": MUTED, "raycastTarget": False}},
                obj_id=f"dot{n}") for n in range(LEVELS)])
@@ -225,7 +225,7 @@ def carousel_screen():
         button("Back", "Back", [op("Back")], (110, -60), (160, 64), anchor=(0, 1), color=RAISED, caption_color=LIGHT),
         widget("Hint", rect((0.5, 1), (0, -122), (900, 30)), text("Swipe to browse, tap a job to start", 22, MUTED)),
         template, view, dots,
-        button("Select", "Repair", [op("SelectCentred"), carry()], (0, -300), (260, 80), caption_size=36,
+        button("Select", "Repair", [op("SelectCentred"), carry()], (0, -270), (260, 70), caption_size=36,
                obj_id="select"),
         loading_panel(), fade_image()])]}
 
@@ -257,7 +257,7 @@ def pages_screen():
                                     widget("Caption", rect((0.5, 0), (0, 40), (600, 50)),
                                            text("Locked: finish the job before", 24, MUTED))]),
                             ]))
-    icons = widget("Page Icons", rect((0.5, 0.5), (0, -215), (300, 30)), obj_id="pageIcons", children=[
+    icons = widget("Page Icons", rect((0.5, 0.5), (0, -205), (300, 30)), obj_id="pageIcons", children=[
         widget(f"Icon {n + 1}", rect((0.5, 0.5), ((n - 2) * 40, 0), (16, 16)),
                {"type": "Image", "fields": {"sprite": sprite("dot"), "color": ACCENT, "raycastTarget": False}})
         for n in range(LEVELS)])
@@ -290,7 +290,7 @@ def pages_screen():
                                    color=RAISED, caption_color=LIGHT),
                             button("Next", ">", [], (560, 10), (90, 110), caption_size=56, obj_id="next",
                                    color=RAISED, caption_color=LIGHT),
-                            button("Select", "Repair", [op("Select_Level"), carry()], (0, -290), (260, 80),
+                            button("Select", "Repair", [op("Select_Level"), carry()], (0, -265), (260, 70),
                                    caption_size=36, obj_id="select"),
                             loading_panel(), fade_image()])]}
 
