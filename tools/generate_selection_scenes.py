@@ -53,7 +53,7 @@ def screen_scene(screen, mode, back, children, extra_objects=()):
     """A selection scene: the screen's object, the ChosenLevel for `mode`, and one canvas."""
     return {"objects": [screen, bridge(mode), analytics(), *extra_objects, canvas([
         mode_title("Choose a repair"),
-        button("Back", "Back", [back], (110, -60), (160, 64), anchor=(0, 1), color=RAISED, caption_color=LIGHT),
+        button("Back", "Back", [back], (110, -60), (160, 96), anchor=(0, 1), color=RAISED, caption_color=LIGHT),
         *children, loading_panel(), fade_image()])]}
 
 
@@ -64,10 +64,10 @@ def screen_object(component, fields):
 def start_control(operations, pos, obj_id_prefix="start", caption="Repair"):
     """The locked and the usable start control, one over the other; tween "btn" on both."""
     start_tween = tween("btn", 3, (0.9, 0.9, 1), (1, 1, 1), 0.2, ease=11)
-    locked = widget("Start Locked", rect((0.5, 0.5), pos, (260, 90)), image(RAISED), start_tween,
+    locked = widget("Start Locked", rect((0.5, 0.5), pos, (260, 96)), image(RAISED), start_tween,
                     obj_id=f"{obj_id_prefix}Locked", children=[
                         widget("Label", full_screen(), text(caption, 36, MUTED))])
-    usable = button("Start", caption, operations, pos, (260, 90), caption_size=40, obj_id=f"{obj_id_prefix}Unlocked",
+    usable = button("Start", caption, operations, pos, (260, 96), caption_size=40, obj_id=f"{obj_id_prefix}Unlocked",
                     extra=[start_tween], active=False, children=[widget("Shine", full_screen(), {"type": "Animator"})])
     return [locked, usable]
 
@@ -82,21 +82,21 @@ def list_screen(component, mode, highlights):
 
     buttons, frames, previews = [], [], []
     for n in range(LEVELS):
-        y = 150 - n * 88
+        y = 186 - n * 112
         if highlights:
-            frames.append(widget(f"Frame {n + 1}", rect((0.5, 0.5), (-400, y), (252, 80)), image(ACCENT, False),
+            frames.append(widget(f"Frame {n + 1}", rect((0.5, 0.5), (-330, y), (256, 108)), image(ACCENT, False),
                                  obj_id=f"frame{n}", active=n == 0))
         # Child 0 the caption, child 1 the lock overlay the screen takes off.
-        buttons.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (-400, y), (240, 68)), image(RAISED),
+        buttons.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (-330, y), (240, 96)), image(RAISED),
                               {"type": "Button", "fields": {"interactable": False, "onClick": [
                                   op("Select_Level", n), op("Mobile_Repairing_level_Images", n)]}},
                               obj_id=f"level{n}", children=[label(f"Level {n + 1}", 30, LIGHT), lock_overlay()]))
-        previews.append(widget(f"Preview {n + 1}", rect((0.5, 0.5), (170, 40), (600, 400)), image(PANEL),
+        previews.append(widget(f"Preview {n + 1}", rect((0.5, 0.5), (170, 40), (560, 400)), image(PANEL),
                                tween("render", 3, (0.9, 0.9, 1), (1, 1, 1), 0.25, ease=11),
                                obj_id=f"preview{n}", active=n == 0, children=[
                                    picture("Picture", f"{PREVIEW_PREFIX[mode]}_{n + 1}",
                                            rect((0.5, 1), (0, -170), (480, 300))),
-                                   widget("Task", rect((0.5, 0), (0, 50), (580, 40)), text(tasks[n], 26)),
+                                   widget("Task", rect((0.5, 0), (0, 50), (540, 40)), text(tasks[n], 24)),
                                ]))
     fields = {"Levels": [ref(f"level{n}") for n in range(LEVELS)], **loading_fields(),
               "levelImages": [ref(f"preview{n}") for n in range(LEVELS)], "levelText": ref("levelText", "Text"),
@@ -104,9 +104,8 @@ def list_screen(component, mode, highlights):
     if highlights:
         fields["highlight"] = [ref(f"frame{n}") for n in range(LEVELS)]
     return screen_scene(screen_object(component, fields), mode, op("Back"), [
-        button("Rate", "Rate us", [op("RateUs")], (-110, -60), (160, 64), anchor=(1, 1), color=RAISED,
+        button("Rate", "Rate us", [op("RateUs")], (-110, -60), (160, 96), anchor=(1, 1), color=RAISED,
                caption_color=LIGHT),
-        widget("Hint", rect((0.5, 0.5), (-400, 220), (300, 40)), text("Pick a level", 26, MUTED)),
         *frames, *buttons, *previews,
         widget("Level Text", rect((0.5, 0.5), (170, -200), (600, 50)), text("Level 1", 36, ACCENT),
                obj_id="levelText"),
@@ -132,20 +131,20 @@ def grid_screen():
 
     tiles = []
     for n in range(LEVELS):
-        x = (n - 2) * 228
-        tiles.append(widget(f"Effect {n + 1}", rect((0.5, 0.5), (x, 30), (214, 304)), image(ACCENT, False),
+        x = (n - 2) * 178
+        tiles.append(widget(f"Effect {n + 1}", rect((0.5, 0.5), (x, 30), (174, 304)), image(ACCENT, False),
                             obj_id=f"effect{n}", active=False))
-        tiles.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (x, 30), (200, 290)), image(RAISED),
+        tiles.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (x, 30), (160, 290)), image(RAISED),
                             {"type": "Button", "fields": {"interactable": False,
                                                           "onClick": [op("ClickedEffectImageChange", n)]}},
                             obj_id=f"tile{n}", children=[
-                                picture("Picture", f"pc_{n + 1}", rect((0.5, 1), (0, -66), (184, 115))),
-                                widget("Name", rect((0.5, 1), (0, -150), (190, 36)), text(f"Level {n + 1}", 28)),
-                                widget("Task", rect((0.5, 1), (0, -194), (190, 56)), text(tasks[n], 17, MUTED)),
+                                picture("Picture", f"pc_{n + 1}", rect((0.5, 1), (0, -56), (148, 92))),
+                                widget("Name", rect((0.5, 1), (0, -126), (150, 36)), text(f"Level {n + 1}", 26)),
+                                widget("Task", rect((0.5, 1), (0, -178), (150, 70)), text(tasks[n], 20, MUTED)),
                                 stars("Stars", ACCENT, f"stars{n}", True),
                                 stars("Grey Stars", "#5a6578", f"greyStars{n}", False),
                                 widget("Lock", full_screen(), image("#151b24c8", False), obj_id=f"lock{n}", children=[
-                                    widget("Badge", rect((0.5, 1), (0, -66), (150, 50)), image(DARK, False),
+                                    widget("Badge", rect((0.5, 1), (0, -56), (140, 50)), image(DARK, False),
                                            children=[label("Locked", 28, MUTED)])]),
                             ]))
     grid = screen_object("LevelSelectionManager", {
@@ -158,7 +157,7 @@ def grid_screen():
     return screen_scene(grid, mode, op("Back"), [
         widget("Hint", rect((0.5, 0.5), (0, 215), (900, 40)), text("Pick a job, then start the repair", 28, MUTED)),
         *tiles,
-        button("Start", "Repair", [carry(), op("Select")], (0, -230), (280, 90), caption_size=40),
+        button("Start", "Repair", [carry(), op("Select")], (0, -230), (280, 96), caption_size=40),
     ])
 
 
@@ -173,7 +172,7 @@ def level_card(mode, n, size):
     return widget("Card", full_screen(), image(PANEL, False), children=[
         picture("Picture", f"{PREVIEW_PREFIX[mode]}_{n + 1}", rect((0.5, 1), (0, -12 - size[1] / 2), size)),
         widget("Name", rect((0.5, 0), (0, 86), (size[0], 44)), text(f"Level {n + 1}", 32, ACCENT)),
-        widget("Task", rect((0.5, 0), (0, 40), (size[0], 50)), text(tasks[n], 18)),
+        widget("Task", rect((0.5, 0), (0, 40), (size[0], 50)), text(tasks[n], 20)),
     ])
 
 
@@ -182,8 +181,7 @@ def carousel_panels(mode, op):
     for n in range(LEVELS):
         # Child 0 the card, child 1 the lock overlay; the panel itself is the button.
         panels.append(widget(f"Panel {n + 1}", rect((0.5, 0.5), (0, 0), (PANEL_W, PANEL_H)), image(RAISED),
-                             {"type": "Button", "fields": {"interactable": False,
-                                                           "onClick": [op("Select", n), carry()]}},
+                             {"type": "Button", "fields": {"interactable": False}},
                              obj_id=f"mode{mode}panel{n}", children=[level_card(mode, n, (260, 150)),
                                                                      lock_overlay("Locked", 34)]))
     return panels
@@ -222,10 +220,10 @@ def carousel_screen():
                       active=False)
     return {"objects": [bridge(mode), analytics(), canvas([
         mode_title("Choose a repair"),
-        button("Back", "Back", [op("Back")], (110, -60), (160, 64), anchor=(0, 1), color=RAISED, caption_color=LIGHT),
-        widget("Hint", rect((0.5, 1), (0, -122), (900, 30)), text("Swipe to browse, tap a job to start", 22, MUTED)),
+        button("Back", "Back", [op("Back")], (110, -60), (160, 96), anchor=(0, 1), color=RAISED, caption_color=LIGHT),
+        widget("Hint", rect((0.5, 1), (0, -122), (900, 30)), text("Swipe to browse, then start the repair", 22, MUTED)),
         template, view, dots,
-        button("Select", "Repair", [op("SelectCentred"), carry()], (0, -270), (260, 70), caption_size=36,
+        button("Select", "Repair", [op("SelectCentred"), carry()], (0, -270), (260, 96), caption_size=36,
                obj_id="select"),
         loading_panel(), fade_image()])]}
 
@@ -240,7 +238,7 @@ def pages_screen():
     pages = []
     for n in range(LEVELS):
         # Child 0 the unlocked look, child 1 the lock overlay; tweens "Fade" and "Scale".
-        pages.append(widget(f"Page {n + 1}", rect((0.5, 0.5), (0, 0), (720, 400)), image(RAISED, False),
+        pages.append(widget(f"Page {n + 1}", rect((0.5, 0.5), (0, 0), (660, 400)), image(RAISED, False),
                             tween("Fade", 4, (0.4, 0, 0), (1, 0, 0), 0.3, ease=0),
                             tween("Scale", 3, (0.92, 0.92, 1), (1, 1, 1), 0.3, ease=11),
                             obj_id=f"page{n}", children=[
@@ -281,16 +279,16 @@ def pages_screen():
                         {"name": "Click", "id": "clickSound", "components": sounds},
                         canvas([
                             mode_title("Choose a repair"),
-                            button("Back", "Back", [op("Back")], (110, -60), (160, 64), anchor=(0, 1), color=RAISED,
+                            button("Back", "Back", [op("Back")], (110, -60), (160, 96), anchor=(0, 1), color=RAISED,
                                    caption_color=LIGHT),
                             widget("Hint", rect((0.5, 1), (0, -122), (900, 30)),
                                    text("Swipe, scroll or use the arrows", 22, MUTED)),
                             view, icons,
-                            button("Previous", "<", [], (-560, 10), (90, 110), caption_size=56, obj_id="prev",
+                            button("Previous", "<", [], (-400, 10), (96, 110), caption_size=56, obj_id="prev",
                                    color=RAISED, caption_color=LIGHT),
-                            button("Next", ">", [], (560, 10), (90, 110), caption_size=56, obj_id="next",
+                            button("Next", ">", [], (400, 10), (96, 110), caption_size=56, obj_id="next",
                                    color=RAISED, caption_color=LIGHT),
-                            button("Select", "Repair", [op("Select_Level"), carry()], (0, -265), (260, 70),
+                            button("Select", "Repair", [op("Select_Level"), carry()], (0, -265), (260, 96),
                                    caption_size=36, obj_id="select"),
                             loading_panel(), fade_image()])]}
 

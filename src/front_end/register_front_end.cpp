@@ -6,8 +6,10 @@
 #include "front_end/level_selection_merge.h"
 #include "front_end/loading_display.h"
 #include "front_end/main_menu_manager.h"
+#include "front_end/progress_display.h"
 #include "front_end/scroll_snap_rect.h"
 #include "front_end/selection_style.h"
+#include "front_end/smooth_loading_bar.h"
 #include "front_end/snap_scrolling.h"
 #include "front_end/splash.h"
 #include "platform/core/registry.h"
@@ -26,4 +28,6 @@ void RegisterFrontEndTypes() {
     r.Add<ScrollSnapRect>("ScrollSnapRect");
     r.Add<ChosenLevel>("ChosenLevel");
     r.Add<SelectionStyle>("SelectionStyle");
+    r.Add<ProgressDisplay>("ProgressDisplay");
+    r.Add<SmoothLoadingBar>("SmoothLoadingBar");
 }
