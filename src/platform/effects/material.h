@@ -67,4 +67,7 @@ private:
     bool ownsMaterial_ = false;
 };
 
+template <>
+struct EnumValues<ShadowCastingMode> : EnumUpTo<ShadowCastingMode::ShadowsOnly> {};
+
 }  // namespace engine
