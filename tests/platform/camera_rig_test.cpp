@@ -270,8 +270,8 @@ TEST_F(CameraRigTest, SceneFilesNameBlendAndUpdateNumbersOutsideTheirLists) {
                           "customCurve": {"keys": [[0, 0], [1, 1]]}}})").empty());
     EXPECT_EQ(build(R"({"updateMethod": 4, "defaultBlend": {"style": 8}})"),
               (std::vector<std::string>{
-                  "scenes/Rig.json: Main Camera: CameraBrain.defaultBlend.style: expected an integer from 0 to 7",
-                  "scenes/Rig.json: Main Camera: CameraBrain.updateMethod: expected an integer from 0 to 3"}));
+                  "scenes/Rig.json: Main Camera: CameraBrain.defaultBlend.style: 8 is not a value of BlendStyle (0 to 7)",
+                  "scenes/Rig.json: Main Camera: CameraBrain.updateMethod: 4 is not a value of UpdateMethod (0 to 3)"}));
     std::filesystem::remove_all(content);
 }
 

@@ -1,6 +1,5 @@
 #include "platform/camera_rig/camera_blend.h"
 
-#include "platform/camera_rig/rig_field_codecs.h"
 #include "platform/core/registry.h"
 #include "platform/math/mathf.h"
 

@@ -2,6 +2,7 @@
 // How the view moves from one virtual camera to the next: a style, a time and,
 // for the custom style, a curve. Styles are numbered as content authors them.
 
+#include "platform/core/enum_values.h"
 #include "platform/math/animation_curve.h"
 
 namespace engine {
@@ -16,6 +17,8 @@ enum class BlendStyle : int {
     Linear = 6,
     Custom = 7,    // customCurve over normalised time 0..1
 };
+template <>
+struct EnumValues<BlendStyle> : EnumUpTo<BlendStyle::Custom> {};
 
 class CameraBlendDefinition {
 public:

@@ -3,7 +3,6 @@
 #include <string>
 
 #include "platform/camera_rig/camera_rig.h"
-#include "platform/camera_rig/rig_field_codecs.h"
 #include "platform/camera_rig/virtual_camera.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"

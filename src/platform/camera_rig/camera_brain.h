@@ -8,6 +8,7 @@
 #include "platform/camera_rig/camera_blend.h"
 #include "platform/camera_rig/camera_state.h"
 #include "platform/core/component.h"
+#include "platform/core/enum_values.h"
 #include "platform/core/handle.h"
 #include "platform/core/registry.h"
 
@@ -22,6 +23,8 @@ enum class UpdateMethod : int {
     SmartUpdate = 2,   // cameras following a rigid body after each physics step, the rest late
     ManualUpdate = 3,  // only when ManualUpdate() is called
 };
+template <>
+struct EnumValues<UpdateMethod> : EnumUpTo<UpdateMethod::ManualUpdate> {};
 
 class CameraBrain : public Component {
 public:
