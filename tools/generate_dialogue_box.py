@@ -29,7 +29,8 @@ def box():
                   obj_id="line")
     next_button = button("Next", "Next", [manager("DisplayNextSentence")], (-110, 78), (170, 96), anchor=(1, 0),
                          obj_id="next", caption_size=30)
-    return widget("Box", rect((0.5, 0), (0, SHOWN_Y), (1180, 210), pivot=(0.5, 0)), image(PANEL),
+    # Across the bottom of any screen from 4:3 to 21:9, 50 in from each side.
+    return widget("Box", rect((0, 0), (0, SHOWN_Y), (-100, 210), (1, 0), pivot=(0.5, 0)), image(PANEL),
                   open_tween, close_tween, {"type": "BackKey", "fields": {"onBack": [manager("CloseDialogue")]}},
                   obj_id="box", active=False, children=[name_plate, line, next_button])
 

@@ -31,12 +31,12 @@ class HumanoidTest : public LevelTest {
 protected:
     void BuildActingLevel() {
         BuildLevel();
-        auto controller = std::make_shared<AnimatorController>();
+        auto actions = std::make_shared<AnimatorController>();
         for (const char* state : {"Idle", "None", "Pick"})
-            controller->states.push_back({state, std::make_shared<AnimationClip>(), 1, true, {}});
-        controller->defaultState = "Idle";
-        controller->parameters.push_back({"Action", AnimatorParameterType::Bool, 0});
-        gm->Player->runtimeAnimatorController = controller;
+            actions->states.push_back({state, std::make_shared<AnimationClip>(), 1, true, {}});
+        actions->defaultState = "Idle";
+        actions->parameters.push_back({"Action", AnimatorParameterType::Bool, 0});
+        gm->Player->runtimeAnimatorController = actions;
         Object& player = gm->Player->gameObject();
         Object& upper = Object::Create("RightUpperArm", player.transform());
         upper.transform().SetLocalPosition({0.2f, 1.4f, 0});
