@@ -7,9 +7,8 @@ conversations and actions, not in the menus. Run it from the repository root
 after changing it:
     python3 tools/generate_talk_sandbox.py
 """
-from generate_walk_sandbox import cameras, managers, room
-from scene_kit import (LIGHT, PANEL, REFERENCE, ROOT, button, call, full_screen, image, rect, ref, text, widget,
-                       write)
+from generate_walk_sandbox import cameras, hud, managers, room
+from scene_kit import ROOT, button, call, ref, write
 
 BOX, CYLINDER = 0, 2
 EASE_IN_OUT = 1
@@ -124,28 +123,18 @@ def talk_camera():
     return [look, camera, hand_look, hand_camera]
 
 
-def hud():
-    controls = widget("Controls", full_screen(), {"type": "CanvasGroup", "fields": {"alpha": 0}}, obj_id="controls",
-                      children=[{"template": "TouchControls", "id": "rig"}])
+def talk_hud():
     talk = [call("talkButton", "SetActive", False),
             call("customerConversation", "TriggerDialogue", component="Orv::DialogueTrigger")]
-    return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10,
-                                                                       "referenceResolution": REFERENCE}}],
-            "children": [
-                widget("Title", rect((0, 1), (230, -40), (420, 50)), image(PANEL),
-                       children=[widget("Label", full_screen(), text("Talking sandbox", 28, LIGHT))]),
-                controls,
-                button("Action", "Use", [], (-140, 330), (140, 140), anchor=(1, 0), obj_id="actionButton"),
-                button("Talk", "Talk to the customer", talk, (0, -110), (340, 96), anchor=(0.5, 1),
-                       obj_id="talkButton", caption_size=28),
-            ]}
+    return hud("Talking sandbox", [button("Talk", "Talk to the customer", talk, (0, -110), (340, 96),
+                                          anchor=(0.5, 1), obj_id="talkButton", caption_size=28)])
 
 
 def main():
     scene = {"objects": [
         *cameras(), *talk_camera(),
         {"name": "Light", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
-        room(), fan(), grip_pose(), *characters(), managers(), *script(), hud(),
+        room(), fan(), grip_pose(), *characters(), managers(), *script(), talk_hud(),
         {"template": "DialogueBox", "id": "dialogue"},
     ]}
     write(ROOT / "scenes" / "TalkSandbox.json", scene)

@@ -43,6 +43,12 @@ void AnimationSystem::AddSolver(Component& solver) {
 }
 void AnimationSystem::RemoveSolver(Component& solver) { Drop(solvers_, solver); }
 
+void PoseSolverComponent::OnEnable() { AnimationSystem::Install(Engine::Current()).AddSolver(*this); }
+
+void PoseSolverComponent::OnDisable() {
+    if (AnimationSystem* system = AnimationSystem::Of(Engine::Current())) system->RemoveSolver(*this);
+}
+
 void AnimationSystem::Run() {
     World& world = engine_->world();
     const float dt = engine_->time().deltaTime;

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 
@@ -23,6 +24,13 @@ public:
     virtual ~PoseSolver() = default;
     virtual void SolvePose() = 0;
     virtual int SolveOrder() const { return kBody; }
+};
+
+// A solver component that stands in the animation phase while it is enabled.
+class PoseSolverComponent : public Component, public PoseSolver {
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class AnimationSystem : public EngineService {

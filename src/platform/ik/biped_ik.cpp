@@ -9,12 +9,6 @@
 
 namespace engine {
 
-void BipedIK::OnEnable() { AnimationSystem::Install(Engine::Current()).AddSolver(*this); }
-
-void BipedIK::OnDisable() {
-    if (AnimationSystem* system = AnimationSystem::Of(Engine::Current())) system->RemoveSolver(*this);
-}
-
 void BipedIK::SolvePose() {
     if (!animator_) animator_ = gameObject().GetComponentInParent<Animator>();
     const Animator* animator = animator_.get();

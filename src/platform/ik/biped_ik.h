@@ -29,7 +29,7 @@ public:
     static void Bind(TypeBuilder<IKEffector>& t);
 };
 
-class BipedIK : public Component, public PoseSolver {
+class BipedIK : public PoseSolverComponent {
 public:
     IKEffector leftHand;
     IKEffector rightHand;
@@ -40,10 +40,6 @@ public:
     int SolveOrder() const override { return kLimbs; }
 
     static void Bind(TypeBuilder<BipedIK>& t);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     void SolveHand(const IKEffector& effector, bool left, const Transform& root);

@@ -7,12 +7,6 @@
 
 namespace engine {
 
-void HandPoser::OnEnable() { AnimationSystem::Install(Engine::Current()).AddSolver(*this); }
-
-void HandPoser::OnDisable() {
-    if (AnimationSystem* system = AnimationSystem::Of(Engine::Current())) system->RemoveSolver(*this);
-}
-
 void HandPoser::Match(const Transform& bones, const Transform& poses) {
     for (std::size_t i = 0; i < bones.childCount(); ++i) {
         Transform& bone = bones.GetChild(i);

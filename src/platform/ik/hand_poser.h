@@ -13,7 +13,7 @@
 
 namespace engine {
 
-class HandPoser : public Component, public PoseSolver {
+class HandPoser : public PoseSolverComponent {
 public:
     Handle<Transform> poseRoot;
     float weight = 1;
@@ -22,10 +22,6 @@ public:
     int SolveOrder() const override { return kFingers; }
 
     static void Bind(TypeBuilder<HandPoser>& t);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     struct Pair {

@@ -26,12 +26,6 @@ Vector3 TurnTowards(const Vector3& from, const Vector3& to, float degrees) {
 
 }  // namespace
 
-void LookAtIK::OnEnable() { AnimationSystem::Install(Engine::Current()).AddSolver(*this); }
-
-void LookAtIK::OnDisable() {
-    if (AnimationSystem* system = AnimationSystem::Of(Engine::Current())) system->RemoveSolver(*this);
-}
-
 void LookAtIK::SolvePose() {
     const float w = Clamp01(weight);
     if (!target || w <= 0) return;

@@ -14,7 +14,7 @@ namespace engine {
 
 class Animator;
 
-class LookAtIK : public Component, public PoseSolver {
+class LookAtIK : public PoseSolverComponent {
 public:
     Handle<Transform> target;
     float weight = 0;
@@ -25,10 +25,6 @@ public:
     int SolveOrder() const override { return kHead; }
 
     static void Bind(TypeBuilder<LookAtIK>& t);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     Handle<Animator> animator_;
