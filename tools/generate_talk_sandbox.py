@@ -11,6 +11,7 @@ from generate_walk_sandbox import cameras, hud, managers, room
 from scene_kit import ROOT, button, call, ref, write
 
 BOX, CYLINDER = 0, 2
+RIGHT_HAND = 10  # the humanoid bone identifier
 EASE_IN_OUT = 1
 
 TECH_AT = (5.3, 0, -4.6)     # where the technician starts, facing the bench (+Z)
@@ -52,7 +53,12 @@ def conversation(obj_id, lines, end_event, human=None, is_player=False):
 
 def fan():
     """The new case fan lying on the bench, and the point the hand grips it by."""
-    return {"name": "NewFan", "id": "fan", "transform": {"position": list(FAN_AT)}, "children": [
+    held = [{"type": "Orv::StateIK", "fields": {
+                "IsPlayer": True, "RightHandPoser": ref("tech/rightHand", "HandPoser"),
+                "RightHandPoseTransfrom": ref("gripPose", "Transform")}},
+            {"type": "Orv::TransformPositionLerp", "fields": {
+                "IsPlayer": True, "BoneToFollow": RIGHT_HAND, "PositionOffset": [0, 0.02, 0.12]}}]
+    return {"name": "NewFan", "id": "fan", "transform": {"position": list(FAN_AT)}, "components": held, "children": [
         {"name": "Frame", "transform": {"scale": [0.2, 0.05, 0.2]},
          "components": [{"type": "MeshRenderer", "fields": {"mesh": BOX, "color": "#2d3138"}}]},
         {"name": "Hub", "transform": {"position": [0, 0.02, 0], "scale": [0.16, 0.012, 0.16]},
@@ -91,12 +97,19 @@ def script():
         "RightHandPoseTransfrom": ref("gripPose", "Transform")}}]}
     pick_up = action("PickUp", "pickUp", "Reach", IsPlayer=True, TeleportPosition=ref("standSpot", "Transform"),
                      Lerp=True, LerpSpeed=3, Ik=ref("reachSetUp", "Orv::StateIK"),
-                     OnActionStart=[call("handCamera", "SetActive", True)])
+                     OnActionStart=[call("handCamera", "SetActive", True),
+                                    call("liftTimer", "Restart", component="TweenAnimation")])
+    # A while after the hand closes on the fan, the technician lifts it: the fan follows the hand.
+    lift_timer = {"name": "LiftTimer", "id": "liftTimer", "components": [{"type": "TweenAnimation", "fields": {
+        "id": "lift", "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": 2.5, "autoPlay": False,
+        "onComplete": [call("lift", "SetAction", component="Orv::ActionTrigger")]}}]}
+    lift = action("Lift", "lift", "Hold", IsPlayer=True, Ik=ref("fan", "Orv::StateIK"),
+                  OnActionStart=[call("reachSetUp", "SetIk", False, component="Orv::StateIK")])
     return [
         marker("StandSpot", "standSpot", STAND_AT),
         action("CustomerIdle", "customerIdle", "Idle", Behavior=customer),
         action("CustomerTalk", "customerTalk", "Talk", Behavior=customer),
-        reach_set_up, pick_up,
+        reach_set_up, pick_up, lift_timer, lift,
         conversation("customerConversation", [
             line("Hello! My computer keeps switching itself off after a few minutes.", "customerTalk"),
             line("It gets really hot, and the fan inside has gone quiet."),

@@ -359,8 +359,16 @@ def reach(t):
     return pose
 
 
+def hold(t):
+    """Carrying a part in front of the chest in the right hand."""
+    pose = idle(t)
+    pose.update({"RightUpperArm": rot(-35, 0, 10), "RightLowerArm": rot(-75), "RightHand": rot(0, 0, 10)})
+    return pose
+
+
 CLIPS = {
     "Idle": (2.4, 12, idle, True),
+    "Hold": (2.4, 12, hold, True),
     "Talk": (2.0, 20, talk, True),
     "Reach": (0.6, 20, reach, False),
     "Walk": (1.0, 30, walk, True),

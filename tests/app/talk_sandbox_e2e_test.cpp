@@ -1,7 +1,7 @@
 // Plays the talking sandbox headless with taps on the named buttons: the
 // customer's three lines are typed into the box under the conversation
-// camera, the technician answers, and then glides to the bench and reaches
-// onto the new fan; Escape closes the box early.
+// camera, the technician answers, and then glides to the bench, reaches onto
+// the new fan and lifts it; Escape closes the box early.
 
 #include <gtest/gtest.h>
 
@@ -56,13 +56,16 @@ TEST_F(TalkSandboxTest, TheTechnicianAnswersThenReachesOntoTheFan) {
     EXPECT_EQ(Text(reply, kName), "Technician") << "the second conversation speaks with the player's character";
     EXPECT_EQ(Text(reply, kLine), "Sounds like the old fan has seized. Let me grab the new one.");
 
-    const json picked = PlayFor(9.0, script);
+    const json picked = PlayFor(8.0, script);
     EXPECT_FALSE(Active(picked, "DialogueBox/Box")) << "the box closed";
     EXPECT_EQ(picked["player"]["animatorState"], "Reach");
     const auto at = picked["player"]["position"].get<std::vector<float>>();
     EXPECT_NEAR(at[0], 5.25f, 0.02f) << "glided to the bench";
     EXPECT_NEAR(at[2], -3.86f, 0.02f);
     EXPECT_TRUE(Active(picked, "HandCamera"));
+
+    const json lifted = PlayFor(10.0, script);
+    EXPECT_EQ(lifted["player"]["animatorState"], "Hold") << "it lifts the fan 2.5 s after reaching";
 }
 
 TEST_F(TalkSandboxTest, EscapeClosesTheBoxAndTheConversationEndsAsAfterItsLastLine) {
