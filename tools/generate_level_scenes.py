@@ -7,8 +7,8 @@ The scenes are plain JSON content; this script only saves typing the HUD's many
 widgets by hand. Run it from the repository root after changing it:
     python3 tools/generate_level_scenes.py
 """
-from scene_kit import (ACCENT, DARK, MODES, PANEL, REFERENCE, ROOT, button, call, full_screen, image, ref,
-                       rect, text, widget, write)
+from scene_kit import (ACCENT, BENCH_FRONT, BENCH_FRONT_SIZE, DARK, ENVIRONMENTS, MODES, PANEL, PLAYER_START,
+                       REFERENCE, ROOT, button, call, full_screen, image, ref, rect, text, widget, write)
 
 
 def panel(name, obj_id, title, children, tween=None):
@@ -78,6 +78,33 @@ def hud():
             "children": [controls, *top, help_panel, complete, failed, paused, loading]}
 
 
+def fader():
+    """The full-screen fader, over everything; it takes touches only while it moves."""
+    overlay = widget("Overlay", full_screen(), image("#0b0e13"),
+                     {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+                     obj_id="fader", active=False)
+    return {"name": "Fader",
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": 100, "referenceResolution": REFERENCE}}],
+            "children": [overlay]}
+
+
+def bench_trigger(prefix):
+    """Level 1 of each mode: walking up to the bench cuts to the device behind a fade, then the
+    repair card comes up. The volume works once."""
+    trigger_id = f"{prefix}1Bench"
+    return {"name": "Bench Trigger", "id": trigger_id,
+            "transform": {"position": BENCH_FRONT},
+            "components": [
+                {"type": "BoxCollider", "fields": {"isTrigger": True, "size": BENCH_FRONT_SIZE}},
+                {"type": "Orv::FadeCall", "fields": {"Mode": 0, "Speed": 1.5, "wait": 0.25}},
+                {"type": "TriggerZone", "fields": {"tag": "Player", "onEnter": [
+                    call(trigger_id, "Fade", component="Orv::FadeCall"),
+                    call(f"{prefix}1", "TriggerEvent", 1.0, component="DelayTriggerEvent"),
+                    call(trigger_id, "SetActive", False),
+                ]}},
+            ]}
+
+
 def level_template():
     card = widget("Card", rect((0.5, 0.5), (0, 0), (760, 300)),
                   image(PANEL), obj_id="card", active=False, children=[
@@ -95,15 +122,25 @@ def level_template():
             "Cash": 100, "OnInitDelayTimer": 0.5,
             "OnInit": [call("card", "SetActive", True)]}},
             {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}}],
-        "children": [card]}]}
+        "children": [card, {
+            # The level's room, loaded beside the gameplay scene when the level starts.
+            "name": "Environment", "id": "environment",
+            "components": [{"type": "Orv::EnvironmentSceneLoadManager", "fields": {
+                "InitFromGameManager": False, "sceneName": ENVIRONMENTS}}]}]}]}
 
 
 def gameplay():
     records, mode_roots = [], []
     for m, (mode_name, prefix, tasks) in enumerate(MODES):
         levels = []
+        # The mode's own room first: "EnironmentIndex" (0 unless set) picks from this list.
+        rooms = [ENVIRONMENTS[m]] + [e for e in ENVIRONMENTS if e != ENVIRONMENTS[m]]
         for n, task in enumerate(tasks):
-            levels.append({
+            extra = {}
+            if n == 0:
+                extra = {"children": [bench_trigger(prefix)], "components": [
+                    {"type": "DelayTriggerEvent", "fields": {"Events": [call(f"{prefix}1/card", "SetActive", True)]}}]}
+            levels.append({**extra,
                 "template": "PlaceholderLevel", "id": f"{prefix}{n + 1}", "name": f"Level {n + 1}",
                 "overrides": [
                     {"path": "", "component": "Orv::Activity", "fields": {
@@ -111,6 +148,8 @@ def gameplay():
                         "OnComplete": [call("managers", "NexActivityUnlock", component="Orv::ActivityManager")]}},
                     {"path": "Card/Title", "component": "Text", "fields": {"text": f"{mode_name} - Level {n + 1}"}},
                     {"path": "Card/Task", "component": "Text", "fields": {"text": task}},
+                    {"path": "Environment", "component": "Orv::EnvironmentSceneLoadManager",
+                     "fields": {"sceneName": rooms}},
                 ]})
         mode_roots.append({"name": mode_name, "id": f"mode{m}", "children": levels})
         records.append({"LevelIndex": m, "modes": ref(f"mode{m}"), "mode": m,
@@ -134,16 +173,21 @@ def gameplay():
                 "LoadingText": ref("loadingText", "Text"),
                 "helpText": ref("helpText", "Text"),
                 "helpPanel": ref("helpPanel")}},
+            {"type": "Orv::Fading", "fields": {"Fader": ref("fader", "CanvasGroup")}},
         ]}
     player = {"name": "Player", "id": "player", "tag": "Player",
-              "transform": {"position": [0, 0, -3]},
+              "transform": {"position": PLAYER_START},
+              # Kinematic until the level's room exists under it (the environment loader lets it fall).
               "components": [{"type": "Animator"}, {"type": "Orv::ControllerInputManager"},
+                             {"type": "Rigidbody", "fields": {"isKinematic": True, "constraints": 112}},
+                             {"type": "CapsuleCollider", "fields": {"radius": 0.35, "height": 1.8,
+                                                                    "center": [0, 0.9, 0]}},
                              {"type": "Orv::Props", "fields": {"props": [ref("screwdriver"), ref("cloth")]}},
                              {"type": "AudioSource", "fields": {"spatialBlend": 0}}],
               "children": [{"name": "Screwdriver", "id": "screwdriver", "active": False},
                            {"name": "Cloth", "id": "cloth", "active": False}]}
     analytics = {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]}
-    return {"objects": [managers, analytics, player, {"name": "Modes", "children": mode_roots}, hud()]}
+    return {"objects": [managers, analytics, player, {"name": "Modes", "children": mode_roots}, hud(), fader()]}
 
 
 

@@ -81,7 +81,7 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
 
     // Stopped right after the first level came in.
     const json level = Play("peek", kFreshInstall, "--seconds 21");
-    EXPECT_EQ(level["scenes"], json::array({"Gameplay"}));
+    EXPECT_EQ(level["scenes"], json::array({"LaptopOffice", "Gameplay"})) << "the office is loaded beside the level";
     EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Card"));
     EXPECT_EQ(level["texts"]["Modes/Laptop/Level 1/Card/Title"], "Laptop - Level 1");
     EXPECT_TRUE(Shows(level, "BGM(Clone)")) << "the music object is kept across loads";
