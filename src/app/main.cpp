@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "app/register_types.h"
 #include "platform/app/headless_runner.h"
 #include "platform/core/errors.h"
+#include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
 #include "platform/window/desktop_runner.h"
 
@@ -26,11 +28,26 @@ std::optional<std::pair<std::string, std::string>> SplitAssignment(const std::st
     return std::make_pair(text.substr(0, eq), text.substr(eq + 1));
 }
 
-std::optional<int> ParseInt(const std::string& text) {
-    int value = 0;
+// The whole of `text` as a T (a finite one, for floating point); nothing otherwise.
+template <class T>
+std::optional<T> ParseNumber(const std::string& text) {
+    T value{};
     const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
     if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if constexpr (std::is_floating_point_v<T>)
+        if (!std::isfinite(value)) return std::nullopt;
     return value;
+}
+std::optional<int> ParseInt(const std::string& text) { return ParseNumber<int>(text); }
+
+// The options that take a path or a name: given, they must not be empty.
+std::string EmptyValueProblem(const CLI::App& app) {
+    for (const char* name : {"--content", "--data-dir", "--scene", "--script", "--dump", "--stats"}) {
+        const CLI::Option* option = app.get_option(name);
+        if (option->count() > 0 && option->as<std::string>().empty())
+            return std::string(name) + " needs a value, got an empty one";
+    }
+    return {};
 }
 
 std::filesystem::path DefaultContentRoot() {
@@ -39,7 +56,7 @@ std::filesystem::path DefaultContentRoot() {
 }
 
 int Usage(const CLI::App& app, const std::string& problem) {
-    std::cerr << "gearmonger: " << problem << "\n\n" << app.help();
+    std::cerr << "gearmonger: " << engine::CutForMessage(problem, 3 * engine::kMessagePartLimit) << "\n\n" << app.help();
     return kUsageError;
 }
 
@@ -66,37 +83,36 @@ int main(int argc, char** argv) {
     std::string contentDir = DefaultContentRoot().string();
     std::string dataDir;
     std::string scene;
-    std::optional<std::int64_t> frames;
-    std::optional<double> seconds;
-    double frameTime = 1.0 / 60.0;
+    // Numbers are read as text and parsed strictly below (no wrapping, no NaN).
+    std::string frames, seconds, frameTime, seed;
     std::vector<std::string> setInts, setStrings;
     std::string script, dump;
-    std::uint64_t seed = 1;
 
     app.add_flag("--headless", headless, "Run without a window");
     app.add_option("--content", contentDir, "Content folder (scenes, templates, build.json)");
     app.add_option("--data-dir", dataDir, "Persistent data folder (default: the user's data folder)");
     app.add_option("--scene", scene, "Scene to start (default: the first scene of the build list)");
-    auto* framesOpt = app.add_option("--frames", frames, "Number of frames to run")->check(CLI::NonNegativeNumber);
-    app.add_option("--seconds", seconds, "Simulated seconds to run")->check(CLI::NonNegativeNumber)->excludes(framesOpt);
-    auto* frameTimeOpt = app.add_option("--frame-time", frameTime,
-                                        "Simulated frame time in seconds (in the window: a fixed step instead of the clock)")
-                             ->check(CLI::PositiveNumber);
+    auto* framesOpt = app.add_option("--frames", frames, "Number of frames to run (0 to 10000000)");
+    auto* secondsOpt =
+        app.add_option("--seconds", seconds, "Simulated seconds to run (0 to 100000)")->excludes(framesOpt);
+    auto* frameTimeOpt =
+        app.add_option("--frame-time", frameTime,
+                       "Simulated frame time in seconds, 0.0001 to 10 (in the window: a fixed step instead of the clock)");
     app.add_option("--set-int", setInts, "Store an integer before the first scene loads (KEY=VALUE)");
     app.add_option("--set-string", setStrings, "Store a string before the first scene loads (KEY=VALUE)");
     app.add_option("--script", script, "Input script (docs/headless.md)");
-    app.add_option("--seed", seed, "Seed of the random source");
+    auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source (0 to 2^64 - 1)");
     app.add_option("--dump", dump, "Write the end state as JSON to this file");
 
     std::string windowSize = "1280x720";
     bool fullscreen = false, noFrameCap = false;
     std::vector<std::string> screenshots;
-    std::vector<double> screenshotTimes;
+    std::vector<std::string> screenshotTimes;
     std::string stats;
     app.add_option("--window-size", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--fullscreen", fullscreen, "Start fullscreen (F11 toggles)");
     app.add_option("--screenshot", screenshots, "Write a PNG of the window to FILE (with --at; repeatable)");
-    app.add_option("--at", screenshotTimes, "Game seconds of the matching --screenshot")->check(CLI::NonNegativeNumber);
+    app.add_option("--at", screenshotTimes, "Game seconds of the matching --screenshot (0 to 100000)");
     app.add_flag("--no-frame-cap", noFrameCap, "Draw as fast as possible (benchmarks)");
     app.add_option("--stats", stats, "Write frame-time and memory figures of the window run as JSON");
     try {
@@ -107,15 +123,28 @@ int main(int argc, char** argv) {
         return Usage(app, e.what());
     }
 
+    if (const std::string problem = EmptyValueProblem(app); !problem.empty()) return Usage(app, problem);
     engine::RunnerOptions options;
     options.contentRoot = contentDir;
     options.scene = scene;
-    options.frames = frames;
-    options.seconds = seconds;
-    options.frameTime = frameTime;
-    options.seed = seed;
-    if (!script.empty()) options.script = script;
+    if (framesOpt->count() > 0 && !(options.frames = ParseNumber<std::int64_t>(frames)))
+        return Usage(app, "--frames needs a whole number, got '" + frames + "'");
+    if (secondsOpt->count() > 0 && !(options.seconds = ParseNumber<double>(seconds)))
+        return Usage(app, "--seconds needs a number, got '" + seconds + "'");
+    if (frameTimeOpt->count() > 0) {
+        const auto parsed = ParseNumber<double>(frameTime);
+        if (!parsed) return Usage(app, "--frame-time needs a number of seconds, got '" + frameTime + "'");
+        options.frameTime = *parsed;
+    }
+    if (seedOpt->count() > 0) {
+        const auto parsed = ParseNumber<std::uint64_t>(seed);
+        if (!parsed) return Usage(app, "--seed needs a whole number 0 to 2^64 - 1, got '" + seed + "'");
+        options.seed = *parsed;
+    }
+    if (app.get_option("--script")->count() > 0) options.script = script;
     if (!dump.empty()) options.dump = dump;
+    if (const std::string problem = engine::CheckRunnerOptions(options); !problem.empty())
+        return Usage(app, problem);
     for (const auto& s : setInts) {
         auto kv = SplitAssignment(s);
         auto value = kv ? ParseInt(kv->second) : std::nullopt;
@@ -137,6 +166,9 @@ int main(int argc, char** argv) {
     if (screenshots.size() != screenshotTimes.size())
         return Usage(app, "every --screenshot FILE needs its --at SECONDS (got " + std::to_string(screenshots.size()) +
                               " files and " + std::to_string(screenshotTimes.size()) + " times)");
+    for (const std::string& at : screenshotTimes)
+        if (const auto t = ParseNumber<double>(at); !t || *t < 0 || *t > engine::kMaxRunSeconds)
+            return Usage(app, "--at needs game seconds 0 to 100000, got '" + at + "'");
     const auto size = ParseSize(windowSize);
     if (!size) return Usage(app, "--window-size needs WIDTHxHEIGHT between 64 and 16384, got '" + windowSize + "'");
 
@@ -151,7 +183,7 @@ int main(int argc, char** argv) {
             desktop.window.height = size->second;
             desktop.window.fullscreen = fullscreen;
             for (std::size_t i = 0; i < screenshots.size(); ++i)
-                desktop.screenshots.push_back({screenshots[i], screenshotTimes[i]});
+                desktop.screenshots.push_back({screenshots[i], *ParseNumber<double>(screenshotTimes[i])});
             desktop.fixedStep = frameTimeOpt->count() > 0;
             desktop.frameCap = !noFrameCap;
             if (!stats.empty()) desktop.stats = stats;

@@ -23,9 +23,9 @@ struct Outcome {
     std::string output;  // standard output and standard error together
 };
 
-// Runs `gearmonger ARGS` and waits for it.
-inline Outcome RunGame(const std::string& args) {
-    const std::string command = std::string(GM_GEARMONGER) + " " + args + " 2>&1";
+// Runs `gearmonger ARGS` and waits for it; `wrapper` goes before it (e.g. "timeout 60").
+inline Outcome RunGame(const std::string& args, const std::string& wrapper = "") {
+    const std::string command = wrapper + " " + std::string(GM_GEARMONGER) + " " + args + " 2>&1";
     Outcome run;
     FILE* pipe = ::popen(command.c_str(), "r");
     char buffer[4096];

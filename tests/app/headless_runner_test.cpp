@@ -59,6 +59,22 @@ TEST_F(HeadlessRunnerTest, LengthAndPresetIntegers) {
     EXPECT_FALSE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 3"}}));
 }
 
+TEST_F(HeadlessRunnerTest, APressCounterAtTheIntegerLimitStaysThere) {
+    const fs::path script = Write("press.txt", "at 0.5 key Space\n");
+    Outcome run = RunGame(Common() + " --scene EngineDemo --script " + script.string() + " --set-int DemoPresses=2147483647");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(ReadDump()["store"]["DemoPresses"], 2147483647);
+    EXPECT_EQ(ReadDump()["texts"]["Board/Presses"], "Presses: 2147483647");
+}
+
+TEST_F(HeadlessRunnerTest, TheEdgesOfTheRangesRun) {
+    // A 10 s frame runs its 500 physics steps and finishes; the shortest frame runs too.
+    for (const std::string args : {"--frame-time 10 --frames 3", "--frame-time 0.0001 --frames 2", "--frames 0"}) {
+        Outcome run = RunGame(Common() + " --scene EngineDemo " + args);
+        EXPECT_EQ(run.exitCode, 0) << args << "\n" << run.output;
+    }
+}
+
 TEST_F(HeadlessRunnerTest, BadArgumentsAndScriptsAreUsageErrors) {
     const fs::path badScript = Write("bad.txt", "at 1 key Space\nat x key Space\nat 2 jump\n");
     const struct {
@@ -71,9 +87,36 @@ TEST_F(HeadlessRunnerTest, BadArgumentsAndScriptsAreUsageErrors) {
         {"--frame-time -1", "--frame-time"},
         {"--no-such-flag", "no-such-flag"},
         {"--script " + badScript.string(), "bad.txt:2"},
+        // Numbers outside their documented ranges, or no numbers at all.
+        {"--frames 99999999999999999999999", "--frames needs a whole number"},
+        {"--frames 10000001", "--frames must be 0 to 10000000"},
+        {"--frames -1", "--frames must be 0 to 10000000"},
+        {"--frames 2.5", "--frames needs a whole number"},
+        {"--seconds nan", "--seconds needs a number, got 'nan'"},
+        {"--seconds inf", "--seconds needs a number"},
+        {"--seconds 1e308", "--seconds must be 0 to 100000"},
+        {"--seconds -0.5", "--seconds must be 0 to 100000"},
+        {"--frame-time 1e20", "--frame-time must be 0.0001 to 10"},
+        {"--frame-time 1e6", "--frame-time must be 0.0001 to 10"},
+        {"--frame-time 1e-300", "--frame-time must be 0.0001 to 10"},
+        {"--frame-time nan", "--frame-time needs a number of seconds"},
+        {"--frame-time 0", "--frame-time must be 0.0001 to 10"},
+        {"--seconds 100000 --frame-time 0.001", "is more than 10000000 frames"},
+        {"--seed -1", "--seed needs a whole number"},
+        {"--seed 18446744073709551616", "--seed needs a whole number"},
+        {"--at nan --screenshot x.png", "--at needs game seconds"},
+        // Paths and names: empty, missing or of the wrong kind.
+        {"--data-dir ''", "--data-dir needs a value, got an empty one"},
+        {"--scene ''", "--scene needs a value, got an empty one"},
+        {"--script ''", "--script needs a value, got an empty one"},
+        {"--script " + dir_.string(), "is a folder, not an input script"},
+        {"--script " + (dir_ / "none.txt").string(), "no input script"},
+        {"--content /nonexistent", "--content: no content folder '/nonexistent'"},
+        {"--content " + dir_.string(), "has no build.json"},
     };
     for (const auto& c : cases) {
-        Outcome run = RunGame(Common() + " " + c.args);
+        const bool ownDataDir = c.args.rfind("--data-dir", 0) == 0;
+        Outcome run = RunGame((ownDataDir ? "--headless " : Common() + " ") + c.args);
         EXPECT_EQ(run.exitCode, 2) << c.args << "\n" << run.output;
         EXPECT_NE(run.output.find(c.says), std::string::npos) << c.args << "\n" << run.output;
     }

@@ -130,6 +130,13 @@ TEST(InputScriptParse, ReportsEveryBadLineAndKeepsTheGoodOnes) {
     EXPECT_EQ(parsed.script.fileName, "levels/pc1.txt");
 }
 
+TEST(InputScriptParse, AHugeWordIsCutInItsMessage) {
+    const InputScriptParse parsed = ParseInputScript("at 1 key " + std::string(5 << 20, 'Q') + "\n", "big.txt");
+    ASSERT_EQ(parsed.errors.size(), 1u);
+    EXPECT_LT(parsed.errors[0].size(), 1000u);
+    EXPECT_EQ(parsed.errors[0].rfind("big.txt:1: ", 0), 0u) << parsed.errors[0];
+}
+
 TEST(InputScriptParse, LoadsAFileAndNamesAMissingOne) {
     const auto folder = std::filesystem::temp_directory_path() / "gm_input_script_test";
     std::filesystem::create_directories(folder);

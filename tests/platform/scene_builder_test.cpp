@@ -50,8 +50,12 @@ public:
 
     int opened = 0;
     int openedBy = 0;
+    int given = 0;  // calls of the operations that take a reference
     void Open() { ++opened; }
     void OpenBy(int amount) { openedBy = amount; }
+    void Hold(Object* o) { given += o == nullptr ? 1 : 100; }
+    void Pair(Door* other) { given += other == nullptr ? 1 : 100; }
+    void Sound(std::shared_ptr<NamedAsset> a) { given += a == nullptr ? 1 : 100; }
 
     static inline int live = 0;  // doors alive: shows what a build made and what it threw away
 
@@ -68,7 +72,10 @@ public:
             .field("hinge", &Door::hinge)
             .field("sound", &Door::sound)
             .op("Open", &Door::Open)
-            .op<int>("OpenBy", &Door::OpenBy);
+            .op<int>("OpenBy", &Door::OpenBy)
+            .op<Object*>("Hold", &Door::Hold)
+            .op<Door*>("Pair", &Door::Pair)
+            .op<std::shared_ptr<NamedAsset>>("Sound", &Door::Sound);
     }
 };
 
@@ -215,7 +222,7 @@ TEST_F(SceneFiles, BuildsEveryFieldKindAndResolvesReferencesAndEventLists) {
 
 struct BadCase {
     const char* what;
-    const char* scene;
+    std::string scene;
     const char* expected;  // the whole message or enough of it: file, object path, field, problem
 };
 
@@ -267,6 +274,22 @@ TEST_F(SceneFiles, ReportsEachFaultWithFileObjectPathAndFieldAndBuildsNothing) {
         {"syntax error", "{\n  \"objects\": [\n    {\"name\": \"A\",, }\n  ]\n}", "scenes/Bad.json: line 3, column "},
         {"not a scene", R"([1, 2])", "scenes/Bad.json: a scene file is {\"objects\": [...]}"},
         {"unknown key at the top", R"({"objects": [], "version": 2})", "scenes/Bad.json: unknown key 'version'"},
+        {"integer that wraps an int", R"({"objects": [{"name": "A", "components": [{"type": "SceneTest::Door", "fields": {"turns": 4294967299}}]}]})",
+         "scenes/Bad.json: A: SceneTest::Door.turns: 4294967299 does not fit this field (an integer from -2147483648 to 2147483647)"},
+        {"integer past 64 bits", R"({"objects": [{"name": "A", "components": [{"type": "SceneTest::Door", "fields": {"turns": 18446744073709551615}}]}]})",
+         "scenes/Bad.json: A: SceneTest::Door.turns: 18446744073709551615 does not fit"},
+        {"integer of a record in range of nothing", R"({"objects": [{"name": "A", "components": [{"type": "SceneTest::Door", "fields": {"hinge": {"turns": -2147483649}}}]}]})",
+         "scenes/Bad.json: A: SceneTest::Door.hinge.turns: -2147483649 does not fit"},
+        {"float too large for a float", R"({"objects": [{"name": "A", "components": [{"type": "SceneTest::Door", "fields": {"speed": 1e300}}]}]})",
+         "scenes/Bad.json: A: SceneTest::Door.speed: 1e+300 is out of range for this field"},
+        {"float too large for a float in a vector", R"({"objects": [{"name": "A", "components": [{"type": "SceneTest::Door", "fields": {"offset": [0, -1e39, 0]}}]}]})",
+         "scenes/Bad.json: A: SceneTest::Door.offset[1]: -1e+39 is out of range"},
+        {"float literal too large for a double", "{\"objects\": [{\"name\": \"A\", \"components\": [{\"type\": \"SceneTest::Door\",\n  \"fields\": {\"speed\": 1e400}}]}]}",
+         "scenes/Bad.json: line 2, column 23: number out of range: '1e400' (at objects[0].components[0].fields.speed)"},
+        {"nesting deeper than content needs", ("{\"objects\": [{\"name\": \"A\", \"tag\": " + std::string(5000, '[') + std::string(5000, ']') + "}]}").c_str(),
+         "scenes/Bad.json: nested deeper than 512 levels (at objects[0].tag"},
+        {"event argument that wraps an int", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "SceneTest::Door", "fields": {"onOpen": [{"target": "a", "component": "SceneTest::Door", "operation": "OpenBy", "argument": 4294967296}]}}]}]})",
+         "scenes/Bad.json: A: SceneTest::Door.onOpen[0]: 4294967296 does not fit"},
     };
     for (const BadCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -278,6 +301,29 @@ TEST_F(SceneFiles, ReportsEachFaultWithFileObjectPathAndFieldAndBuildsNothing) {
         EXPECT_EQ(doorsBefore, Door::live) << "objects of a bad file were kept";
         EXPECT_TRUE(HasError(r.errors, c.expected)) << "expected: " << c.expected << "\ngot:\n" << Lines(r.errors);
     }
+}
+
+TEST_F(SceneFiles, NullReferenceArgumentsOfEventEntriesCallWithAnEmptyReference) {
+    WriteScene("Calls", R"({"objects": [{"id": "a", "name": "A", "components": [{"type": "SceneTest::Door", "fields": {"onOpen": [
+        {"target": "a", "component": "SceneTest::Door", "operation": "Hold", "argument": null},
+        {"target": "a", "component": "SceneTest::Door", "operation": "Pair", "argument": null},
+        {"target": "a", "component": "SceneTest::Door", "operation": "Sound", "argument": null}]}}]}]})");
+    Result r = Build("Calls");
+    ASSERT_FALSE(r.failed) << Lines(r.errors);
+    Door& d = DoorOf(*r.roots[0]);
+    d.onOpen.Invoke();
+    EXPECT_EQ(3, d.given) << "each operation ran once, with nothing";
+}
+
+TEST_F(SceneFiles, LongValuesAreCutInMessages) {
+    const std::string path = "/" + std::string(5 << 20, 'p');  // refused: not inside the content folder
+    WriteScene("Long", R"({"objects": [{"name": "A", "components": [{"type": "SceneTest::Door", "fields": {"sound": {"asset": ")" +
+                           path + R"("}}}]}]})");
+    Result r = Build("Long");
+    ASSERT_EQ(1u, r.errors.size());
+    EXPECT_LT(r.errors[0].size(), 1000u);
+    EXPECT_EQ(0u, r.errors[0].rfind("scenes/Long.json: A: SceneTest::Door.sound: ", 0)) << r.errors[0].substr(0, 200);
+    EXPECT_NE(std::string::npos, r.errors[0].find(" bytes left out ")) << r.errors[0];
 }
 
 TEST_F(SceneFiles, CollectsEveryErrorOfAFileAtOnce) {

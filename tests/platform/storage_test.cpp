@@ -183,6 +183,8 @@ TEST_F(StoreTest, DamagedFileIsSetAsideReportedAndNeverOverwritten) {
         {"not JSON", "coins=3", "not valid JSON"},
         {"torn JSON", R"({"format": "gearmonger-key-value-store", "version": 1, "entries": {"coi)", "not valid JSON"},
         {"empty file", "", "not valid JSON"},
+        {"number beyond a double", R"({"format": "gearmonger-key-value-store", "version": 1, "entries": {"coins": 1e400}})",
+         "not valid JSON: number overflow"},
         {"an array", "[1, 2]", "top level is an array"},
         {"no format", R"({"version": 1, "entries": {}})", "\"format\""},
         {"newer version", R"({"format": "gearmonger-key-value-store", "version": 2, "entries": {}})", "version 2"},

@@ -56,6 +56,15 @@ TEST_F(TimeTest, OneFrameIsCapped) {
     EXPECT_FLOAT_EQ(Time::unscaledDeltaTime(), Time::maximumDeltaTime());
 }
 
+TEST_F(TimeTest, AHugeFrameRunsAtMostTheStepCapAndDropsTheRest) {
+    auto& counter = Make("O").AddComponent<StepCounter>();
+    engine().time().maximumDeltaTime = 1e20f;  // as the headless runner lifts it for long simulated frames
+    Frames(1, 1e20f);
+    EXPECT_EQ(counter.steps, kMaxPhysicsStepsPerFrame);
+    Frames(1, 0.02f);
+    EXPECT_EQ(counter.steps, kMaxPhysicsStepsPerFrame + 1) << "the dropped time does not come back";
+}
+
 TEST_F(TimeTest, FrameRateTarget) {
     EXPECT_EQ(Application::targetFrameRate(), -1);
     Application::SetTargetFrameRate(60);

@@ -2,6 +2,7 @@
 
 #include "platform/core/log.h"
 #include "platform/input/input_state.h"
+#include "platform/math/mathf.h"
 #include "platform/storage/key_value_store.h"
 
 namespace demo {
@@ -19,7 +20,7 @@ void Clock::Start() { StartCoroutine(Tick()); }
 Routine Clock::Tick() {
     for (;;) {
         co_await WaitForSeconds(interval);
-        Debug::Log("tick " + std::to_string(++ticks_));
+        Debug::Log("tick " + std::to_string(ticks_ = SaturatingAdd(ticks_, 1)));
     }
 }
 
@@ -35,7 +36,7 @@ void PressCounter::Update() {
 }
 
 void PressCounter::Press() {
-    const int presses = PlayerPrefs::GetInt("DemoPresses") + 1;
+    const int presses = SaturatingAdd(PlayerPrefs::GetInt("DemoPresses"), 1);  // a stored value may sit at the limit
     PlayerPrefs::SetInt("DemoPresses", presses);
     if (label) label->text = "Presses: " + std::to_string(presses);
     Debug::Log("press " + std::to_string(presses));

@@ -44,6 +44,33 @@ void DumpObject(const Object& o, const std::string& prefix, json& active, json& 
 }
 }  // namespace
 
+std::string CheckRunnerOptions(const RunnerOptions& o) {
+    auto number = [](double v) { return json(v).dump(); };
+    if (o.frames && (*o.frames < 0 || *o.frames > kMaxRunFrames))
+        return "--frames must be 0 to " + std::to_string(kMaxRunFrames) + ", got " + std::to_string(*o.frames);
+    if (o.seconds && !(*o.seconds >= 0 && *o.seconds <= kMaxRunSeconds))  // NaN fails too
+        return "--seconds must be 0 to " + number(kMaxRunSeconds) + ", got " + number(*o.seconds);
+    if (!(o.frameTime >= kMinFrameTime && o.frameTime <= kMaxFrameTime))
+        return "--frame-time must be " + number(kMinFrameTime) + " to " + number(kMaxFrameTime) + " seconds, got " +
+               number(o.frameTime);
+    if (o.seconds && *o.seconds / o.frameTime > static_cast<double>(kMaxRunFrames))
+        return "--seconds " + number(*o.seconds) + " at --frame-time " + number(o.frameTime) + " is more than " +
+               std::to_string(kMaxRunFrames) + " frames";
+    std::error_code ec;
+    if (!std::filesystem::is_directory(o.contentRoot, ec))
+        return "--content: no content folder '" + o.contentRoot.string() + "'";
+    if (!std::filesystem::is_regular_file(o.contentRoot / "build.json", ec))
+        return "--content: '" + o.contentRoot.string() + "' has no build.json (is it the content folder?)";
+    if (o.script) {
+        if (o.script->empty()) return "--script needs a file";
+        if (std::filesystem::is_directory(*o.script, ec))
+            return "--script: '" + o.script->string() + "' is a folder, not an input script";
+        if (!std::filesystem::is_regular_file(*o.script, ec))
+            return "--script: no input script '" + o.script->string() + "'";
+    }
+    return {};
+}
+
 struct HeadlessRunner::Capture {
     std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
 };
@@ -69,6 +96,10 @@ std::int64_t HeadlessRunner::FrameBudget(bool hasScript) const {
 }
 
 int HeadlessRunner::Start() {
+    if (const std::string problem = CheckRunnerOptions(options_); !problem.empty()) {
+        std::cerr << problem << "\n";
+        return 2;
+    }
     if (options_.script) {
         InputScriptParse parsed = LoadInputScript(*options_.script);
         if (!parsed.ok()) {

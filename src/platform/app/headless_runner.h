@@ -39,6 +39,18 @@ struct RunnerOptions {
     std::function<void(Engine&)> setup;
 };
 
+// What the command line may ask for (docs/headless.md). A run that would not
+// finish in reasonable time, or a frame the fixed-step loop cannot follow,
+// is refused up front.
+inline constexpr std::int64_t kMaxRunFrames = 10'000'000;
+inline constexpr double kMaxRunSeconds = 100'000;
+inline constexpr double kMinFrameTime = 0.0001;
+inline constexpr double kMaxFrameTime = 10;
+
+// Empty when the options can run; otherwise the problem, for a usage message
+// (numbers out of range, a content folder or script that is not there).
+std::string CheckRunnerOptions(const RunnerOptions& options);
+
 // Where a named object is on screen (for input scripts that act "@Path").
 // Modules that place objects on screen (UI widgets, the camera) supply one.
 using ScreenLocator = std::function<std::optional<Vector2>(const Object&)>;
@@ -52,7 +64,7 @@ public:
 
     void AddScreenLocator(ScreenLocator locator) { locators_.push_back(std::move(locator)); }
 
-    // 0 on success, 1 for a content error, 2 for a bad script. Messages go to the log.
+    // 0 on success, 1 for a content error, 2 for bad options or a bad script. Messages go to the log.
     int Run();
 
     // Run() in pieces, for a front end with its own loop (the window):

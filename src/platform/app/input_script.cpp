@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/core/engine.h"
+#include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"
 
@@ -260,7 +261,7 @@ InputScriptParse ParseInputScript(std::string_view text, std::string fileName) {
             if (!tokens.empty()) result.script.actions.push_back(ParseLine(tokens, lineNumber));
         } catch (const LineFault& fault) {
             result.errors.push_back(result.script.fileName + ":" + std::to_string(lineNumber) + ": " +
-                                    fault.what());
+                                    CutForMessage(fault.what()));
         }
         start = end + 1;
     }
@@ -535,7 +536,7 @@ std::optional<Vector2> InputScriptPlayer::Resolve(const ScriptPoint& point, int 
 }
 
 void InputScriptPlayer::Report(int line, const std::string& what, Context& context) const {
-    if (context.error) context.error(script_.fileName + ":" + std::to_string(line) + ": " + what);
+    if (context.error) context.error(script_.fileName + ":" + std::to_string(line) + ": " + CutForMessage(what));
 }
 
 }  // namespace engine

@@ -88,7 +88,11 @@ void Engine::RunPhysicsSteps() {
     fixedAccumulator_ += time_.deltaTime;
     const double step = time_.fixedDeltaTime;
     // Round off float noise so 0.02 s frames give exactly one step each.
-    while (fixedAccumulator_ + 1e-9 >= step) {
+    for (int steps = 0; fixedAccumulator_ + 1e-9 >= step; ++steps) {
+        if (steps == kMaxPhysicsStepsPerFrame || step <= 0) {
+            fixedAccumulator_ = 0;
+            break;
+        }
         fixedAccumulator_ -= step;
         time_.fixedTime += step;
         time_.inFixedTimeStep = true;

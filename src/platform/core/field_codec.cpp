@@ -2,9 +2,12 @@
 
 #include <cxxabi.h>
 
+#include <algorithm>
+#include <climits>
 #include <cstdlib>
 
 #include "platform/core/event_list.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/math/mathf.h"
@@ -20,7 +23,48 @@ std::string ReadContext::Where() const {
     return where;
 }
 
-void ReadContext::Error(std::string_view message) const { errors->push_back(Where() + ": " + std::string(message)); }
+void ReadContext::Error(std::string_view message) const {
+    errors->push_back(CutForMessage(Where(), kMessagePartLimit) + ": " + CutForMessage(message, kMessagePartLimit));
+}
+
+std::optional<std::int64_t> ReadIntegerIn(const json& j, std::int64_t min, std::uint64_t max, const ReadContext& ctx) {
+    if (!j.is_number_integer()) {
+        ctx.Error("expected an integer");
+        return std::nullopt;
+    }
+    max = std::min<std::uint64_t>(max, std::numeric_limits<std::int64_t>::max());  // fields hold no more
+    // nlohmann keeps non-negative literals unsigned and negative ones signed.
+    const bool fits = j.is_number_unsigned()
+                          ? j.get<std::uint64_t>() <= max
+                          : j.get<std::int64_t>() >= min &&
+                                (j.get<std::int64_t>() < 0 || static_cast<std::uint64_t>(j.get<std::int64_t>()) <= max);
+    if (!fits) {
+        ctx.Error(j.dump() + " does not fit this field (an integer from " + std::to_string(min) + " to " +
+                  std::to_string(max) + ")");
+        return std::nullopt;
+    }
+    return j.is_number_unsigned() ? static_cast<std::int64_t>(j.get<std::uint64_t>()) : j.get<std::int64_t>();
+}
+
+std::optional<double> ReadNumberWithin(const json& j, double limit, const ReadContext& ctx) {
+    if (!j.is_number()) {
+        ctx.Error("expected a number");
+        return std::nullopt;
+    }
+    const double v = j.get<double>();
+    if (!std::isfinite(v) || std::fabs(v) > limit) {
+        ctx.Error(j.dump() + " is out of range for this field (a number within ±" + json(limit).dump() + ")");
+        return std::nullopt;
+    }
+    return v;
+}
+
+void ReportEnumValue(std::int64_t value, const std::string& enumName, bool flags, std::int64_t max,
+                     const ReadContext& ctx) {
+    ctx.Error(std::to_string(value) + " is not a value of " + enumName +
+              (flags ? " (a combination of the bits of " + std::to_string(max) + ")"
+                     : " (0 to " + std::to_string(max) + ")"));
+}
 
 std::string DemangledName(const std::type_info& type) {
     int status = 0;
@@ -41,7 +85,9 @@ bool ReadFloats(const json& j, float* out, std::size_t n, const ReadContext& ctx
             ctx.Error("expected an array of " + std::to_string(n) + " " + what);
             return false;
         }
-        out[i] = j[i].get<float>();
+        const auto v = ReadNumberWithin(j[i], std::numeric_limits<float>::max(), ctx.At("[" + std::to_string(i) + "]"));
+        if (!v) return false;
+        out[i] = static_cast<float>(*v);
     }
     return true;
 }
@@ -176,23 +222,32 @@ bool ReadArgument(const json& j, const OperationInfo& op, Argument& out, const R
             if (!j.is_boolean()) break;
             out.value = j.get<bool>();
             return true;
-        case ArgKind::Int:
+        case ArgKind::Int: {
             if (!j.is_number_integer()) break;
-            out.value = j.get<int>();
-            return true;
-        case ArgKind::Float:
+            const auto v = ReadIntegerIn(j, INT_MIN, INT_MAX, ctx);
+            if (v) out.value = static_cast<int>(*v);
+            return v.has_value();
+        }
+        case ArgKind::Float: {
             if (!j.is_number()) break;
-            out.value = j.get<float>();
-            return true;
+            const auto v = ReadNumberWithin(j, std::numeric_limits<float>::max(), ctx);
+            if (v) out.value = static_cast<float>(*v);
+            return v.has_value();
+        }
         case ArgKind::String:
             if (!j.is_string()) break;
             out.value = j.get<std::string>();
             return true;
+        // null: an empty reference (an operation taking a pointer gets nullptr;
+        // one taking a reference raises the empty-handle error when called).
         case ArgKind::Object:
-        case ArgKind::Component:
-            if (j.is_null()) return true;
+            out.value = Handle<Object>();
             return CheckRefShape(j, ctx);  // resolved with the target
+        case ArgKind::Component:
+            out.value = Handle<Component>();
+            return CheckRefShape(j, ctx);
         case ArgKind::Asset: {
+            out.value = std::shared_ptr<Asset>();
             if (j.is_null()) return true;
             if (!j.is_object() || !j.contains("asset") || !j["asset"].is_string()) break;
             std::string error;

@@ -2,14 +2,21 @@
 // How each kind of authored field is read from a scene file and copied into a
 // clone. One specialisation per kind; vectors, records and handles compose.
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
 #include "platform/core/asset.h"
+#include "platform/core/enum_values.h"
+#include "platform/core/field_shape.h"
 #include "platform/core/handle.h"
 #include "platform/core/object.h"
 #include "platform/core/read_context.h"
@@ -38,6 +45,15 @@ void CopyRecord(const TypeInfo* info, const void* source, void* target, const Cl
 const TypeInfo* FindRecordType(std::type_index type);
 std::string DemangledName(const std::type_info& type);
 
+// The integer `j` holds, when it is one that fits [min, max]; otherwise reports
+// what is wrong (not an integer, or the range) and gives nothing.
+std::optional<std::int64_t> ReadIntegerIn(const nlohmann::json& j, std::int64_t min, std::uint64_t max,
+                                          const ReadContext& ctx);
+// The number `j` holds, when it is finite and within ±limit; otherwise reports and gives nothing.
+std::optional<double> ReadNumberWithin(const nlohmann::json& j, double limit, const ReadContext& ctx);
+void ReportEnumValue(std::int64_t value, const std::string& enumName, bool flags, std::int64_t max,
+                     const ReadContext& ctx);
+
 template <>
 struct FieldCodec<bool> {
     static void Read(const nlohmann::json& j, bool& out, const ReadContext& ctx) {
@@ -50,17 +66,21 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_integral_v<T> && !std::is_same_v<T, bool>>> {
     static void Read(const nlohmann::json& j, T& out, const ReadContext& ctx) {
-        if (j.is_number_integer()) out = j.get<T>();
-        else ctx.Error("expected an integer");
+        if (auto v = ReadIntegerIn(j, std::numeric_limits<T>::min(), std::numeric_limits<T>::max(), ctx))
+            out = static_cast<T>(*v);
     }
     static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
 };
 
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
+    using Values = EnumValues<T>;
     static void Read(const nlohmann::json& j, T& out, const ReadContext& ctx) {
-        if (j.is_number_integer()) out = static_cast<T>(j.get<int>());
-        else ctx.Error("expected an integer (enumeration value)");
+        const auto v = ReadIntegerIn(j, std::numeric_limits<std::int64_t>::min(),
+                                     std::numeric_limits<std::int64_t>::max(), ctx);
+        if (!v) return;
+        if (Values::Accepts(*v)) out = static_cast<T>(*v);
+        else ReportEnumValue(*v, DemangledName(typeid(T)), Values::flags, Values::max, ctx);
     }
     static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
 };
@@ -68,8 +88,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_enum_v<T>>> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_floating_point_v<T>>> {
     static void Read(const nlohmann::json& j, T& out, const ReadContext& ctx) {
-        if (j.is_number()) out = j.get<T>();
-        else ctx.Error("expected a number");
+        if (auto v = ReadNumberWithin(j, static_cast<double>(std::numeric_limits<T>::max()), ctx))
+            out = static_cast<T>(*v);
     }
     static void Copy(const T& s, T& d, const CloneMap&) { d = s; }
 };
@@ -198,5 +218,30 @@ struct FieldCodec<T, std::enable_if_t<std::is_class_v<T> && !std::is_base_of_v<C
     }
     static void Copy(const T& s, T& d, const CloneMap& map) { CopyRecord(FindRecordType(typeid(T)), &s, &d, map); }
 };
+
+template <class T>
+struct IsList : std::false_type {};
+template <class T>
+struct IsList<std::vector<T>> : std::true_type {};
+
+template <class T>
+FieldShape ShapeOf() {
+    FieldShape shape;
+    if constexpr (std::is_enum_v<T>) {
+        shape.number = FieldShape::Number::Enumeration;
+        shape.max = static_cast<std::uint64_t>(EnumValues<T>::max);
+        shape.flags = EnumValues<T>::flags;
+    } else if constexpr (std::is_integral_v<T> && !std::is_same_v<T, bool>) {
+        shape.number = FieldShape::Number::Integer;
+        shape.min = std::numeric_limits<T>::min();
+        shape.max = std::numeric_limits<T>::max();
+    } else if constexpr (IsList<T>::value) {
+        shape = ShapeOf<typename T::value_type>();
+        ++shape.listDepth;
+    } else if constexpr (std::is_class_v<T> && !std::is_base_of_v<Component, T> && requires { &T::Bind; }) {
+        shape.record = typeid(T);
+    }
+    return shape;
+}
 
 }  // namespace engine

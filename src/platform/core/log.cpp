@@ -7,6 +7,20 @@
 
 namespace engine {
 
+namespace {
+bool IsContinuationByte(char c) { return (static_cast<unsigned char>(c) & 0xC0) == 0x80; }
+}  // namespace
+
+std::string CutForMessage(std::string_view text, std::size_t limit) {
+    if (text.size() <= limit) return std::string(text);
+    std::size_t head = limit * 2 / 3;
+    std::size_t tail = text.size() - (limit - head);
+    while (head > 0 && IsContinuationByte(text[head])) --head;
+    while (tail < text.size() && IsContinuationByte(text[tail])) ++tail;
+    return std::string(text.substr(0, head)) + "[... " + std::to_string(tail - head) + " bytes left out ...]" +
+           std::string(text.substr(tail));
+}
+
 std::string_view ToString(LogLevel level) {
     switch (level) {
         case LogLevel::Plain: return "log";

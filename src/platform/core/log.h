@@ -15,6 +15,14 @@ enum class LogLevel { Plain, Warning, Error };
 
 std::string_view ToString(LogLevel level);
 
+// Messages quote values from outside input; each quoted part stays near this long.
+inline constexpr std::size_t kMessagePartLimit = 240;
+
+// `text` when it is short; otherwise its head and tail around the count of
+// bytes left out, so a 5 MB value is never echoed whole. Cuts fall between
+// UTF-8 characters.
+std::string CutForMessage(std::string_view text, std::size_t limit = kMessagePartLimit);
+
 struct LogLine {
     LogLevel level = LogLevel::Plain;
     std::string text;

@@ -24,6 +24,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "platform/core/argument.h"
+#include "platform/core/field_shape.h"
 
 namespace engine {
 
@@ -41,6 +42,7 @@ struct FieldInfo {
     std::string name;
     std::function<void(void* self, const nlohmann::json& value, ReadContext& ctx)> read;
     std::function<void(const void* source, void* target, const CloneMap& map)> copy;
+    FieldShape shape;
 };
 
 struct OperationInfo {

@@ -13,6 +13,8 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_text.h"
+#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/read_context.h"
 #include "platform/core/registry.h"
@@ -83,20 +85,18 @@ std::unique_ptr<json> ReadJsonFile(const fs::path& file, const std::string& show
     }
     std::ostringstream text;
     text << in.rdbuf();
-    try {
-        return std::make_unique<json>(json::parse(text.str()));
-    } catch (const json::exception& e) {
-        // nlohmann says "[json.exception.parse_error.101] parse error at line 3, column 7: ..."
-        const std::string what = e.what();
-        const auto at = what.find("line ");
-        error = shown + ": " + (at == std::string::npos ? what : what.substr(at));
+    std::string why;
+    auto parsed = ParseJsonText(text.str(), why);
+    if (!parsed) {
+        error = shown + ": " + why;
         return nullptr;
     }
+    return std::make_unique<json>(std::move(*parsed));
 }
 
 void CheckKeys(const json& j, std::span<const char* const> allowed, const ReadContext& ctx, const char* what) {
     for (const auto& [key, value] : j.items()) {
-        const bool known = std::any_of(allowed.begin(), allowed.end(), [&](const char* k) { return key == k; });
+        const bool known = std::any_of(allowed.begin(), allowed.end(), [&key = key](const char* k) { return key == k; });
         if (known) continue;
         std::string list;
         for (const char* k : allowed) list += (list.empty() ? "" : ", ") + std::string(k);
@@ -154,7 +154,7 @@ public:
         sources_.push_back({std::move(file), std::move(idPrefix)});
         return sources_.size() - 1;
     }
-    void AddError(std::string error) { errors_.push_back(std::move(error)); }
+    void AddError(const std::string& error) { errors_.push_back(CutForMessage(error, 3 * kMessagePartLimit)); }
     ReadContext Context(std::size_t source, const std::string& path) {
         ReadContext ctx;
         ctx.file = sources_[source].file;

@@ -36,7 +36,7 @@ void ReadAliases(const nlohmann::json& aliases, const std::filesystem::path& fil
         return;
     }
     for (const auto& [alias, target] : aliases.items()) {
-        const auto refuse = [&](const std::string& why) {
+        const auto refuse = [&, &alias = alias](const std::string& why) {
             log.Error(file.string() + ": alias '" + alias + "' " + why);
         };
         if (!target.is_string()) refuse("must name a scene as a string");

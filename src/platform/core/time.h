@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// Physics steps one frame may run. A longer frame (a stall, a huge simulated
+// frame time) drops the rest of its physics time instead of never finishing.
+inline constexpr int kMaxPhysicsStepsPerFrame = 1000;
+
 struct TimeState {
     double time = 0;           // scaled game time, seconds since start
     double unscaledTime = 0;

@@ -101,6 +101,7 @@ public:
         f.copy = [member](const void* source, void* target, const CloneMap& map) {
             FieldCodec<M>::Copy(detail::SelfAs<T>(source)->*member, detail::SelfAs<T>(target)->*member, map);
         };
+        f.shape = ShapeOf<M>();
         info_.fields_.push_back(std::move(f));
         return *this;
     }

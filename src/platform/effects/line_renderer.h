@@ -55,4 +55,9 @@ public:
     static void Bind(TypeBuilder<LineRenderer>& t);
 };
 
+template <>
+struct EnumValues<LineTextureMode> : EnumUpTo<LineTextureMode::RepeatPerSegment> {};
+template <>
+struct EnumValues<LineAlignment> : EnumUpTo<LineAlignment::TransformZ> {};
+
 }  // namespace engine

@@ -77,4 +77,7 @@ private:
     bool ownsMaterial_ = false;
 };
 
+template <>
+struct EnumValues<ShadowCastingMode> : EnumUpTo<ShadowCastingMode::ShadowsOnly> {};
+
 }  // namespace engine

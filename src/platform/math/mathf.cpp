@@ -62,6 +62,12 @@ float Clamp(float value, float min, float max) {
     return value;
 }
 
+int SaturatingAdd(int a, int b) {
+    int sum = 0;
+    if (!__builtin_add_overflow(a, b, &sum)) return sum;
+    return b > 0 ? std::numeric_limits<int>::max() : std::numeric_limits<int>::min();
+}
+
 int Clamp(int value, int min, int max) {
     if (value < min) return min;
     if (value > max) return max;

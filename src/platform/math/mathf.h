@@ -26,6 +26,8 @@ inline constexpr float kEpsilon = std::numeric_limits<float>::denorm_min();
 bool Approximately(float a, float b);
 float Clamp(float value, float min, float max);
 int Clamp(int value, int min, int max);
+// a + b held at INT_MIN / INT_MAX instead of overflowing (counters from stored values).
+int SaturatingAdd(int a, int b);
 float Clamp01(float value);
 float Lerp(float a, float b, float t);  // t clamped to 0..1
 float LerpUnclamped(float a, float b, float t);

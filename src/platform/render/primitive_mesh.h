@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/core/enum_values.h"
 #include "platform/math/types.h"
 
 namespace engine {
@@ -19,5 +20,8 @@ struct MeshData {
 };
 
 MeshData MakePrimitiveMesh(PrimitiveShape shape);
+
+template <>
+struct EnumValues<PrimitiveShape> : EnumUpTo<PrimitiveShape::Quad> {};
 
 }  // namespace engine

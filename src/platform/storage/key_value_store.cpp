@@ -356,7 +356,7 @@ void KeyValueStore::Load() {
     Json document;
     try {
         document = Json::parse(text);
-    } catch (const Json::parse_error& parseError) {
+    } catch (const Json::exception& parseError) {  // a number beyond a double is an out_of_range, not a parse_error
         SetAside(ParseProblem(parseError));
         return;
     }

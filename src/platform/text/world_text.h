@@ -27,4 +27,7 @@ public:
 // Registers WorldText with the registry (safe to call more than once).
 void RegisterWorldTextTypes();
 
+template <>
+struct EnumValues<WorldText::Anchor> : EnumUpTo<WorldText::Anchor::LowerRight> {};
+
 }  // namespace engine

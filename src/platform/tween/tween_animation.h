@@ -76,4 +76,9 @@ private:
 
 void RegisterTweenTypes();
 
+template <>
+struct EnumValues<Ease> : EnumUpTo<Ease::OutBounce> {};
+template <>
+struct EnumValues<TweenAnimation::Kind> : EnumUpTo<TweenAnimation::Kind::AnchorPos> {};
+
 }  // namespace engine

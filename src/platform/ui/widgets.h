@@ -142,4 +142,13 @@ private:
     bool focused_ = false;
 };
 
+template <>
+struct EnumValues<Image::Type> : EnumUpTo<Image::Type::Filled> {};
+template <>
+struct EnumValues<Image::FillMethod> : EnumUpTo<Image::FillMethod::Radial360> {};
+template <>
+struct EnumValues<Text::Alignment> : EnumUpTo<Text::Alignment::LowerRight> {};
+template <>
+struct EnumValues<Slider::Direction> : EnumUpTo<Slider::Direction::TopToBottom> {};
+
 }  // namespace engine
