@@ -20,6 +20,13 @@ enum class FadingMode {
     FadeIn = 1,   // clear to covered: the picture goes dark
 };
 
+}  // namespace Orv
+
+template <>
+struct engine::EnumValues<Orv::FadingMode> : engine::EnumUpTo<Orv::FadingMode::FadeIn> {};
+
+namespace Orv {
+
 class Fading : public engine::Component {
 public:
     static engine::Handle<Fading>& _Instance();
