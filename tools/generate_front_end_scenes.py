@@ -101,6 +101,7 @@ def splash():
             "Loading_Slider": ref("bar", "Slider"), "loading_text": ref("percent", "Text"),
             "Fadeimg": ref("fade"), "BGM": "BGM"}}]},
         analytics(),
+        {"template": "AdsBootstrap"},  # tools/generate_ads_scenes.py
         canvas([
             widget("Logo", rect((0.5, 0.5), (0, 110), (900, 130)), text("Gearmonger", 104, ACCENT),
                    tween("intro", 3, (0.6, 0.6, 1), (1, 1, 1), 0.6, ease=11, auto=True)),
@@ -191,7 +192,11 @@ def main_menu():
         "pcSimulator": True,
         "privacyPolicyURL": "https://gearmonger.example/privacy",
     }}]}
-    return {"objects": [manager, analytics(), canvas([menu, login, tutorial, loading_panel(), fade_image()])]}
+    # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
+    in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
+    return {"objects": [manager, analytics(), in_house,
+                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial,
+                                loading_panel(), fade_image()])]}
 
 
 # --- Mode and level selection ---

@@ -39,8 +39,11 @@ at 38   tap @Canvas/Laptop
 )";
 
 // The same data folder again: no login, no language screen, straight to play.
+// The secondary ads are on since the first run, so the menu asks for a rating
+// two seconds in; the dialog stays over the next screen until answered.
 constexpr const char* kSecondRun = R"(
 at 9    tap @Canvas/Menu/Play
+at 12.5 tap @"Ad Overlay/Dialog/Panel/Later"
 at 13   tap @Canvas/Laptop
 )";
 

@@ -161,7 +161,7 @@ TEST_F(GameplayTest, FinishingALevelUnlocksTheNextAndNextPlaysIt) {
     Outcome run = Play(kFinishAndNext, "--set-int Mode=1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     json dump = ReadDump();
-    EXPECT_EQ(dump["store"], (json{{"Mode", 1}, {"Activity1", 1}, {"UnlockedLevels1", 1}}));
+    EXPECT_EQ(dump["store"], (json{{"Mode", 1}, {"Activity1", 1}, {"UnlockedLevels1", 1}, {"Show_Ads", 1}}));
     EXPECT_TRUE(Contains(dump["active_objects"], "Modes/Laptop/Level 2/Card"));
     EXPECT_FALSE(Contains(dump["active_objects"], "Modes/Laptop/Level 1"));
     EXPECT_FALSE(Contains(dump["active_objects"], "HUD/MissionComplete")) << "a fresh level scene";

@@ -6,7 +6,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/ads/request_log.h"
+#include "platform/ads/service_settings.h"
 #include "platform/app/asset_loaders.h"
 #include "platform/app/input_script.h"
 #include "platform/core/engine.h"
@@ -15,6 +17,7 @@
 #include "platform/core/scene_service.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/net/web_requests.h"
 #include "platform/physics/physics.h"
 #include "platform/render/camera.h"
 #include "platform/storage/key_value_store.h"
@@ -118,7 +121,17 @@ int HeadlessRunner::Start() {
     AddScreenLocator(&UiEvents::ScreenPositionOf);
     AddScreenLocator(&Camera::ScreenPositionOf);
     InstallAssetLoaders(engine_->scenes().assets());
+    // Simulated frames take about their real length while a download runs (the window undoes this).
+    AdOverlay::Install(*engine_);  // what the ad networks and dialogs show, as widgets
+    WebRequests::Of(*engine_).SetPaceWhileBusyMs(std::max(1, static_cast<int>(options_.frameTime * 1000)));
     if (options_.setup) options_.setup(*engine_);
+    for (const auto& option : options_.adOptions) {
+        std::string error;
+        if (!ServiceSettings::Of(*engine_).ApplyAdOption(option, error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
 
     KeyValueStore& store = engine_->store();
     for (const auto& [key, value] : options_.setInts) store.SetInt(key, value);

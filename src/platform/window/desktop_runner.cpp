@@ -8,15 +8,18 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/openal/openal_output.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
 #include "platform/net/browser.h"
+#include "platform/net/web_requests.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/screenshot.h"
 #include "platform/ui/widgets.h"
+#include "platform/window/imgui_backend.h"
 
 namespace engine {
 
@@ -72,14 +75,18 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         return kNoWindow;
     }
     gl::Renderer* renderer = nullptr;
+    ImGuiBackend* imgui = nullptr;
     std::string setupError;
     options.setup = [&](Engine& engine) {
         window->Attach(engine.input(), [&engine](std::string_view text) { TypeIntoFocusedField(engine, text); });
         OpenAlOutput::Install(engine);  // no device: the sources keep their state only
         Browser::Of(engine).SetMode(Browser::Mode::Launch);  // a player at the desktop gets a real browser
+        WebRequests::Of(engine).SetPaceWhileBusyMs(0);        // the real clock: never wait on the network
+        AdNetworks::Of(engine).SetAutoClose(false);           // the player closes an ad with its button
         try {
             renderer = &gl::Renderer::Install(engine, desktop.font);
             renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
+            imgui = &ImGuiBackend::Install(engine, window->framebufferWidth(), window->framebufferHeight());
         } catch (const std::exception& e) {
             setupError = e.what();
         }
@@ -110,7 +117,9 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         const double real = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         const double step = desktop.fixedStep ? frameTime : frame == 0 ? 1.0 / kDefaultFrameRate : real;
+        if (imgui) imgui->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
         runner.Step(static_cast<float>(step));
+        if (imgui) imgui->Draw();  // the developer panels over the frame
 
         while (!pending.empty() && engine.time().unscaledTime >= pending.front().at - 1e-9) {
             if (!gl::WriteScreenshot(pending.front().file, window->framebufferWidth(), window->framebufferHeight(), error)) {
