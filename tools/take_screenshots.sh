@@ -27,6 +27,14 @@ window --data-dir "$work/data" --script docs/examples/fresh-install.txt \
 echo "at 1.5 tap @HUD/Pause" > "$work/pause.txt"
 window --data-dir "$work/data2" --scene Gameplay --script "$work/pause.txt" --screenshot "$out/paused.png" --at 2.2
 
+# Each mode's room with the technician on the way to the bench, and the cut-away to the laptop.
+for room in 0:pc-workshop 1:laptop-office 2:phone-counter; do
+  window --data-dir "$work/room-${room#*:}" --scene Gameplay --set-int "Mode=${room%%:*}" \
+    --script docs/examples/walk-to-the-bench.txt --screenshot "$out/room-${room#*:}.png" --at 2.2
+done
+window --data-dir "$work/cut-away" --scene Gameplay --set-int Mode=1 \
+  --script docs/examples/walk-to-the-bench.txt --screenshot "$out/cut-away.png" --at 3.6
+
 # The 3D primitives with a camera and a light.
 mkdir -p "$work/content/scenes"
 ln -s "$PWD/content/fonts" "$work/content/fonts"
