@@ -82,6 +82,18 @@ std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, La
     return hits.front();
 }
 
+std::vector<Handle<Collider>> Physics::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask,
+                                                    QueryTriggerInteraction triggers) {
+    std::vector<Handle<Collider>> found;
+    const WorldShape probe = WorldSphere{center, radius};
+    const bool withTriggers = HitsTriggers(triggers);
+    for (Collider* c : LiveColliders(Engine::Current().world()))
+        if (layerMask.Contains(c->gameObject().layer()) && (!c->isTrigger || withTriggers) &&
+            ShapesOverlap(probe, c->worldShape()))
+            found.emplace_back(c);
+    return found;
+}
+
 Vector3 Physics::gravity() {
     const PhysicsWorld* p = PhysicsWorld::Of(Engine::Current());
     return p ? p->gravity : PhysicsWorld::kDefaultGravity;

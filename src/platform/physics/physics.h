@@ -44,6 +44,10 @@ struct Physics {
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every live collider whose shape touches the sphere (in no set order).
+    static std::vector<Handle<Collider>> OverlapSphere(const Vector3& center, float radius,
+                                                       LayerMask layerMask = LayerMask::Everything(),
+                                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Engine-wide settings of the current engine (defaults when physics is not installed).
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);
