@@ -173,8 +173,11 @@ TEST_F(LevelTest, DamagedStoredLevelReadsAsTheFirstLevelWithOneWarning) {
         Frames(1);
         EXPECT_TRUE(Active(levels[2][0]));
         EXPECT_FALSE(ui->ActionButton->gameObject().activeSelf()) << "the init-all broadcast went on";
-        const auto warnings = log_->Texts(LogLevel::Warning);
-        ASSERT_EQ(warnings.size(), 1u);
+        // One warning about the key (the fixture's player has no camera, which is warned about too).
+        std::vector<std::string> warnings;
+        for (const std::string& w : log_->Texts(LogLevel::Warning))
+            if (w.find("Activity") != std::string::npos) warnings.push_back(w);
+        ASSERT_EQ(warnings.size(), 1u) << ::testing::PrintToString(log_->Texts(LogLevel::Warning));
         EXPECT_NE(warnings[0].find("\"Activity2\" holds " + std::to_string(stored)), std::string::npos) << warnings[0];
         activities->CurrentActivityComplete();
         EXPECT_TRUE(ui->MissionCompletePanel->activeSelf()) << "skipping works";
