@@ -356,9 +356,15 @@ def phone_counter():
         room_camera("#1d2430"),
         group("Tiles", (0, 0, 0), tiles),
         part("Brand Stripe", (0, 2.35, INSIDE_Z - 0.011), (2 * INSIDE_X, 0.5, 0.02), "#e07a3a"),
-        {"name": "Sign", "transform": {"position": [0, 2.35, INSIDE_Z - 0.03]},
-         "components": [{"type": "WorldText", "fields": {"text": "PHONE REPAIR", "characterSize": 0.36,
-                                                         "anchor": 4, "color": "#ffffff"}}]},
+        # The shop's sign: a phone with a spanner across it, in the brand stripe. (Drawn from boxes: a
+        # world text re-bakes its letters at every size it shows at while the camera moves.)
+        group("Sign", (0, 2.35, INSIDE_Z - 0.03), [
+            part("Board", (0, 0, 0), (0.9, 0.42, 0.02), "#f4f1ea"),
+            part("Phone", (-0.12, 0, -0.015), (0.16, 0.3, 0.01), "#2d3340"),
+            part("Phone Screen", (-0.12, 0.01, -0.021), (0.12, 0.22, 0.005), "#3f7fc0", lit=False),
+            part("Spanner", (0.12, 0, -0.015), (0.05, 0.3, 0.01), "#8e969e", rot=(0, 0, -35)),
+            part("Spanner Head", (0.2, 0.12, -0.015), (0.11, 0.07, 0.01), "#8e969e", rot=(0, 0, -35)),
+        ]),
         bench("#d8d2c6", "#3e5a7a", depth=0.8, length=2.8, height=counter_top + 0.04, legs=False),
         group("Counter Front", (0, 0, INSIDE_Z - 0.45), [
             part("Panel", (0, counter_top / 2, -0.37), (2.8, counter_top, 0.04), "#3e5a7a"),
