@@ -20,12 +20,32 @@ window --data-dir "$work/data" --script docs/examples/fresh-install.txt \
   --screenshot "$out/login.png" --at 10.8 \
   --screenshot "$out/main-menu.png" --at 11.8 \
   --screenshot "$out/level-selection.png" --at 16.8 \
-  --screenshot "$out/level.png" --at 21.5 \
-  --screenshot "$out/mission-complete.png" --at 22.8
+  --screenshot "$out/level.png" --at 26.5 \
+  --screenshot "$out/mission-complete.png" --at 27.8
 
 # The paused level: tap the pause button.
 echo "at 1.5 tap @HUD/Pause" > "$work/pause.txt"
 window --data-dir "$work/data2" --scene Gameplay --script "$work/pause.txt" --screenshot "$out/paused.png" --at 2.2
+
+# Skip asks before it costs a video.
+echo "at 1.5 tap @HUD/Skip" > "$work/skip.txt"
+window --data-dir "$work/data4" --scene Gameplay --script "$work/skip.txt" --screenshot "$out/skip.png" --at 2.2
+
+# Back on the main menu asks before the app ends.
+echo "at 1 key Escape" > "$work/quit.txt"
+window --data-dir "$work/data5" --scene MainMenu --set-int login=1 --set-int Language=1 --set-string name=Ada \
+  --set-int Coins=450 --script "$work/quit.txt" --screenshot "$out/quit.png" --at 1.6
+
+# The selection on a 4:3 screen with two levels done and the third chosen.
+printf 'at 0.5 tap @Canvas/Laptop\nat 1 tap @"Canvas/Laptop Levels/Level 3"\n' > "$work/pick.txt"
+xvfb-run -a -s "-screen 0 960x720x24" "$game" --window-size 960x720 --frame-time 0.0166667 --data-dir "$work/data6" \
+  --scene LevelSelection --set-int UnlockedLevels1=2 --set-int Coins=250 --script "$work/pick.txt" \
+  --screenshot "$out/level-selection-4x3.png" --at 1.6 >/dev/null
+
+# The interactions sandbox with the fan fitted and the screwdriver held over the HUD.
+printf 'at 0.5 drag @Workbench/Fan @Workbench/FanSlot 1.0\nat 2.5 press @Workbench/Screwdriver\nat 2.7 move @HUD/TapButton\n' \
+  > "$work/sandbox.txt"
+window --data-dir "$work/data7" --scene Sandbox --script "$work/sandbox.txt" --screenshot "$out/sandbox.png" --at 3.5
 
 # Each mode's room with the technician on the way to the bench, and the cut-away to the laptop.
 for room in 0:pc-workshop 1:laptop-office 2:phone-counter; do

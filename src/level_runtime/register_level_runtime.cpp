@@ -13,6 +13,7 @@
 #include "level_runtime/fading.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/grounder.h"
+#include "level_runtime/level_reward.h"
 #include "level_runtime/props.h"
 #include "level_runtime/ui_manager.h"
 #include "platform/core/registry.h"
@@ -39,6 +40,7 @@ void RegisterLevelRuntimeTypes() {
     r.Add<EnvironmentSceneLoadManager>("Orv::EnvironmentSceneLoadManager");
     r.Add<Fading>("Orv::Fading");
     r.Add<FadeCall>("Orv::FadeCall");
+    r.Add<LevelReward>("Orv::LevelReward");
 }
 
 }  // namespace Orv

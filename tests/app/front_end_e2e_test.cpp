@@ -91,6 +91,8 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
     EXPECT_EQ(level["texts"].value("HUD/Help/Text", ""), "Walk over to the workbench") << "the first level is walked";
     EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Bench Trigger"));
     EXPECT_TRUE(Shows(level, "BGM(Clone)")) << "the music object is kept across loads";
+    EXPECT_FALSE(level["sounds"]["BGM(Clone)"]["playing"]) << "the menus' music waits in a level";
+    EXPECT_TRUE(level["sounds"]["Music"]["playing"]) << "the level plays its own";
 
     const json end = Play("player", kFreshInstall);
     EXPECT_EQ(end["scenes"], json::array({"LevelSelection"}));
