@@ -17,6 +17,9 @@ namespace engine {
 class Mesh : public Asset {
 public:
     MeshData data;
+    // One per position from model files that give them: xyz along +u, w (±1) the
+    // side +v lies on (bitangent = w · normal × tangent). Empty otherwise.
+    std::vector<Vector4> tangents;
 };
 
 // Nothing (and `error` naming the file and line) for a file that is not such an OBJ.
