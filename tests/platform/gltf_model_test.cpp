@@ -43,7 +43,8 @@ std::vector<std::uint8_t> TriangleBuffer() {
     return bytes;
 }
 
-// A device (moved and turned a quarter about Y) with a lid part drawn by the triangle.
+// A device (moved and turned a quarter about Y) with a lid part drawn by the
+// triangle, named as Blender names a repeated name ("Lid.004": the part "Lid").
 json DeviceDocument() {
     return json::parse(R"json({
       "asset": {"version": "2.0"},
@@ -51,7 +52,7 @@ json DeviceDocument() {
       "scenes": [{"nodes": [0]}],
       "nodes": [
         {"name": "Device", "translation": [1, 2, 3], "rotation": [0, 0.70710678, 0, 0.70710678], "children": [1]},
-        {"name": "Lid", "mesh": 0}
+        {"name": "Lid.004", "mesh": 0}
       ],
       "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "TEXCOORD_0": 1}, "indices": 2, "material": 0}]}],
       "materials": [{"name": "Paint", "pbrMetallicRoughness":

@@ -1,5 +1,6 @@
 #include "platform/render/gltf_model.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -340,13 +341,36 @@ Pose NodePose(const tinygltf::Node& node, const std::string& where) {
     return {MirrorX(glPose.position), Quaternion(r.w, r.x, -r.y, -r.z), glPose.scale};
 }
 
-// Part names go into paths joined by '/'.
+// Part names go into paths joined by '/'. Blender names must be unique across
+// a file and numbers repeats ("Hub.001"); the number is dropped so every fan
+// has its "Hub".
 std::string PartName(const std::string& name, const char* fallback, std::size_t index) {
-    if (name.empty()) return fallback + std::to_string(index);
     std::string out = name;
+    const std::size_t n = out.size();
+    if (n > 4 && out[n - 4] == '.' && std::isdigit(static_cast<unsigned char>(out[n - 3])) &&
+        std::isdigit(static_cast<unsigned char>(out[n - 2])) && std::isdigit(static_cast<unsigned char>(out[n - 1])))
+        out.resize(n - 4);
+    if (out.empty()) return fallback + std::to_string(index);
     for (char& c : out)
         if (c == '/') c = '_';
     return out;
+}
+
+// Until renderers take materials a part is drawn in one colour: the base
+// colour times its picture's mean.
+Color FlatColor(const Material& m) {
+    Color c = m.color();
+    const auto picture = std::dynamic_pointer_cast<BitmapSprite>(m.GetTexture("_MainTex"));
+    if (!picture || picture->bitmap.rgba.empty()) return c;
+    double sum[3] = {0, 0, 0};
+    const auto& rgba = picture->bitmap.rgba;
+    for (std::size_t i = 0; i + 3 < rgba.size(); i += 4)
+        for (std::size_t k = 0; k < 3; ++k) sum[k] += rgba[i + k];
+    const double pixels = static_cast<double>(rgba.size() / 4) * 255.0;
+    c.r *= static_cast<float>(sum[0] / pixels);
+    c.g *= static_cast<float>(sum[1] / pixels);
+    c.b *= static_cast<float>(sum[2] / pixels);
+    return c;
 }
 
 json Vec(const Vector3& v) { return json::array({v.x, v.y, v.z}); }
@@ -400,10 +424,9 @@ private:
             if (found == model_.materials.end())
                 Fault(Element("meshes", mesh) + ".primitives[" + std::to_string(primitive) + "]",
                       "refers to materials[" + std::to_string(material) + "], which does not exist");
-            // Until renderers take materials the base colour is the renderer's colour.
             if (withMaterialField_) fields["material"] = {{"asset", path_ + "#" + mkey}};
             else {
-                const Color c = found->second->color();
+                const Color c = FlatColor(*found->second);
                 fields["color"] = json::array({c.r, c.g, c.b, c.a});
             }
         }

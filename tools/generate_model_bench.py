@@ -1,0 +1,37 @@
+"""Writes content/scenes/ModelBench.json: the PC model (content/models/pc.glb)
+on a bench with its side panel to drag out; the four screws and the panel are
+wired onto the model's parts by path, as level scenes do.
+
+    python3 tools/generate_model_bench.py
+"""
+from scene_kit import ROOT, write
+
+
+def pc():
+    # Let go, the panel stays where it was put (leaning by the case, as a technician leaves it).
+    drag = {"type": "Drag_3d_Objects", "fields": {"canReturn": False, "speed": 4}}
+    return {
+        "model": "models/pc.glb", "name": "PC", "id": "pc",
+        "transform": {"position": [0, -0.2, 0], "rotation": [0, 60, 0]},
+        "overrides": [
+            {"path": "SidePanel", "tag": "Part",
+             "components": [{"type": "BoxCollider", "fields": {"size": [0.02, 0.416, 0.446]}},
+                            {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+                            drag]},
+        ],
+    }
+
+
+def scene():
+    camera = {"name": "Main Camera", "id": "camera", "tag": "MainCamera",
+              "transform": {"position": [0, 0.15, -1.1], "rotation": [8, 0, 0]},
+              "components": [{"type": "Camera", "fields": {"fieldOfView": 50, "nearClipPlane": 0.05}}]}
+    light = {"name": "Light", "id": "light", "transform": {"rotation": [45, -40, 0]},
+             "components": [{"type": "Light", "fields": {"intensity": 1.1}}]}
+    bench = {"name": "Bench", "transform": {"position": [0, -0.235, 0.1], "scale": [1.6, 0.06, 0.9]},
+             "components": [{"type": "MeshRenderer", "fields": {"mesh": 0, "color": "#6b4f36"}}]}
+    return {"objects": [camera, light, bench, pc()]}
+
+
+if __name__ == "__main__":
+    write(ROOT / "scenes" / "ModelBench.json", scene())
