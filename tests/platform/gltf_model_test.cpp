@@ -190,10 +190,24 @@ TEST_F(GltfModels, TheCommittedPcHasItsNamedPartsAndTexturedMaterials) {
         textured = textured || (picture && picture->bitmap.width > 0);
     }
     EXPECT_TRUE(textured);
-    for (const auto& [key, mesh] : model->meshes) {
-        EXPECT_EQ(mesh->data.positions.size(), mesh->data.uvs.size()) << key;
-        EXPECT_EQ(mesh->data.positions.size(), mesh->tangents.size()) << key;
+}
+
+TEST_F(GltfModels, EveryCommittedModelReadsWithTextureCoordinatesAndTangents) {
+    std::size_t models = 0;
+    for (const auto& entry : fs::directory_iterator(fs::path(GM_CONTENT_DIR) / "models")) {
+        if (entry.path().extension() != ".glb") continue;
+        ++models;
+        const std::string name = "models/" + entry.path().filename().string();
+        std::string error;
+        const auto model = ReadGltfModel(entry.path(), name, error);
+        ASSERT_TRUE(model) << error;
+        EXPECT_GT(model->triangleCount, 0u) << name;
+        for (const auto& [key, mesh] : model->meshes) {
+            EXPECT_EQ(mesh->data.positions.size(), mesh->data.uvs.size()) << name << " " << key;
+            EXPECT_EQ(mesh->data.positions.size(), mesh->tangents.size()) << name << " " << key;
+        }
     }
+    EXPECT_GE(models, 8u);
 }
 
 struct Fault {

@@ -483,8 +483,20 @@ void Build(const tinygltf::Model& gltf, Model& model, const std::string& path) {
 
 // ---- tinygltf callbacks ----
 
+// `user` is the model being read: its buffers and views are parsed before the
+// pictures, and tinygltf hands over a view's bytes without checking that the
+// view lies inside its buffer.
 bool DecodePicture(tinygltf::Image* image, const int index, std::string* err, std::string*, int, int,
-                   const unsigned char* bytes, int size, void*) {
+                   const unsigned char* bytes, int size, void* user) {
+    const auto& gltf = *static_cast<const tinygltf::Model*>(user);
+    if (image->bufferView >= 0) {
+        const auto& bv = gltf.bufferViews[static_cast<std::size_t>(image->bufferView)];  // tinygltf checked the index
+        const auto& buffer = gltf.buffers[static_cast<std::size_t>(bv.buffer)];
+        if (bv.byteOffset > buffer.data.size() || bv.byteLength > buffer.data.size() - bv.byteOffset) {
+            if (err) *err += Element("images", static_cast<std::size_t>(index)) + ": its buffer view lies outside its buffer";
+            return false;
+        }
+    }
     std::string error;
     const std::vector<std::uint8_t> data(bytes, bytes + std::max(size, 0));
     auto bitmap = DecodeBitmap(data, Element("images", static_cast<std::size_t>(index)), error, kMaxPictureSide);
@@ -563,9 +575,9 @@ std::shared_ptr<Model> ParseGltfModel(const std::vector<std::uint8_t>& bytes, co
     }
     Beside beside{&readBeside};
     tinygltf::TinyGLTF loader;
-    loader.SetImageLoader(DecodePicture, nullptr);
-    loader.SetFsCallbacks({BesideExists, KeepPath, ReadBesideFile, RefuseWrite, &beside});
     tinygltf::Model gltf;
+    loader.SetImageLoader(DecodePicture, &gltf);
+    loader.SetFsCallbacks({BesideExists, KeepPath, ReadBesideFile, RefuseWrite, &beside});
     std::string err;
     std::string warn;
     const auto length = static_cast<unsigned int>(bytes.size());
