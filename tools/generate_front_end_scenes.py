@@ -155,7 +155,8 @@ def main_menu():
                             widget("Placeholder", full_screen(), text("Type your name", 30, MUTED),
                                    obj_id="namePlaceholder"),
                         ])
-    login = widget("Login", full_screen((0, -720)), image(PANEL),
+    # The full-screen panels are opaque: nothing under them shows through, and the UI skips drawing it.
+    login = widget("Login", full_screen((0, -720)), image(PANEL[:7]),
                    tween("loginIn", 5, (0, -720, 0), (0, 0, 0), 0.5, ease=8),
                    tween("loginOut", 5, (0, 0, 0), (0, 720, 0), 0.4, ease=4,
                          on_complete=[show("loginPanel", False)]),
@@ -168,7 +169,7 @@ def main_menu():
                               obj_id="warning", active=False),
                        button("Login", "Start working", [menu_call("Login")], (0, -130), (300, 72), caption_size=30),
                    ])
-    tutorial = widget("Language", full_screen(), image("#101620f0"), obj_id="tutorial", active=False, children=[
+    tutorial = widget("Language", full_screen(), image("#101620"), obj_id="tutorial", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 170), (900, 70)), text("Choose your language", 48)),
         widget("Choice", rect((0.5, 0.5), (0, 50), (360, 80)), image(RAISED), children=[
             widget("Name", full_screen(), text("English", 36, ACCENT)),

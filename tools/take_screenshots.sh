@@ -62,4 +62,18 @@ cat > "$work/content/scenes/Shapes.json" <<'JSON'
 }
 JSON
 window --content "$work/content" --data-dir "$work/data3" --screenshot "$out/3d-primitives.png" --at 1.5
+
+# The camera sandbox: the player camera, then the cut-away blending in, on, and blending out.
+window --scene CameraSandbox --data-dir "$work/data4" --script docs/examples/camera-sandbox.txt \
+  --screenshot "$out/camera-sandbox-player.png" --at 1.4 \
+  --screenshot "$out/camera-sandbox-blend-in.png" --at 2.3 \
+  --screenshot "$out/camera-sandbox-focus.png" --at 3.4 \
+  --screenshot "$out/camera-sandbox-blend-out.png" --at 4.9
+# The walking sandbox: the technician walking, climbing the stairs, running and jumping.
+window --scene WalkSandbox --data-dir "$work/data5" --script docs/examples/walk-sandbox.txt \
+  --screenshot "$out/walk-sandbox-walk.png" --at 1.9 \
+  --screenshot "$out/walk-sandbox-stairs.png" --at 7.7
+window --scene WalkSandbox --data-dir "$work/data6" --script docs/examples/walk-sandbox-run.txt \
+  --screenshot "$out/walk-sandbox-run.png" --at 1.05 \
+  --screenshot "$out/walk-sandbox-jump.png" --at 1.45
 ls "$out"

@@ -9,6 +9,7 @@
 #include "platform/ads/ad_overlay.h"
 #include "platform/ads/request_log.h"
 #include "platform/ads/service_settings.h"
+#include "platform/animation/animator.h"
 #include "platform/app/asset_loaders.h"
 #include "platform/app/input_script.h"
 #include "platform/core/engine.h"
@@ -16,9 +17,12 @@
 #include "platform/core/scene_builder.h"
 #include "platform/core/scene_service.h"
 #include "platform/core/world.h"
+#include "platform/core/transform.h"
 #include "platform/input/input_state.h"
+#include "platform/math/mathf.h"
 #include "platform/net/web_requests.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/ui/ui_events.h"
@@ -238,6 +242,29 @@ json HeadlessRunner::Dump() const {
         for (const ServiceRequest& r : recorded->requests())
             requests.push_back({{"service", r.service}, {"name", r.name}, {"detail", r.detail}});
     dump["requests"] = requests;
+
+    // The player character: where it stands, how it moves, what its animator plays.
+    if (const Object* player = world.FindWithTag("Player")) {
+        const Transform& t = player->transform();
+        const Vector3 p = t.position();
+        const Vector3 e = EulerAngles(t.rotation());
+        json entry = {{"object", player->name()}, {"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}};
+        if (const Rigidbody* body = player->GetComponent<Rigidbody>())
+            entry["velocity"] = {body->velocity.x, body->velocity.y, body->velocity.z};
+        if (const Animator* animator = player->GetComponent<Animator>())
+            entry["animatorState"] = animator->GetCurrentAnimatorStateInfo(0).name;
+        dump["player"] = entry;
+    }
+
+    if (const Camera* camera = Camera::main()) {
+        const Transform& t = camera->transform();
+        const Vector3 p = t.position();
+        const Vector3 e = EulerAngles(t.rotation());
+        dump["camera"] = {{"object", camera->gameObject().name()},
+                          {"position", {p.x, p.y, p.z}},
+                          {"rotation", {e.x, e.y, e.z}},
+                          {"fieldOfView", camera->fieldOfView}};
+    }
     return dump;
 }
 

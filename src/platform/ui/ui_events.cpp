@@ -16,10 +16,6 @@ namespace engine {
 namespace {
 
 bool TakesPressAt(const Object& o, Vector2 point) {
-    bool drawn = false;
-    for (const Graphic* g : o.GetComponents<Graphic>())
-        if (g->isActiveAndEnabled() && g->raycastTarget) drawn = true;
-    if (!drawn) return false;
     const auto* rt = o.GetComponent<RectTransform>();
     return rt && rt->ScreenRect().Contains(point) && CanvasGroup::EffectiveBlocksRaycasts(o);
 }
@@ -29,7 +25,7 @@ bool TakesPressAt(const Object& o, Vector2 point) {
 Object* PressTarget(Object& hit) {
     for (Transform* t = &hit.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (c->isActiveAndEnabled() && (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<Button*>(c.get())))
+            if (c->isActiveAndEnabled() && (World::Is<PointerHandler>(*c) || World::Is<Button>(*c)))
                 return &t->gameObject();
     return &hit;
 }
@@ -53,17 +49,16 @@ Object* UiEvents::HitTest(Vector2 screenPoint) const {
     if (!engine_) return nullptr;
     Object* best = nullptr;
     int bestOrder = INT_MIN;
-    engine_->world().ForEachObject(
-        [&](Object& o) {
-            if (!TakesPressAt(o, screenPoint)) return;
-            const Canvas* canvas = Canvas::RootOf(o);
-            if (!canvas) return;
-            if (!best || canvas->sortingOrder >= bestOrder) {
-                best = &o;
-                bestOrder = canvas->sortingOrder;
-            }
-        },
-        true);
+    for (Graphic* g : engine_->world().LiveInHierarchyOrder<Graphic>()) {
+        Object& o = g->gameObject();
+        if (!g->raycastTarget || &o == best || !TakesPressAt(o, screenPoint)) continue;
+        const Canvas* canvas = Canvas::RootOf(o);
+        if (!canvas) continue;
+        if (!best || canvas->sortingOrder >= bestOrder) {
+            best = &o;
+            bestOrder = canvas->sortingOrder;
+        }
+    }
     return best;
 }
 

@@ -296,16 +296,12 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const Matrix4x4 view = camera->ViewMatrix();
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(framebufferSize.x / framebufferSize.y) * view;
     std::vector<DrawItem> opaque, blended;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
-                if (!r->isActiveAndEnabled() || r->color.a <= 0) continue;
-                const Matrix4x4 model = o.transform().localToWorldMatrix();
-                const float depth = (view * model[3]).z;
-                (r->color.a < 1 ? blended : opaque).push_back({r, model, depth});
-            }
-        },
-        true);
+    for (const MeshRenderer* r : engine.world().LiveInHierarchyOrder<MeshRenderer>()) {
+        if (r->color.a <= 0) continue;
+        const Matrix4x4 model = r->transform().localToWorldMatrix();
+        const float depth = (view * model[3]).z;
+        (r->color.a < 1 ? blended : opaque).push_back({r, model, depth});
+    }
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
     const Light* light = Light::main();
@@ -359,14 +355,10 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
 void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection) {
     std::vector<const LineRenderer*> lines;
     std::vector<const ParticleSystem*> systems;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const LineRenderer* l : o.GetComponents<LineRenderer>())
-                if (l->isActiveAndEnabled() && l->positionCount() >= 2) lines.push_back(l);
-            for (const ParticleSystem* p : o.GetComponents<ParticleSystem>())
-                if (p->isActiveAndEnabled() && p->particleCount() > 0) systems.push_back(p);
-        },
-        true);
+    for (const LineRenderer* l : engine.world().LiveInHierarchyOrder<LineRenderer>())
+        if (l->positionCount() >= 2) lines.push_back(l);
+    for (const ParticleSystem* p : engine.world().LiveInHierarchyOrder<ParticleSystem>())
+        if (p->particleCount() > 0) systems.push_back(p);
     if (lines.empty() && systems.empty()) return;
     effectShader_.Use();
     glUniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -380,7 +372,7 @@ void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x
         const Material* m = r.sharedMaterial().get();
         const GLuint texture = m ? textures_.ForSprite(m->GetTexture("_MainTex")) : textures_.White();
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(round, dynamic_cast<const ParticleSystem*>(&r) && texture == textures_.White() ? 1 : 0);
+        glUniform1i(round, World::Is<ParticleSystem>(r) && texture == textures_.White() ? 1 : 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
                      vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
@@ -392,13 +384,8 @@ void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x
 void ScenePass::DrawWorldTexts(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection,
                                Vector2 framebufferSize) {
     std::vector<const WorldText*> texts;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const WorldText* t : o.GetComponents<WorldText>())
-                if (t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0 && t->characterSize > 0)
-                    texts.push_back(t);
-        },
-        true);
+    for (const WorldText* t : engine.world().LiveInHierarchyOrder<WorldText>())
+        if (!t->text.empty() && t->color.a > 0 && t->characterSize > 0) texts.push_back(t);
     if (texts.empty()) return;
     textShader_.Use();
     glUniformMatrix4fv(textShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
