@@ -13,6 +13,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/animation/animation_clip.h"
 #include "platform/app/asset_loaders.h"
 #include "platform/app/platform_types.h"
 #include "platform/core/asset.h"
@@ -71,6 +72,48 @@ json DeviceDocument() {
     })json");
 }
 
+// A rig: Armature > Hips > Spine, a skin of Hips and Spine, and a "Walk" that
+// moves the hips linearly, turns them in a step and lifts the spine on a spline.
+std::vector<float> RigBuffer() {
+    return {
+        0, 1,                                   // key times
+        0, 0, 0, 2, 0, 0,                       // hips translation, linear
+        0, 0, 0, 1, 0, 0, 0.70710678f, 0.70710678f,  // hips rotation, step: none, then a quarter about Z
+        0, 0, 0, 0, 0, 0, 0, 8, 0,              // spine spline key 0: in-tangent, value, out-tangent
+        0, 0, 0, 0, 4, 0, 0, 0, 0,              // key 1
+        1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1,   // hips inverse bind: none
+        1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, -1, 0, 0, 1,  // spine: glTF x - 1
+    };
+}
+
+json RigDocument() {
+    json doc = json::parse(R"json({
+      "asset": {"version": "2.0"},
+      "scenes": [{"nodes": [0]}],
+      "nodes": [{"name": "Armature", "children": [1, 3]}, {"name": "Hips", "children": [2]},
+                {"name": "Spine", "translation": [1, 0, 0]}, {"name": "Body", "skin": 0}],
+      "skins": [{"joints": [1, 2], "inverseBindMatrices": 4}],
+      "animations": [{"name": "Walk",
+        "samplers": [{"input": 0, "output": 1}, {"input": 0, "output": 2, "interpolation": "STEP"},
+                     {"input": 0, "output": 3, "interpolation": "CUBICSPLINE"}],
+        "channels": [{"sampler": 0, "target": {"node": 1, "path": "translation"}},
+                     {"sampler": 1, "target": {"node": 1, "path": "rotation"}},
+                     {"sampler": 2, "target": {"node": 2, "path": "translation"}}]}],
+      "accessors": [
+        {"bufferView": 0, "componentType": 5126, "count": 2, "type": "SCALAR", "min": [0], "max": [1]},
+        {"bufferView": 1, "componentType": 5126, "count": 2, "type": "VEC3"},
+        {"bufferView": 2, "componentType": 5126, "count": 2, "type": "VEC4"},
+        {"bufferView": 3, "componentType": 5126, "count": 6, "type": "VEC3"},
+        {"bufferView": 4, "componentType": 5126, "count": 2, "type": "MAT4"}
+      ],
+      "bufferViews": [{"buffer": 0, "byteOffset": 0, "byteLength": 8}, {"buffer": 0, "byteOffset": 8, "byteLength": 24},
+                      {"buffer": 0, "byteOffset": 32, "byteLength": 32}, {"buffer": 0, "byteOffset": 64, "byteLength": 72},
+                      {"buffer": 0, "byteOffset": 136, "byteLength": 128}],
+      "buffers": [{"uri": "rig.bin", "byteLength": 264}]
+    })json");
+    return doc;
+}
+
 class GltfModels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -85,6 +128,8 @@ protected:
         InstallAssetLoaders(*assets_);
         const auto buffer = TriangleBuffer();
         Write("models/device.bin", std::string(buffer.begin(), buffer.end()));
+        const auto rig = RigBuffer();
+        Write("models/rig.bin", std::string(reinterpret_cast<const char*>(rig.data()), rig.size() * sizeof(float)));
     }
     void TearDown() override { fs::remove_all(content_); }
 
@@ -158,6 +203,54 @@ TEST_F(GltfModels, ASceneInstantiatesAModelAndWiresComponentsOntoPartsByPath) {
     EXPECT_EQ("models/device.gltf#mesh0.0", renderer->meshFile->path);
     EXPECT_EQ(3u, renderer->meshFile->data.positions.size());
     EXPECT_NE(nullptr, lid->gameObject().GetComponent<BoxCollider>());
+}
+
+TEST_F(GltfModels, SkinsAndAnimationsBecomeJointsAndClipsSampledAsComputedByHand) {
+    std::string error;
+    ASSERT_TRUE(Read(RigDocument(), error)) << error;
+    // Through the asset store, as an animator controller names it.
+    const auto clip = assets_->Load<AnimationClip>("models/device.gltf#Walk", error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_FLOAT_EQ(1.0f, clip->length);
+    const auto model = std::dynamic_pointer_cast<Model>(assets_->Load<ModelDocument>("models/device.gltf", error));
+    const ModelSkin& skin = model->skins.at("skin0");
+    EXPECT_EQ((std::vector<std::string>{"Hips", "Spine"}), skin.joints);
+    EXPECT_FLOAT_EQ(1.0f, skin.inverseBindMatrices[1][3][0]);  // glTF's x - 1, mirrored
+
+    const BonePose rest;
+    const AnimationClip::Track* hips = clip->FindTrack("Hips");
+    const AnimationClip::Track* spine = clip->FindTrack("Spine");
+    ASSERT_TRUE(hips && spine);
+    struct Sample {
+        float time;
+        Vector3 hipsPosition;
+        Quaternion hipsRotation;  // w, x, y, z
+        float spineY;
+    };
+    const float h = 0.70710678f;
+    // Linear: halfway is (-1, 0, 0) mirrored; step: the first value until the
+    // second key; spline: 0.5·0 + 0.125·8 + 0.5·4 − 0.125·0 = 3 at s = 0.5,
+    // (3s² − 2s³)·4 + (s³ − 2s² + s)·8 = 0.625 + 1.125 at s = 0.25.
+    const Sample samples[] = {{0.0f, {0, 0, 0}, {1, 0, 0, 0}, 0.0f},
+                              {0.25f, {-0.5f, 0, 0}, {1, 0, 0, 0}, 1.75f},
+                              {0.5f, {-1, 0, 0}, {1, 0, 0, 0}, 3.0f},
+                              {1.0f, {-2, 0, 0}, {h, 0, 0, -h}, 4.0f}};
+    for (const Sample& s : samples) {
+        const BonePose hp = AnimationClip::Sample(*hips, s.time, rest);
+        const BonePose sp = AnimationClip::Sample(*spine, s.time, rest);
+        EXPECT_NEAR(0, glm::length(hp.position - s.hipsPosition), 1e-4f) << s.time;
+        EXPECT_NEAR(1, std::abs(glm::dot(hp.rotation, s.hipsRotation)), 1e-4f) << s.time;
+        EXPECT_NEAR(s.spineY, sp.position.y, 1e-4f) << s.time;
+    }
+
+    json bad = RigDocument();
+    bad["accessors"][3]["count"] = 4;  // a spline needs three values a key
+    EXPECT_FALSE(Read(bad, error));
+    EXPECT_NE(std::string::npos, error.find("animations[0].channels[2]: 2 key times do not match 4 values")) << error;
+    bad = RigDocument();
+    bad["skins"][0]["joints"] = json::array({1, 9});
+    EXPECT_FALSE(Read(bad, error));
+    EXPECT_NE(std::string::npos, error.find("skins[0]: refers to nodes[9], which does not exist")) << error;
 }
 
 TEST_F(GltfModels, TheCommittedPcHasItsNamedPartsAndTexturedMaterials) {

@@ -55,7 +55,8 @@ void InstallAssetLoaders(AssetStore& assets) {
     assets.SetLoader<AudioClip>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         return ReadWavClip(file, error);
     });
-    assets.SetLoader<AnimationClip>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+    assets.SetLoader<AnimationClip>([&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        if (IsModelPart(file)) return LoadModelPart<AnimationClip>(assets, file, "animation", error);
         return ReadAnimationClip(file, error);
     });
     assets.SetLoader<AnimatorController>(

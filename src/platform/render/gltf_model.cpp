@@ -14,6 +14,8 @@
 
 #include "platform/core/registry.h"
 #include "platform/render/bitmap.h"
+#include "platform/render/gltf_accessors.h"
+#include "platform/render/gltf_rig.h"
 #include "platform/render/tiny_gltf_config.h"
 
 namespace engine {
@@ -25,151 +27,12 @@ namespace fs = std::filesystem;
 
 // Limits that turn hostile or runaway files into errors instead of an OOM.
 constexpr std::uintmax_t kMaxFileBytes = 64u << 20;
-constexpr std::size_t kMaxElements = 1u << 22;  // vertices or indices of one primitive
 constexpr std::size_t kMaxNodes = 1u << 16;
 constexpr std::size_t kMaxDepth = 100;
 constexpr int kMaxPictureSide = 4096;
 
-// A fault of the file, with the element it concerns ("accessors[3]: ...").
-class GltfFault : public std::runtime_error {
-public:
-    using std::runtime_error::runtime_error;
-};
 
-[[noreturn]] void Fault(const std::string& element, const std::string& message) {
-    throw GltfFault(element + ": " + message);
-}
-
-std::string Element(const char* list, std::size_t index) { return std::string(list) + "[" + std::to_string(index) + "]"; }
-
-template <class T>
-const T& At(const std::vector<T>& list, int index, const char* listName, const std::string& from) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-        Fault(from, std::string("refers to ") + listName + "[" + std::to_string(index) + "], which does not exist");
-    return list[static_cast<std::size_t>(index)];
-}
-
-Vector3 MirrorX(const Vector3& v) { return {-v.x, v.y, v.z}; }
-
-// ---- accessors ----
-
-std::size_t ComponentBytes(int componentType) {
-    switch (componentType) {
-    case TINYGLTF_COMPONENT_TYPE_BYTE:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return 1;
-    case TINYGLTF_COMPONENT_TYPE_SHORT:
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: return 2;
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT:
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: return 4;
-    default: return 0;
-    }
-}
-
-// The checked bytes of one accessor: element i starts at base + i * stride.
-struct AccessorView {
-    const std::uint8_t* base = nullptr;
-    std::size_t stride = 0;
-    std::size_t count = 0;
-    int componentType = 0;
-    std::size_t width = 0;  // components per element
-    bool normalized = false;
-};
-
-AccessorView View(const tinygltf::Model& gltf, int index, int wantedType, const std::string& from) {
-    const tinygltf::Accessor& a = At(gltf.accessors, index, "accessors", from);
-    const std::string where = Element("accessors", static_cast<std::size_t>(index));
-    if (a.type != wantedType)
-        Fault(where, "has type " + std::to_string(a.type) + ", " + from + " needs type " + std::to_string(wantedType));
-    if (a.sparse.isSparse) Fault(where, "sparse accessors are not supported");
-    const std::size_t componentBytes = ComponentBytes(a.componentType);
-    if (componentBytes == 0) Fault(where, "unknown component type " + std::to_string(a.componentType));
-    const auto width = static_cast<std::size_t>(tinygltf::GetNumComponentsInType(static_cast<std::uint32_t>(a.type)));
-    if (width == 0 || width > 16) Fault(where, "unknown element type " + std::to_string(a.type));
-    if (a.count == 0 || a.count > kMaxElements)
-        Fault(where, "count " + std::to_string(a.count) + " is outside 1.." + std::to_string(kMaxElements));
-
-    const tinygltf::BufferView& bv = At(gltf.bufferViews, a.bufferView, "bufferViews", where);
-    const std::string bvWhere = Element("bufferViews", static_cast<std::size_t>(a.bufferView));
-    const tinygltf::Buffer& buffer = At(gltf.buffers, bv.buffer, "buffers", bvWhere);
-    if (bv.byteOffset > buffer.data.size() || bv.byteLength > buffer.data.size() - bv.byteOffset)
-        Fault(bvWhere, "lies outside its buffer (" + std::to_string(buffer.data.size()) + " bytes)");
-    const std::size_t elementBytes = componentBytes * width;
-    const std::size_t stride = bv.byteStride == 0 ? elementBytes : bv.byteStride;
-    if (stride < elementBytes || stride > 252) Fault(bvWhere, "byte stride " + std::to_string(stride) + " is invalid");
-    // count <= 2^22 and stride < 256: no overflow in the size below.
-    const std::size_t span = stride * (a.count - 1) + elementBytes;
-    if (a.byteOffset > bv.byteLength || span > bv.byteLength - a.byteOffset)
-        Fault(where, std::to_string(a.count) + " elements do not fit in " + bvWhere);
-    return {buffer.data.data() + bv.byteOffset + a.byteOffset, stride, a.count, a.componentType, width, a.normalized};
-}
-
-float ComponentAsFloat(const std::uint8_t* p, int type, bool normalized) {
-    switch (type) {
-    case TINYGLTF_COMPONENT_TYPE_FLOAT: {
-        float f;
-        std::memcpy(&f, p, 4);
-        return f;
-    }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE: return normalized ? *p / 255.0f : *p;
-    case TINYGLTF_COMPONENT_TYPE_BYTE: {
-        const auto v = static_cast<float>(static_cast<std::int8_t>(*p));
-        return normalized ? std::max(v / 127.0f, -1.0f) : v;
-    }
-    case TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT: {
-        std::uint16_t v;
-        std::memcpy(&v, p, 2);
-        return normalized ? v / 65535.0f : v;
-    }
-    case TINYGLTF_COMPONENT_TYPE_SHORT: {
-        std::int16_t v;
-        std::memcpy(&v, p, 2);
-        return normalized ? std::max(v / 32767.0f, -1.0f) : static_cast<float>(v);
-    }
-    default: return 0;
-    }
-}
-
-// The elements of an accessor as floats, `width` a vertex; float data only
-// unless `allowNormalized` (texture coordinates may be normalized integers).
-std::vector<float> ReadFloats(const tinygltf::Model& gltf, int index, int type, const std::string& from,
-                              bool allowNormalized = false) {
-    const AccessorView v = View(gltf, index, type, from);
-    const bool isFloat = v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
-    if (!isFloat && !(allowNormalized && v.normalized))
-        Fault(Element("accessors", static_cast<std::size_t>(index)), from + " needs float components");
-    const std::size_t bytes = ComponentBytes(v.componentType);
-    std::vector<float> out;
-    out.reserve(v.count * v.width);
-    for (std::size_t i = 0; i < v.count; ++i)
-        for (std::size_t c = 0; c < v.width; ++c) {
-            const float f = ComponentAsFloat(v.base + i * v.stride + c * bytes, v.componentType, v.normalized);
-            if (!std::isfinite(f)) Fault(Element("accessors", static_cast<std::size_t>(index)), "holds a value that is not finite");
-            out.push_back(f);
-        }
-    return out;
-}
-
-std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& gltf, int index, std::size_t vertexCount,
-                                       const std::string& from) {
-    const AccessorView v = View(gltf, index, TINYGLTF_TYPE_SCALAR, from);
-    const std::string where = Element("accessors", static_cast<std::size_t>(index));
-    if (v.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE &&
-        v.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT &&
-        v.componentType != TINYGLTF_COMPONENT_TYPE_UNSIGNED_INT)
-        Fault(where, "indices must be unsigned integers");
-    if (v.count % 3 != 0) Fault(where, std::to_string(v.count) + " indices are not whole triangles");
-    std::vector<std::uint32_t> out(v.count);
-    const std::size_t bytes = ComponentBytes(v.componentType);
-    for (std::size_t i = 0; i < v.count; ++i) {
-        std::uint32_t value = 0;
-        std::memcpy(&value, v.base + i * v.stride, bytes);  // little-endian, as glTF
-        if (value >= vertexCount)
-            Fault(where, "index " + std::to_string(value) + " at " + std::to_string(i) + " is beyond the " +
-                             std::to_string(vertexCount) + " vertices");
-        out[i] = value;
-    }
-    return out;
-}
+using namespace gltf;
 
 // ---- meshes ----
 
@@ -218,6 +81,14 @@ std::shared_ptr<Mesh> ReadPrimitive(const tinygltf::Model& gltf, const tinygltf:
     if (const int a = attribute("TANGENT"); a >= 0) {
         mesh->tangents = Group<Vector4, 4>(ReadFloats(gltf, a, TINYGLTF_TYPE_VEC4, where + ".TANGENT"));
         sameCount(mesh->tangents.size(), "TANGENT");
+    }
+    if (const int a = attribute("JOINTS_0"); a >= 0) {
+        const std::vector<std::uint32_t> joints = ReadUnsigned(gltf, a, TINYGLTF_TYPE_VEC4, where + ".JOINTS_0");
+        for (std::size_t i = 0; i + 3 < joints.size(); i += 4)
+            mesh->joints.emplace_back(joints[i], joints[i + 1], joints[i + 2], joints[i + 3]);
+        sameCount(mesh->joints.size(), "JOINTS_0");
+        mesh->weights = Group<Vector4, 4>(ReadFloats(gltf, attribute("WEIGHTS_0"), TINYGLTF_TYPE_VEC4, where + ".WEIGHTS_0", true));
+        sameCount(mesh->weights.size(), "WEIGHTS_0");
     }
     if (p.indices >= 0) {
         m.indices = ReadIndices(gltf, p.indices, n, where + ".indices");
@@ -336,9 +207,7 @@ Pose NodePose(const tinygltf::Node& node, const std::string& where) {
         glPose.rotation = glm::normalize(q);
     }
     if (finite(node.scale, 3, "scale")) glPose.scale = Vector3(node.scale[0], node.scale[1], node.scale[2]);
-    // Mirroring X keeps x of the rotation axis' mirror image: (x, -y, -z, w).
-    const Quaternion& r = glPose.rotation;
-    return {MirrorX(glPose.position), Quaternion(r.w, r.x, -r.y, -r.z), glPose.scale};
+    return {MirrorX(glPose.position), MirrorX(glPose.rotation), glPose.scale};
 }
 
 // Part names go into paths joined by '/'. Blender names must be unique across
@@ -455,6 +324,20 @@ std::vector<int> RootNodes(const tinygltf::Model& gltf) {
     return roots;
 }
 
+// Every joint a skinned vertex names is one of its node's skin.
+void CheckSkinnedMeshes(const tinygltf::Model& gltf, const Model& model) {
+    for (std::size_t n = 0; n < gltf.nodes.size(); ++n) {
+        const tinygltf::Node& node = gltf.nodes[n];
+        if (node.skin < 0 || node.mesh < 0) continue;
+        const std::string where = Element("nodes", n);
+        const ModelSkin& skin = (At(gltf.skins, node.skin, "skins", where), model.skins.at("skin" + std::to_string(node.skin)));
+        for (std::size_t p = 0; p < At(gltf.meshes, node.mesh, "meshes", where).primitives.size(); ++p)
+            for (const glm::uvec4& j : model.meshes.at("mesh" + std::to_string(node.mesh) + "." + std::to_string(p))->joints)
+                if (std::max({j.x, j.y, j.z, j.w}) >= skin.joints.size())
+                    Fault(where, "a vertex names a joint beyond the skin's " + std::to_string(skin.joints.size()));
+    }
+}
+
 void Build(const tinygltf::Model& gltf, Model& model, const std::string& path) {
     if (gltf.nodes.size() > kMaxNodes) Fault("nodes", "more than " + std::to_string(kMaxNodes) + " nodes");
     MaterialReader materials(gltf, path);
@@ -467,6 +350,12 @@ void Build(const tinygltf::Model& gltf, Model& model, const std::string& path) {
             model.triangleCount += mesh->data.indices.size() / 3;
             model.meshes["mesh" + std::to_string(i) + "." + std::to_string(p)] = std::move(mesh);
         }
+
+    std::vector<std::string> partNames;
+    for (std::size_t i = 0; i < gltf.nodes.size(); ++i) partNames.push_back(PartName(gltf.nodes[i].name, "Node", i));
+    ReadGltfSkins(gltf, partNames, model);
+    CheckSkinnedMeshes(gltf, model);
+    ReadGltfAnimations(gltf, partNames, model);
 
     DocumentWriter writer(gltf, model, path);
     const std::vector<int> roots = RootNodes(gltf);
@@ -556,6 +445,7 @@ std::string OneLine(std::string text) {
 std::shared_ptr<Asset> Model::Part(const std::string& fragment) const {
     if (auto it = meshes.find(fragment); it != meshes.end()) return it->second;
     if (auto it = materials.find(fragment); it != materials.end()) return it->second;
+    if (auto it = clips.find(fragment); it != clips.end()) return it->second;
     return nullptr;
 }
 

@@ -4,7 +4,8 @@
 // on every part with a mesh), so a scene instantiates it with {"model": path}
 // and reaches its parts by path ("SidePanel/Screw3") with overrides, exactly
 // as with templates. Its meshes and materials are assets of their own at
-// "models/pc.glb#mesh3.0" (mesh 3, primitive 0) and "models/pc.glb#material2".
+// "models/pc.glb#mesh3.0" (mesh 3, primitive 0) and "models/pc.glb#material2",
+// its animations clips at "models/technician.glb#Walk" (or "#animation0").
 //
 // Axes: glTF is right-handed, the game left-handed; X is mirrored (positions,
 // normals, tangents, rotations) and triangle winding reversed. Texture v is
@@ -19,19 +20,30 @@
 #include <string>
 #include <vector>
 
+#include "platform/animation/animation_clip.h"
 #include "platform/core/model_document.h"
 #include "platform/effects/material.h"
 #include "platform/render/mesh_file.h"
 
 namespace engine {
 
+// Joints by the names of their parts (the animator finds bones by name), and
+// the matrix from the model's space into each joint's at bind time.
+struct ModelSkin {
+    std::vector<std::string> joints;
+    std::vector<Matrix4x4> inverseBindMatrices;
+};
+
 class Model : public ModelDocument {
 public:
     std::map<std::string, std::shared_ptr<Mesh>> meshes;         // key: "mesh3.0"
     std::map<std::string, std::shared_ptr<Material>> materials;  // key: "material2"
+    // Key: "animation0", and the animation's name when it has one ("Walk").
+    std::map<std::string, std::shared_ptr<AnimationClip>> clips;
+    std::map<std::string, ModelSkin> skins;  // key: "skin0"
     std::size_t triangleCount = 0;
 
-    // A mesh or material by the part of an asset path after '#'; nullptr when there is none.
+    // A mesh, material or clip by the part of an asset path after '#'; nullptr when there is none.
     std::shared_ptr<Asset> Part(const std::string& fragment) const;
 };
 
