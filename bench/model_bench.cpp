@@ -7,13 +7,14 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/app/platform_types.h"
+#include "app/register_types.h"
 #include "platform/render/gltf_model.h"
 
 namespace {
 
 void ReadModel(benchmark::State& state, const std::string& name) {
-    engine::RegisterPlatformTypes();
+    static const bool registered = (app::RegisterGameTypes(), true);
+    (void)registered;
     const std::filesystem::path file = std::filesystem::path(GM_CONTENT_DIR) / "models" / (name + ".glb");
     std::size_t triangles = 0;
     for (auto _ : state) {
