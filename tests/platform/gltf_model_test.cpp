@@ -300,7 +300,35 @@ TEST_F(GltfModels, EveryCommittedModelReadsWithTextureCoordinatesAndTangents) {
             EXPECT_EQ(mesh->data.positions.size(), mesh->tangents.size()) << name << " " << key;
         }
     }
-    EXPECT_GE(models, 8u);
+    EXPECT_GE(models, 9u);
+}
+
+TEST_F(GltfModels, TheMannequinFromBlenderHasItsJointsAndWalkClip) {
+    AssetStore content(GM_CONTENT_DIR);
+    InstallAssetLoaders(content);
+    std::string error;
+    const auto walk = content.Load<AnimationClip>("models/mannequin.glb#Walk", error);
+    ASSERT_TRUE(walk) << error;
+    const auto model = std::dynamic_pointer_cast<Model>(content.Load<ModelDocument>("models/mannequin.glb", error));
+    ASSERT_EQ(1u, model->skins.size());
+    EXPECT_EQ((std::vector<std::string>{"Hips", "Spine"}), model->skins.begin()->second.joints);
+    // Blender writes frame f at f / 24 seconds: keys from frame 1 to 25.
+    const float frame = 1.0f / 24;
+    EXPECT_NEAR(25 * frame, walk->length, 1e-4f);
+    const AnimationClip::Track* spine = walk->FindTrack("Spine");
+    const AnimationClip::Track* hips = walk->FindTrack("Hips");
+    ASSERT_TRUE(spine && hips);
+    // At frame 13 the spine is bent its 20 degrees and the hips are 5 cm up.
+    const BonePose rest;
+    const Quaternion bent = AnimationClip::Sample(*spine, 13 * frame, rest).rotation;
+    EXPECT_NEAR(20.0f, glm::degrees(2 * std::acos(std::min(1.0f, std::abs(bent.w)))), 0.1f);
+    const Vector3 rise =
+        AnimationClip::Sample(*hips, 13 * frame, rest).position - AnimationClip::Sample(*hips, frame, rest).position;
+    EXPECT_NEAR(0.05f, glm::length(rise), 1e-4f);
+    // The body is skinned: every vertex follows joints of the skin.
+    bool skinned = false;
+    for (const auto& [key, mesh] : model->meshes) skinned = skinned || mesh->joints.size() == mesh->data.positions.size();
+    EXPECT_TRUE(skinned);
 }
 
 struct Fault {
