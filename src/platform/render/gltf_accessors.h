@@ -17,7 +17,10 @@ class Model;
 
 namespace engine::gltf {
 
-constexpr std::size_t kMaxElements = 1u << 22;  // elements of one accessor
+constexpr std::size_t kMaxElements = 1u << 21;  // elements of one accessor
+// Accessors may share bytes, so a small file can name the same big one many
+// times: the elements read for a whole model are capped too.
+constexpr std::size_t kMaxModelElements = 1u << 23;
 
 class GltfFault : public std::runtime_error {
 public:

@@ -341,6 +341,7 @@ void CheckSkinnedMeshes(const tinygltf::Model& gltf, const Model& model) {
 void Build(const tinygltf::Model& gltf, Model& model, const std::string& path) {
     if (gltf.nodes.size() > kMaxNodes) Fault("nodes", "more than " + std::to_string(kMaxNodes) + " nodes");
     MaterialReader materials(gltf, path);
+    std::size_t elements = 0;
     for (std::size_t i = 0; i < gltf.materials.size(); ++i)
         model.materials["material" + std::to_string(i)] = materials.Read(i);
     for (std::size_t i = 0; i < gltf.meshes.size(); ++i)
@@ -348,6 +349,9 @@ void Build(const tinygltf::Model& gltf, Model& model, const std::string& path) {
             const std::string where = Element("meshes", i) + ".primitives[" + std::to_string(p) + "]";
             auto mesh = ReadPrimitive(gltf, gltf.meshes[i].primitives[p], where);
             model.triangleCount += mesh->data.indices.size() / 3;
+            elements += mesh->data.positions.size() + mesh->data.indices.size();
+            if (elements > kMaxModelElements)
+                Fault(where, "the model's meshes hold more than " + std::to_string(kMaxModelElements) + " vertices and indices");
             model.meshes["mesh" + std::to_string(i) + "." + std::to_string(p)] = std::move(mesh);
         }
 

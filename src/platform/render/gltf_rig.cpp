@@ -87,8 +87,12 @@ std::vector<std::pair<float, Vector4>> LinearKeys(const Channel& ch) {
     return keys;
 }
 
-void AddChannel(AnimationClip::Track& track, const std::string& path, const Channel& ch, const std::string& where) {
-    for (const auto& [t, v] : LinearKeys(ch)) {
+void AddChannel(AnimationClip::Track& track, const std::string& path, const Channel& ch, const std::string& where,
+                std::size_t& keys) {
+    const auto linear = LinearKeys(ch);
+    keys += linear.size();
+    if (keys > kMaxModelElements) Fault(where, "the model's clips hold more than " + std::to_string(kMaxModelElements) + " keys");
+    for (const auto& [t, v] : linear) {
         if (path == "translation") {
             track.position.push_back({t, gltf::MirrorX(Vector3(v.x, v.y, v.z))});
         } else if (path == "rotation") {
@@ -124,6 +128,7 @@ void ReadGltfSkins(const tinygltf::Model& gltf, const std::vector<std::string>& 
 }
 
 void ReadGltfAnimations(const tinygltf::Model& gltf, const std::vector<std::string>& partNames, Model& model) {
+    std::size_t keys = 0;
     for (std::size_t i = 0; i < gltf.animations.size(); ++i) {
         const tinygltf::Animation& a = gltf.animations[i];
         auto clip = std::make_shared<AnimationClip>();
@@ -140,7 +145,7 @@ void ReadGltfAnimations(const tinygltf::Model& gltf, const std::vector<std::stri
             length = std::max(length, read.times.back());
             AnimationClip::Track& track = tracks[ch.target_node];
             track.bone = partNames[static_cast<std::size_t>(ch.target_node)];
-            AddChannel(track, ch.target_path, read, where);
+            AddChannel(track, ch.target_path, read, where, keys);
         }
         for (auto& [node, track] : tracks) clip->tracks.push_back(std::move(track));
         clip->length = length > 0 ? length : 1;
