@@ -10,6 +10,7 @@
 #include "level_runtime/controller_input_manager.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/grounder.h"
+#include "level_runtime/level_reward.h"
 #include "level_runtime/props.h"
 #include "level_runtime/ui_manager.h"
 #include "platform/core/registry.h"
@@ -33,6 +34,7 @@ void RegisterLevelRuntimeTypes() {
     r.Add<CameraFocus>("Orv::CameraFocus");
     r.Add<CameraTargetSetPlayer>("Orv::CameraTargetSetPlayer");
     r.Add<CameraUpdateChanger>("Orv::CameraUpdateChanger");
+    r.Add<LevelReward>("Orv::LevelReward");
 }
 
 }  // namespace Orv

@@ -113,10 +113,13 @@ std::vector<Handle<Collider>> Physics::OverlapSphere(const Vector3& center, floa
     std::vector<Handle<Collider>> found;
     const WorldShape probe = WorldSphere{center, radius};
     const bool withTriggers = HitsTriggers(triggers);
-    for (Collider* c : Engine::Current().world().Live<Collider>())
-        if (layerMask.Contains(c->gameObject().layer()) && (!c->isTrigger || withTriggers) &&
-            ShapesOverlap(probe, c->worldShape()))
-            found.emplace_back(c);
+    BroadPhase& broad = BroadPhase::Of(Engine::Current());
+    broad.Sync();
+    broad.Overlapping(BoundsOf(probe), [&](Collider& c) {
+        if (layerMask.Contains(c.gameObject().layer()) && (!c.isTrigger || withTriggers) &&
+            ShapesOverlap(probe, c.worldShape()))
+            found.emplace_back(&c);
+    });
     return found;
 }
 

@@ -10,7 +10,8 @@ void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh)
         .field("meshFile", &MeshRenderer::meshFile)
         .field("color", &MeshRenderer::color)
-        .field("lit", &MeshRenderer::lit);
+        .field("lit", &MeshRenderer::lit)
+        .field("overUi", &MeshRenderer::overUi);
 }
 
 Light* Light::main() {

@@ -7,6 +7,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/ui/back_key.h"
+#include "platform/ui/button_sound.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -83,6 +85,9 @@ void UiEvents::Process() {
         if (!in.GetMouseButton(0)) Release(position, in.GetMouseButtonUp(0));
     }
     if (in.GetMouseButtonDown(0)) Press(position);
+    // The back key in the same phase: a hook added while this phase runs (the
+    // first back key, enabled by a click) would change the list being run.
+    if (BackKeys* back = engine_->FindService<BackKeys>()) back->Process();
 }
 
 void UiEvents::Press(Vector2 position) {
@@ -127,6 +132,8 @@ void UiEvents::ClickButton(Object& pressed) {
     for (const Transform* t = &pressed.transform(); t; t = t->parent())
         for (Button* b : t->gameObject().GetComponents<Button>())
             if (b->isActiveAndEnabled()) {
+                // Before the click: what it does may end the scene the sound lives in.
+                if (b->IsInteractable()) ButtonSound::PlayFor(t->gameObject());
                 engine_->world().Guarded(*b, "OnClick", [b] { b->Click(); });
                 return;
             }
@@ -143,6 +150,9 @@ void RegisterUiTypes() {
     r.Add<Button>("Button");
     r.Add<Slider>("Slider");
     r.Add<InputField>("InputField");
+    r.Add<BackKey>("BackKey");
+    r.Add<AppQuit>("AppQuit");
+    r.Add<ButtonSound>("ButtonSound");
 }
 
 }  // namespace engine

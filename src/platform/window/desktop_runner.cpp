@@ -107,7 +107,7 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
     int result = 0;
     auto last = Clock::now();
     for (std::int64_t frame = 0;; ++frame) {
-        if (window->ShouldClose() || (frames && frame >= *frames)) break;
+        if (window->ShouldClose() || engine.quitRequested() || (frames && frame >= *frames)) break;
         if (seconds && engine.time().unscaledTime >= *seconds - 1e-9) break;
         const auto frameStart = Clock::now();
         window->PollEvents();

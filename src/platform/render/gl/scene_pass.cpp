@@ -190,12 +190,6 @@ std::vector<EffectVertex> ParticleVertices(const ParticleSystem& system, const T
 
 constexpr Color kNoCameraBackground{0.08f, 0.09f, 0.11f, 1};
 
-struct DrawItem {
-    const MeshRenderer* renderer;
-    Matrix4x4 model;
-    float depth;
-};
-
 }  // namespace
 
 ScenePass::ScenePass(Font& font, TextureCache& textures)
@@ -296,11 +290,13 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const Matrix4x4 view = camera->ViewMatrix();
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(framebufferSize.x / framebufferSize.y) * view;
     std::vector<DrawItem> opaque, blended;
+    overUi_.clear();
+    overUiViewProjection_ = viewProjection;
     for (const MeshRenderer* r : engine.world().LiveInHierarchyOrder<MeshRenderer>()) {
         if (r->color.a <= 0) continue;
         const Matrix4x4 model = r->transform().localToWorldMatrix();
         const float depth = (view * model[3]).z;
-        (r->color.a < 1 ? blended : opaque).push_back({r, model, depth});
+        (r->overUi ? overUi_ : r->color.a < 1 ? blended : opaque).push_back({r, model, depth});
     }
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
@@ -310,45 +306,61 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const float intensity = light ? light->intensity : 1.0f;
     const Color ambient = light ? light->ambient : Color{0.35f, 0.37f, 0.42f, 1};
 
+    // The light and the eye stay set on the program for DrawOverUi too.
     shader_.Use();
     glUniform3f(shader_.Uniform("uLightDirection"), direction.x, direction.y, direction.z);
     glUniform3f(shader_.Uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
     glUniform3f(shader_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
     const Vector3 eye = camera->transform().position();
     glUniform3f(shader_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+    DrawItems(opaque, viewProjection);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    DrawItems(blended, viewProjection);
+    DrawEffects(engine, *camera, viewProjection);
+    DrawWorldTexts(engine, *camera, viewProjection, framebufferSize);
+    glDepthMask(GL_TRUE);
+    glBindVertexArray(0);
+}
+
+void ScenePass::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
     const GLint modelMatrix = shader_.Uniform("uModel");
     const GLint mvp = shader_.Uniform("uModelViewProjection");
     const GLint normalMatrix = shader_.Uniform("uNormalMatrix");
     const GLint color = shader_.Uniform("uColor");
     const GLint lit = shader_.Uniform("uLit");
+    for (const DrawItem& item : items) {
+        const GpuMesh& mesh = MeshFor(*item.renderer);
+        const Matrix4x4 m = viewProjection * item.model;
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
+        glUniformMatrix4fv(modelMatrix, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+        const Color c = item.renderer->color;
+        glUniform4f(color, c.r, c.g, c.b, c.a);
+        glUniform1i(lit, item.renderer->lit ? 1 : 0);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
 
+// Over the widgets: a fresh depth buffer, so the held tool is whole and on top.
+void ScenePass::DrawOverUi() {
+    if (overUi_.empty()) return;
+    shader_.Use();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
-    glDisable(GL_CULL_FACE);
-    const auto drawAll = [&](const std::vector<DrawItem>& items) {
-        for (const DrawItem& item : items) {
-            const GpuMesh& mesh = MeshFor(*item.renderer);
-            const Matrix4x4 m = viewProjection * item.model;
-            const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
-            glUniformMatrix4fv(modelMatrix, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-            const Color c = item.renderer->color;
-            glUniform4f(color, c.r, c.g, c.b, c.a);
-            glUniform1i(lit, item.renderer->lit ? 1 : 0);
-            glBindVertexArray(mesh.vao);
-            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        }
-    };
-    glDisable(GL_BLEND);
-    drawAll(opaque);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDepthMask(GL_FALSE);
-    drawAll(blended);
-    DrawEffects(engine, *camera, viewProjection);
-    DrawWorldTexts(engine, *camera, viewProjection, framebufferSize);
-    glDepthMask(GL_TRUE);
+    DrawItems(overUi_, overUiViewProjection_);
     glBindVertexArray(0);
 }
 
