@@ -1,6 +1,6 @@
 """Writes content/scenes/ModelBench.json: the PC model (content/models/pc.glb)
-on a bench with its side panel to drag out; the four screws and the panel are
-wired onto the model's parts by path, as level scenes do.
+on a bench with its side panel to drag out, wired onto the model's part by
+path as level scenes do, and the other devices and tools beside it.
 
     python3 tools/generate_model_bench.py
 """
@@ -22,6 +22,22 @@ def pc():
     }
 
 
+def props():
+    """The other devices and the tools, laid out on the bench in front of the PC."""
+    # Models face the game's +Z (away from the camera) and stand upright as made.
+    placed = [
+        ("laptop", "Laptop", [0.5, -0.205, 0.0], [0, 155, 0]),
+        ("phone", "Phone", [-0.42, -0.201, -0.22], [0, 15, 0]),
+        ("screwdriver", "Screwdriver", [-0.22, -0.19, -0.3], [0, 70, 90]),
+        ("air_blower", "AirBlower", [0.28, -0.205, -0.2], [0, 0, 0]),
+        ("syringe", "Syringe", [0.05, -0.197, -0.3], [0, 100, 90]),
+        ("pick", "Pick", [-0.08, -0.204, -0.28], [0, 30, 0]),
+        ("multimeter", "Multimeter", [0.62, -0.205, -0.25], [0, 200, 0]),
+    ]
+    return [{"model": "models/%s.glb" % f, "name": n, "transform": {"position": p, "rotation": r}}
+            for f, n, p, r in placed]
+
+
 def scene():
     camera = {"name": "Main Camera", "id": "camera", "tag": "MainCamera",
               "transform": {"position": [0, 0.15, -1.1], "rotation": [8, 0, 0]},
@@ -30,7 +46,7 @@ def scene():
              "components": [{"type": "Light", "fields": {"intensity": 1.1}}]}
     bench = {"name": "Bench", "transform": {"position": [0, -0.235, 0.1], "scale": [1.6, 0.06, 0.9]},
              "components": [{"type": "MeshRenderer", "fields": {"mesh": 0, "color": "#6b4f36"}}]}
-    return {"objects": [camera, light, bench, pc()]}
+    return {"objects": [camera, light, bench, pc()] + props()}
 
 
 if __name__ == "__main__":
