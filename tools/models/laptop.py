@@ -61,8 +61,7 @@ def lid(root, m):
     kit.box("Bezel", (W - 0.002, 0.002, LH - 0.002), (0, -0.001, LH / 2), m["bezel"], pivot, bevel=0.001)
     kit.box("Display", (W - 0.02, 0.001, LH - 0.03), (0, -0.0025, LH / 2 + 0.004), m["screen"], pivot, bevel=0)
     for i, x in enumerate((-0.12, 0.12)):
-        kit.cylinder("Hinge%d" % (i + 1), 0.005, 0.04, (x, 0, 0), m["hinge"], root, axis="X", bevel=0.001) \
-            .location = (x, D / 2 - 0.005, H)
+        kit.cylinder("Hinge%d" % (i + 1), 0.005, 0.04, (x, D / 2 - 0.005, H), m["hinge"], root, axis="X", bevel=0.001)
     return pivot
 
 

@@ -3,6 +3,7 @@ case fans, power supply, motherboard with processor cooler, four memory slots
 with two sticks, and a drive cage with two drives. Front faces -Y in Blender
 (+Z in glTF); the origin is the middle of the case's floor."""
 
+import math
 import os
 import sys
 
@@ -67,7 +68,6 @@ def fan(name, location, parent, m, axis_y=True, size=0.12):
     axis = "Y" if axis_y else "X"
     kit.cylinder("Hub", size * 0.16, depth * 1.05, (0, 0, 0), m["chip"], f, axis=axis, bevel=0.002)
     for k in range(7):
-        import math
         a = k * 2 * math.pi / 7
         r = size * 0.3
         offset = (math.cos(a) * r, 0, math.sin(a) * r) if axis_y else (0, math.cos(a) * r, math.sin(a) * r)
