@@ -12,6 +12,9 @@
 #include "level_runtime/dialogue.h"
 #include "level_runtime/dialogue_manager.h"
 #include "level_runtime/dialogue_trigger.h"
+#include "level_runtime/environment_scene_load_manager.h"
+#include "level_runtime/fade_call.h"
+#include "level_runtime/fading.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/grounder.h"
 #include "level_runtime/humanoid_behavior.h"
@@ -42,6 +45,9 @@ void RegisterLevelRuntimeTypes() {
     r.Add<CameraFocus>("Orv::CameraFocus");
     r.Add<CameraTargetSetPlayer>("Orv::CameraTargetSetPlayer");
     r.Add<CameraUpdateChanger>("Orv::CameraUpdateChanger");
+    r.Add<EnvironmentSceneLoadManager>("Orv::EnvironmentSceneLoadManager");
+    r.Add<Fading>("Orv::Fading");
+    r.Add<FadeCall>("Orv::FadeCall");
     r.Add<LevelReward>("Orv::LevelReward");
     r.Add<HumanoidBehavior>("Orv::HumanoidBehavior");
     r.Add<ActionTrigger>("Orv::ActionTrigger");
