@@ -24,6 +24,14 @@ namespace {
 
 constexpr float kFrame = 1.0f / 64;
 
+// Stands in for the animation-event dispatcher: anything with an "EventTrigger" operation.
+class EventSink : public Component {
+public:
+    std::vector<std::string> heard;
+    void EventTrigger(const std::string& name) { heard.push_back(name); }
+    static void Bind(TypeBuilder<EventSink>& t) { t.op<const std::string&>("EventTrigger", &EventSink::EventTrigger); }
+};
+
 // The fixture's level with a player that can act: a controller with the
 // states "Idle", "None" and "Pick", a right hand bone, a HumanoidBehavior and
 // an action trigger to configure.
@@ -89,6 +97,21 @@ TEST_F(HumanoidTest, ABareActionCrossFadesToItsStateAndStoppingReturnsToNone) {
     Frames(10, kFrame);
     EXPECT_TRUE(PlayerAnimator().GetCurrentAnimatorStateInfo(0).IsName("None"));
     EXPECT_EQ(events, (std::vector<std::string>{"start", "start", "stop"}));
+}
+
+TEST_F(HumanoidTest, ClipEventsGoToTheDispatcherTheLastActionHandedOver) {
+    BuildActingLevel();
+    Registry::Global().Add<EventSink>("Testing::EventSink");
+    human->ActionEvents("Lost");  // no dispatcher yet: nothing
+    auto& sink = gm->gameObject().AddComponent<EventSink>();
+    action->AnimationEvents = &sink;
+    action->SetAction();
+    human->ActionEvents("Grab");
+    EXPECT_EQ(sink.heard, std::vector<std::string>{"Grab"});
+    action->AnimationEvents = nullptr;
+    action->SetAction();
+    human->ActionEvents("Release");
+    EXPECT_EQ(sink.heard, (std::vector<std::string>{"Grab", "Release"})) << "an action without one keeps the last";
 }
 
 TEST_F(HumanoidTest, TheDefaultActionPlaysAtStartAndOnSetDefaultStateOnlyWhenSet) {
