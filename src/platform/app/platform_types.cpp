@@ -20,10 +20,10 @@ void RegisterPlatformTypes() {
     r.Add<AudioSource>("AudioSource");
     RegisterUiTypes();
     RegisterTweenTypes();
+    RegisterEffectTypes();  // before the render types: a MeshRenderer is an EffectRenderer
     RegisterRenderTypes();
     RegisterPhysicsTypes();
     RegisterNavigationTypes();
-    RegisterEffectTypes();
 }
 
 }  // namespace engine

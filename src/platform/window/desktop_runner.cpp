@@ -66,7 +66,9 @@ struct FrameStats {
 
 int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(desktop.window, error);
+    WindowOptions windowOptions = desktop.window;
+    if (desktop.quality && !desktop.quality->multisampling) windowOptions.samples = 0;
+    std::unique_ptr<Window> window = Window::Open(windowOptions, error);
     if (!window) {
         std::cerr << "gearmonger: " << error << "\n";
         return kNoWindow;
@@ -80,6 +82,7 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         try {
             renderer = &gl::Renderer::Install(engine, desktop.font);
             renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
+            if (desktop.quality) renderer->OverrideQuality(*desktop.quality);
         } catch (const std::exception& e) {
             setupError = e.what();
         }

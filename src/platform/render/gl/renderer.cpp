@@ -1,11 +1,14 @@
 #include "platform/render/gl/renderer.h"
 
+#include <optional>
+
 #include "platform/core/errors.h"
 #include "platform/render/font.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/scene_pass.h"
 #include "platform/render/gl/texture.h"
 #include "platform/render/gl/ui_pass.h"
+#include "platform/storage/key_value_store.h"
 
 namespace engine::gl {
 
@@ -17,6 +20,19 @@ struct Renderer::Impl {
     std::unique_ptr<UiPass> ui;
     int width = 0, height = 0;
     std::int64_t frames = 0;
+    std::optional<RenderQuality> overridden;
+    std::optional<RenderQuality> applied;
+
+    void Apply(RenderQuality q) {
+        if (applied == q) return;
+        scene->SetShadows(q.shadows);
+#ifndef __EMSCRIPTEN__
+        // WebGL has no switch: a multisampled canvas stays so.
+        if (q.multisampling) glEnable(GL_MULTISAMPLE);
+        else glDisable(GL_MULTISAMPLE);
+#endif
+        applied = q;
+    }
 };
 
 Renderer::Renderer() = default;
@@ -43,14 +59,26 @@ void Renderer::SetFramebufferSize(int width, int height) {
     impl_->height = height;
 }
 
+void Renderer::OverrideQuality(RenderQuality quality) { impl_->overridden = quality; }
+
+RenderQuality Renderer::quality() const {
+    const Impl& impl = *impl_;
+    return impl.overridden ? *impl.overridden
+                           : RenderQualityFromStore(impl.engine->store().GetInt(kRenderQualityKey, 1));
+}
+
 void Renderer::Draw() {
     Impl& impl = *impl_;
     if (impl.width <= 0 || impl.height <= 0) return;  // minimised
+    impl.Apply(quality());
     const Vector2 size(static_cast<float>(impl.width), static_cast<float>(impl.height));
     glViewport(0, 0, impl.width, impl.height);
     impl.scene->Draw(*impl.engine, size);
     impl.ui->Draw(*impl.engine, size);
-    if (++impl.frames % 600 == 0) impl.textures.Prune();
+    if (++impl.frames % 600 == 0) {
+        impl.textures.Prune();
+        impl.scene->PruneTextures();
+    }
 }
 
 }  // namespace engine::gl
