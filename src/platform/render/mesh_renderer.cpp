@@ -3,6 +3,9 @@
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/touch_highlight.h"
+
+#include <algorithm>
 
 namespace engine {
 
@@ -12,6 +15,8 @@ Color MeshRenderer::BaseColor() const {
     const Color t = m->GetColor(MeshMaterialProperties::kColor);
     return {color.r * t.r, color.g * t.g, color.b * t.b, color.a * t.a};
 }
+
+float MeshRenderer::DrawnHighlight() const { return std::max(highlight, TouchHighlightStrength(touchReasons_)); }
 
 void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) {
     t.base<EffectRenderer>()

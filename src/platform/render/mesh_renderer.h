@@ -3,6 +3,7 @@
 // lit by one directional light (with shadows), sky and ground ambient and a
 // few point lights.
 
+#include <cstdint>
 #include <memory>
 
 #include "platform/core/component.h"
@@ -23,13 +24,22 @@ public:
     // Times the material's "_Color"; alpha below 1 draws blended, after the opaque meshes.
     Color color{1, 1, 1, 1};
     bool lit = true;          // false: the flat colour, no light
-    // 0..1: how strongly the part glows as touchable (the interaction components set it).
+    // 0..1: a glow the scene asks for itself; the touch highlight (touch_highlight.h) adds its own.
     float highlight = 0;
 
     // color × the material's "_Color".
     Color BaseColor() const;
+    // The glow drawn: the stronger of `highlight` and the touch reasons'.
+    float DrawnHighlight() const;
+    void SetTouchReason(std::uint8_t reason, bool on) {
+        touchReasons_ = on ? touchReasons_ | reason : touchReasons_ & static_cast<std::uint8_t>(~reason);
+    }
+    std::uint8_t touchReasons() const { return touchReasons_; }
 
     static void Bind(TypeBuilder<MeshRenderer>& t);
+
+private:
+    std::uint8_t touchReasons_ = 0;
 };
 
 // The material property names the 3D pass reads (all optional).

@@ -70,7 +70,7 @@ LitMeshProgram::LitMeshProgram() : shader_(kLitMeshVertex, kLitMeshFragment) {
            shader_.Uniform("uTiling"),              shader_.Uniform("uColor"),      shader_.Uniform("uHasNormalMap"),
            shader_.Uniform("uNormalScale"),         shader_.Uniform("uMetallic"),   shader_.Uniform("uRoughness"),
            shader_.Uniform("uEmission"),            shader_.Uniform("uLit"),        shader_.Uniform("uHighlight"),
-           shader_.Uniform("uShadows")};
+           shader_.Uniform("uShadows"), shader_.Uniform("uOutlinePixels")};
     shader_.Use();
     glUniform1i(shader_.Uniform("uMainTex"), kMainUnit);
     glUniform1i(shader_.Uniform("uNormalMap"), kNormalUnit);
@@ -78,8 +78,12 @@ LitMeshProgram::LitMeshProgram() : shader_(kLitMeshVertex, kLitMeshFragment) {
     glUniform1i(shader_.Uniform("uShadowMap"), kShadowUnit);
 }
 
-void LitMeshProgram::Begin(const FrameLighting& l, Vector3 eye, const ShadowPass* shadow, float seconds) {
+void LitMeshProgram::Begin(const FrameLighting& l, Vector3 eye, const ShadowPass* shadow, float seconds,
+                           Vector2 viewport) {
     shader_.Use();
+    glUniform2f(shader_.Uniform("uViewport"), viewport.x, viewport.y);
+    // Wide enough to see on a phone: 6 pixels at 720 lines, in proportion on other screens.
+    outlinePixels_ = std::max(3.0f, 6.0f * viewport.y / 720.0f);
     glUniform3fv(shader_.Uniform("uLightDirection"), 1, glm::value_ptr(l.direction));
     glUniform3fv(shader_.Uniform("uLightColor"), 1, glm::value_ptr(l.sun));
     glUniform3fv(shader_.Uniform("uSky"), 1, glm::value_ptr(l.sky));
@@ -139,8 +143,19 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
     glUniform3f(at_.emission, e.r, e.g, e.b);
     glUniform1i(at_.lit, r.lit ? 1 : 0);
     glUniform1i(at_.shadows, shadows_ && r.receiveShadows ? 1 : 0);
-    glUniform1f(at_.highlight, std::clamp(r.highlight, 0.0f, 1.0f));
+    const float highlight = std::clamp(r.DrawnHighlight(), 0.0f, 1.0f);
+    glUniform1f(at_.highlight, highlight);
     glBindVertexArray(vao);
+    if (highlight > 0 && c.a >= 1) {
+        // The hull leaves no depth behind: the part drawn next covers all of it but the rim.
+        GLboolean depthWrites = GL_TRUE;
+        glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
+        glDepthMask(GL_FALSE);
+        glUniform1f(at_.outline, outlinePixels_ * (0.5f + 0.5f * highlight));
+        glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+        glUniform1f(at_.outline, 0);
+        glDepthMask(depthWrites);
+    }
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
 }
 

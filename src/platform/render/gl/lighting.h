@@ -37,7 +37,7 @@ struct FrameLighting {
 FrameLighting GatherLighting(Engine& engine, Vector3 eye);
 
 // The colour the touchable-part glow blends towards (sRGB).
-inline constexpr Color kHighlightColor{1.0f, 0.78f, 0.25f, 1.0f};
+inline constexpr Color kHighlightColor{0.45f, 0.9f, 1.0f, 1.0f};
 
 class LitMeshProgram {
 public:
@@ -46,8 +46,10 @@ public:
     LitMeshProgram& operator=(const LitMeshProgram&) = delete;
 
     // Sets the frame's light, eye and shadow map (null: no shadows) on the program and makes it current.
-    void Begin(const FrameLighting& lighting, Vector3 eye, const ShadowPass* shadow, float seconds);
-    // One mesh: its vertex array holds positions, normals and texture coordinates.
+    void Begin(const FrameLighting& lighting, Vector3 eye, const ShadowPass* shadow, float seconds, Vector2 viewport);
+    // One mesh: its vertex array holds positions, normals and texture coordinates. An opaque
+    // highlighted one gets its outline first: draw those after the rest so the outline lies over
+    // what is behind the part.
     void Draw(const MeshRenderer& renderer, const Matrix4x4& model, const Matrix4x4& viewProjection, GLuint vao,
               GLsizei indexCount);
     void Prune() { textures_.Prune(); }
@@ -57,8 +59,9 @@ private:
     MaterialTextures textures_;
     struct Locations {
         GLint mvp, model, normalMatrix, tiling, color, hasNormalMap, normalScale, metallic, roughness, emission, lit,
-            highlight, shadows;
+            highlight, shadows, outline;
     } at_{};
+    float outlinePixels_ = 3;
     bool shadows_ = false;
 };
 

@@ -17,6 +17,8 @@ uniform mat4 uModel;
 uniform mat3 uNormalMatrix;
 uniform mat4 uLightViewProjection;
 uniform vec2 uTiling;
+uniform float uOutlinePixels;  // above 0: the outline hull, pushed out from the centre on screen
+uniform vec2 uViewport;
 out vec3 vNormal;
 out vec3 vWorld;
 out vec2 vUv;
@@ -27,7 +29,14 @@ void main() {
     vWorld = world.xyz;
     vUv = aUv * uTiling;
     vShadow = uLightViewProjection * world;
-    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
+    vec4 clip = uModelViewProjection * vec4(aPosition, 1.0);
+    if (uOutlinePixels > 0.0) {
+        vec4 center = uModelViewProjection * vec4(0.0, 0.0, 0.0, 1.0);
+        vec2 away = clip.xy / clip.w - center.xy / max(center.w, 1e-4);
+        away = length(away) > 1e-6 ? normalize(away * uViewport) : vec2(0.0);
+        clip.xy += away * uOutlinePixels * 2.0 / uViewport * clip.w;
+    }
+    gl_Position = clip;
 }
 )";
 
@@ -66,6 +75,7 @@ uniform int uLit;
 uniform float uHighlight;
 uniform vec3 uHighlightColor;
 uniform float uTime;
+uniform float uOutlinePixels;
 out vec4 outColor;
 
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
@@ -118,6 +128,11 @@ vec3 Shade(vec3 albedo, vec3 n, vec3 v, vec3 l, vec3 radiance) {
 }
 
 void main() {
+    if (uOutlinePixels > 0.0) {
+        float pulse = 0.8 + 0.2 * sin(uTime * 5.0);
+        outColor = vec4(uHighlightColor * pulse, 1.0);
+        return;
+    }
     vec4 texel = texture(uMainTex, vUv);
     vec4 base = vec4(ToLinear(uColor.rgb) * texel.rgb, uColor.a * texel.a);
     vec3 emission = ToLinear(uEmission) * texture(uEmissionMap, vUv).rgb;
@@ -146,7 +161,7 @@ void main() {
         // A rim that breathes: bright at the outline, a soft wash over the face.
         float rim = pow(1.0 - max(dot(n, v), 0.0), 2.0);
         float pulse = 0.75 + 0.25 * sin(uTime * 5.0);
-        color = mix(color, ToLinear(uHighlightColor), clamp(uHighlight * pulse * (0.22 + 0.78 * rim), 0.0, 1.0));
+        color = mix(color, ToLinear(uHighlightColor), clamp(uHighlight * pulse * (0.1 + 0.6 * rim), 0.0, 1.0));
     }
     outColor = vec4(ToDisplay(color), base.a);
 }

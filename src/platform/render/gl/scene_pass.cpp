@@ -288,12 +288,15 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
         },
         true);
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
+    // Outlined parts last, so their outline lies over what is behind them.
+    std::stable_partition(opaque.begin(), opaque.end(), [](const DrawItem& i) { return i.renderer->DrawnHighlight() <= 0; });
 
     const Vector3 eye = camera->transform().position();
     const FrameLighting lighting = GatherLighting(engine, eye);
     const bool shadows = shadow_ && lighting.castsShadows;
     if (shadows) shadow_->Render(casters, *camera, framebufferSize.x / framebufferSize.y, lighting.direction);
-    lit_.Begin(lighting, eye, shadows ? shadow_.get() : nullptr, static_cast<float>(engine.time().unscaledTime));
+    lit_.Begin(lighting, eye, shadows ? shadow_.get() : nullptr, static_cast<float>(engine.time().unscaledTime),
+               framebufferSize);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
