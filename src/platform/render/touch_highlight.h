@@ -2,7 +2,7 @@
 // The glow that shows a part can be touched. Interaction components and the
 // tutorial pointer switch it on the part's object for a reason of their own;
 // the part glows while any reason holds: fully while a hint points at it,
-// half as much while the pointer rests on it or holds it.
+// about half as much while the pointer rests on it.
 
 #include <cstdint>
 
@@ -10,7 +10,7 @@ namespace engine {
 
 class Object;
 
-enum class HighlightReason : std::uint8_t { Hint = 1, Hover = 2, Held = 4 };
+enum class HighlightReason : std::uint8_t { Hint = 1, Hover = 2 };
 
 // Marks or clears the mesh renderers of `part` and of everything below it.
 void SetTouchHighlight(Object& part, HighlightReason reason, bool on);
