@@ -1,31 +1,39 @@
 #!/usr/bin/env bash
-# Frames per second, frame time and peak memory of the gameplay scene drawn in
-# the game's window, under a virtual display with software GL (Xvfb + Mesa).
-#   bench/render_bench.sh [SECONDS]     (default 10; builds the release preset first)
-# Two runs: at the frame cap (what a player gets) and uncapped (what a frame costs).
+# Frames per second, frame time and peak memory of scenes drawn in the game's
+# window, under a virtual display with software GL (Xvfb + Mesa).
+#   bench/render_bench.sh [SECONDS] [SCENE...]   (default 10 s; MainMenu, Sandbox and Gameplay;
+#                                                  builds the release preset first)
+# Per scene three runs: at the frame cap (what a player gets), uncapped (what a
+# frame costs), and uncapped at --quality low (shadows and multisampling off).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
+shift || true
+scenes=("$@")
+[ ${#scenes[@]} -gt 0 ] || scenes=(MainMenu Sandbox Gameplay)
 cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
+cmake --build --preset release -j 4 >/dev/null
 game=build/release/src/app/gearmonger
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 
-run() {  # NAME EXTRA-OPTIONS...
-  local name="$1"; shift
-  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data-$name" --scene Gameplay \
-    --seconds "$seconds" --window-size 1280x720 --stats "$work/$name.json" "$@" >/dev/null 2>&1
-  python3 - "$name" "$work/$name.json" "$seconds" <<'PY'
+run() {  # SCENE NAME EXTRA-OPTIONS...
+  local scene="$1" name="$2"; shift 2
+  xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data-$scene-$name" --scene "$scene" \
+    --seconds "$seconds" --window-size 1280x720 --stats "$work/$scene-$name.json" "$@" >/dev/null 2>&1
+  python3 - "$scene" "$name" "$work/$scene-$name.json" "$seconds" <<'PY'
 import json, sys
-name, path, seconds = sys.argv[1], sys.argv[2], float(sys.argv[3])
+scene, name, path, seconds = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
 s = json.load(open(path))
-print(f"{name:9} {s['frames'] / seconds:8.1f} fps  frame {s['mean_frame_ms']:6.2f} ms mean "
-      f"{s['median_frame_ms']:6.2f} median {s['p95_frame_ms']:6.2f} p95 {s['max_frame_ms']:7.2f} max  "
-      f"peak RSS {s['peak_rss_kib'] / 1024:6.1f} MiB")
+print(f"{scene:10} {name:13} {s['frames'] / seconds:7.1f} fps  frame {s['mean_frame_ms']:6.2f} ms mean "
+      f"{s['median_frame_ms']:6.2f} median {s['p95_frame_ms']:6.2f} p95 {s['p99_frame_ms']:6.2f} p99 "
+      f"{s['max_frame_ms']:7.2f} max  peak RSS {s['peak_rss_kib'] / 1024:6.1f} MiB")
 PY
 }
 
-echo "gameplay scene, 1280x720 window, ${seconds} s each (frame: game + drawing + swap, without the wait)"
-run capped
-run uncapped --no-frame-cap
+echo "1280x720 window, ${seconds} s each (frame: game + drawing + swap, without the wait)"
+for scene in "${scenes[@]}"; do
+  run "$scene" capped
+  run "$scene" uncapped --no-frame-cap
+  run "$scene" uncapped-low --no-frame-cap --quality low
+done

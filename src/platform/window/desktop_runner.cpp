@@ -57,6 +57,7 @@ struct FrameStats {
                 {"mean_frame_ms", mean * 1000},
                 {"median_frame_ms", at(0.5) * 1000},
                 {"p95_frame_ms", at(0.95) * 1000},
+                {"p99_frame_ms", at(0.99) * 1000},
                 {"max_frame_ms", at(1.0) * 1000},
                 {"peak_rss_kib", PeakResidentKiB()}};
     }
