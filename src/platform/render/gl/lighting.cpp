@@ -70,7 +70,7 @@ LitMeshProgram::LitMeshProgram() : shader_(kLitMeshVertex, kLitMeshFragment) {
            shader_.Uniform("uTiling"),              shader_.Uniform("uColor"),      shader_.Uniform("uHasNormalMap"),
            shader_.Uniform("uNormalScale"),         shader_.Uniform("uMetallic"),   shader_.Uniform("uRoughness"),
            shader_.Uniform("uEmission"),            shader_.Uniform("uLit"),        shader_.Uniform("uHighlight"),
-           shader_.Uniform("uShadows"), shader_.Uniform("uOutlinePixels")};
+           shader_.Uniform("uShadows"), shader_.Uniform("uOutlinePixels"), shader_.Uniform("uHasEmissionMap")};
     shader_.Use();
     glUniform1i(shader_.Uniform("uMainTex"), kMainUnit);
     glUniform1i(shader_.Uniform("uNormalMap"), kNormalUnit);
@@ -90,7 +90,7 @@ void LitMeshProgram::Begin(const FrameLighting& l, Vector3 eye, const ShadowPass
     glUniform3fv(shader_.Uniform("uGround"), 1, glm::value_ptr(l.ground));
     glUniform3f(shader_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
     glUniform1f(shader_.Uniform("uTime"), seconds);
-    glUniform3f(shader_.Uniform("uHighlightColor"), kHighlightColor.r, kHighlightColor.g, kHighlightColor.b);
+    glUniform3fv(shader_.Uniform("uHighlightColor"), 1, glm::value_ptr(Linear(kHighlightColor)));
     const bool shadows = shadow && l.castsShadows;
     shadows_ = shadows;
     glUniform1f(shader_.Uniform("uShadowStrength"), l.shadowStrength);
@@ -119,12 +119,13 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
         return id ? id : fallback;
     };
     const GLuint normalMap = texture(P::kNormalMap, MaterialTextures::Kind::Data, 0);
+    const GLuint emissionMap = texture(P::kEmissionMap, MaterialTextures::Kind::Color, 0);
     glActiveTexture(GL_TEXTURE0 + kMainUnit);
     glBindTexture(GL_TEXTURE_2D, texture(P::kMainTex, MaterialTextures::Kind::Color, textures_.White()));
     glActiveTexture(GL_TEXTURE0 + kNormalUnit);
     glBindTexture(GL_TEXTURE_2D, normalMap ? normalMap : textures_.FlatNormal());
     glActiveTexture(GL_TEXTURE0 + kEmissionUnit);
-    glBindTexture(GL_TEXTURE_2D, texture(P::kEmissionMap, MaterialTextures::Kind::Color, textures_.White()));
+    glBindTexture(GL_TEXTURE_2D, emissionMap ? emissionMap : textures_.White());
     glActiveTexture(GL_TEXTURE0);
 
     const Matrix4x4 mvp = viewProjection * model;
@@ -134,13 +135,15 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
     glUniformMatrix3fv(at_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
     glUniform2f(at_.tiling, FloatOr(m, P::kTileX, 1), FloatOr(m, P::kTileY, 1));
     const Color c = r.BaseColor();
-    glUniform4f(at_.color, c.r, c.g, c.b, c.a);
+    const Vector3 linear = Linear(c);
+    glUniform4f(at_.color, linear.x, linear.y, linear.z, c.a);
+    glUniform1i(at_.hasEmissionMap, emissionMap ? 1 : 0);
     glUniform1i(at_.hasNormalMap, normalMap ? 1 : 0);
     glUniform1f(at_.normalScale, FloatOr(m, P::kNormalScale, 1));
     glUniform1f(at_.metallic, std::clamp(FloatOr(m, P::kMetallic, 0), 0.0f, 1.0f));
     glUniform1f(at_.roughness, std::clamp(FloatOr(m, P::kRoughness, 0.6f), 0.0f, 1.0f));
     const Color e = m && m->HasProperty(P::kEmission) ? m->GetColor(P::kEmission) : Color{0, 0, 0, 1};
-    glUniform3f(at_.emission, e.r, e.g, e.b);
+    glUniform3fv(at_.emission, 1, glm::value_ptr(Linear(e)));
     glUniform1i(at_.lit, r.lit ? 1 : 0);
     glUniform1i(at_.shadows, shadows_ && r.receiveShadows ? 1 : 0);
     const float highlight = std::clamp(r.DrawnHighlight(), 0.0f, 1.0f);

@@ -59,7 +59,7 @@ private:
     MaterialTextures textures_;
     struct Locations {
         GLint mvp, model, normalMatrix, tiling, color, hasNormalMap, normalScale, metallic, roughness, emission, lit,
-            highlight, shadows, outline;
+            highlight, shadows, outline, hasEmissionMap;
     } at_{};
     float outlinePixels_ = 3;
     bool shadows_ = false;

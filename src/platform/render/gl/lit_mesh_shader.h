@@ -2,7 +2,8 @@
 // The program that draws meshes: base colour and texture, a simple metal and
 // roughness model, normal maps, the sun with its filtered shadow, sky and
 // ground ambient, point lights, a touchable-part glow, then a tone curve and
-// gamma. Colours arrive in sRGB and are lit in linear light.
+// gamma. Colours arrive in linear light (the program converts them), pictures
+// as sRGB textures the sampler decodes.
 
 namespace engine::gl {
 
@@ -57,6 +58,7 @@ uniform sampler2D uNormalMap;
 uniform sampler2D uEmissionMap;
 uniform sampler2DShadow uShadowMap;
 uniform int uHasNormalMap;
+uniform int uHasEmissionMap;
 uniform float uNormalScale;
 uniform float uMetallic;
 uniform float uRoughness;
@@ -78,7 +80,6 @@ uniform float uTime;
 uniform float uOutlinePixels;
 out vec4 outColor;
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 vec3 ToDisplay(vec3 c) { return pow(max(c, vec3(0.0)), vec3(1.0 / 2.2)); }
 // A filmic shoulder (fitted ACES): bright light rolls off instead of clipping.
 vec3 ToneCurve(vec3 x) { return clamp((x * (2.51 * x + 0.03)) / (x * (2.43 * x + 0.59) + 0.14), 0.0, 1.0); }
@@ -134,8 +135,8 @@ void main() {
         return;
     }
     vec4 texel = texture(uMainTex, vUv);
-    vec4 base = vec4(ToLinear(uColor.rgb) * texel.rgb, uColor.a * texel.a);
-    vec3 emission = ToLinear(uEmission) * texture(uEmissionMap, vUv).rgb;
+    vec4 base = vec4(uColor.rgb * texel.rgb, uColor.a * texel.a);
+    vec3 emission = uHasEmissionMap == 1 ? uEmission * texture(uEmissionMap, vUv).rgb : uEmission;
     vec3 v = normalize(uCameraPosition - vWorld);
     vec3 n = normalize(vNormal);
     if (dot(n, v) < 0.0) n = -n;
@@ -161,7 +162,7 @@ void main() {
         // A rim that breathes: bright at the outline, a soft wash over the face.
         float rim = pow(1.0 - max(dot(n, v), 0.0), 2.0);
         float pulse = 0.75 + 0.25 * sin(uTime * 5.0);
-        color = mix(color, ToLinear(uHighlightColor), clamp(uHighlight * pulse * (0.1 + 0.6 * rim), 0.0, 1.0));
+        color = mix(color, uHighlightColor, clamp(uHighlight * pulse * (0.1 + 0.6 * rim), 0.0, 1.0));
     }
     outColor = vec4(ToDisplay(color), base.a);
 }

@@ -21,6 +21,7 @@ struct Renderer::Impl {
     int width = 0, height = 0;
     std::int64_t frames = 0;
     std::optional<RenderQuality> overridden;
+    bool softwareGl = false;  // a CPU rasteriser: high quality does not fit the frame there
     std::optional<RenderQuality> applied;
 
     void Apply(RenderQuality q) {
@@ -49,6 +50,8 @@ Renderer& Renderer::Install(Engine& engine, const std::filesystem::path& fontFil
     impl.font = std::move(font);
     impl.scene = std::make_unique<ScenePass>(*impl.font, impl.textures);
     impl.ui = std::make_unique<UiPass>(*impl.font, impl.textures);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl.softwareGl = name && IsSoftwareRenderer(name);
     Renderer& ref = engine.AddService(std::move(renderer));
     engine.AddPhaseHook(FramePhase::Render, [&ref] { ref.Draw(); });
     return ref;
@@ -63,8 +66,8 @@ void Renderer::OverrideQuality(RenderQuality quality) { impl_->overridden = qual
 
 RenderQuality Renderer::quality() const {
     const Impl& impl = *impl_;
-    return impl.overridden ? *impl.overridden
-                           : RenderQualityFromStore(impl.engine->store().GetInt(kRenderQualityKey, 1));
+    if (impl.overridden) return *impl.overridden;
+    return RenderQualityFromStore(impl.engine->store().GetInt(kRenderQualityKey, kAutoRenderQuality), impl.softwareGl);
 }
 
 void Renderer::Draw() {

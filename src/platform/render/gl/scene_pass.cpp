@@ -288,8 +288,12 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
         },
         true);
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-    // Outlined parts last, so their outline lies over what is behind them.
-    std::stable_partition(opaque.begin(), opaque.end(), [](const DrawItem& i) { return i.renderer->DrawnHighlight() <= 0; });
+    // Nearest first, so hidden surfaces fail the depth test before they are shaded; outlined parts
+    // last, so their outline lies over what is behind them.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool aOutlined = a.renderer->DrawnHighlight() > 0, bOutlined = b.renderer->DrawnHighlight() > 0;
+        return aOutlined != bOutlined ? bOutlined : a.depth < b.depth;
+    });
 
     const Vector3 eye = camera->transform().position();
     const FrameLighting lighting = GatherLighting(engine, eye);
