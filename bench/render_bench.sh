@@ -1,16 +1,20 @@
 #!/usr/bin/env bash
 # Frames per second, frame time and peak memory of scenes drawn in the game's
 # window, under a virtual display with software GL (Xvfb + Mesa).
-#   bench/render_bench.sh [SECONDS] [SCENE...]   (default 10 s; MainMenu, Sandbox and Gameplay;
-#                                                  builds the release preset first)
-# Per scene three runs: at the frame cap (what a player gets), uncapped (what a
-# frame costs), and uncapped at --quality low (shadows and multisampling off).
+#   bench/render_bench.sh [SECONDS [SCENES [SCRIPT]]]
+#     SECONDS  each run's length (default 10)
+#     SCENES   comma-separated (default MainMenu,Sandbox,Gameplay)
+#     SCRIPT   an input script that keeps the scene busy, e.g. the technician walking:
+#              bench/render_bench.sh 10 WalkSandbox bench/walk_sandbox_walk.txt
+# Builds the release preset first. Per scene three runs: at the frame cap (what
+# a player gets), uncapped (what a frame costs), and uncapped at --quality high
+# (shadows and multisampling, which a software rasteriser does not get by default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
-shift || true
-scenes=("$@")
-[ ${#scenes[@]} -gt 0 ] || scenes=(MainMenu Sandbox Gameplay)
+IFS=, read -r -a scenes <<< "${2:-MainMenu,Sandbox,Gameplay}"
+script=()
+if [ -n "${3:-}" ]; then script=(--script "$(realpath "$3")"); fi
 cmake --preset release >/dev/null
 cmake --build --preset release -j 4 >/dev/null
 game=build/release/src/app/gearmonger
@@ -20,12 +24,12 @@ trap 'rm -rf "$work"' EXIT
 run() {  # SCENE NAME EXTRA-OPTIONS...
   local scene="$1" name="$2"; shift 2
   xvfb-run -a -s "-screen 0 1280x720x24" "$game" --data-dir "$work/data-$scene-$name" --scene "$scene" \
-    --seconds "$seconds" --window-size 1280x720 --stats "$work/$scene-$name.json" "$@" >/dev/null 2>&1
+    --seconds "$seconds" --window-size 1280x720 --stats "$work/$scene-$name.json" "${script[@]}" "$@" >/dev/null 2>&1
   python3 - "$scene" "$name" "$work/$scene-$name.json" "$seconds" <<'PY'
 import json, sys
 scene, name, path, seconds = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.argv[4])
 s = json.load(open(path))
-print(f"{scene:10} {name:13} {s['frames'] / seconds:7.1f} fps  frame {s['mean_frame_ms']:6.2f} ms mean "
+print(f"{scene:10} {name:14} {s['frames'] / seconds:7.1f} fps  frame {s['mean_frame_ms']:6.2f} ms mean "
       f"{s['median_frame_ms']:6.2f} median {s['p95_frame_ms']:6.2f} p95 {s['p99_frame_ms']:6.2f} p99 "
       f"{s['max_frame_ms']:7.2f} max  peak RSS {s['peak_rss_kib'] / 1024:6.1f} MiB")
 PY
@@ -35,5 +39,5 @@ echo "1280x720 window, ${seconds} s each (frame: game + drawing + swap, without 
 for scene in "${scenes[@]}"; do
   run "$scene" capped
   run "$scene" uncapped --no-frame-cap
-  run "$scene" uncapped-low --no-frame-cap --quality low
+  run "$scene" uncapped-high --no-frame-cap --quality high
 done

@@ -103,6 +103,8 @@ int main(int argc, char** argv) {
     app.add_option("--script", script, "Input script (docs/headless.md)");
     auto* seedOpt = app.add_option("--seed", seed, "Seed of the random source (0 to 2^64 - 1)");
     app.add_option("--dump", dump, "Write the end state as JSON to this file");
+    std::vector<std::string> adOptions;
+    app.add_option("--ad", adOptions, "Stand-in ad network answer, NETWORK[.FORMAT]=OUTCOME (docs/ads.md; repeatable)");
 
     std::string windowSize = "1280x720";
     bool fullscreen = false, noFrameCap = false;
@@ -146,6 +148,7 @@ int main(int argc, char** argv) {
     }
     if (app.get_option("--script")->count() > 0) options.script = script;
     if (!dump.empty()) options.dump = dump;
+    options.adOptions = adOptions;
     if (const std::string problem = engine::CheckRunnerOptions(options); !problem.empty())
         return Usage(app, problem);
     for (const auto& s : setInts) {

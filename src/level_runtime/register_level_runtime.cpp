@@ -2,11 +2,19 @@
 
 #include "level_runtime/activity.h"
 #include "level_runtime/activity_manager.h"
+#include "level_runtime/camera_focus.h"
+#include "level_runtime/camera_manager.h"
+#include "level_runtime/camera_target_set_player.h"
+#include "level_runtime/camera_update_changer.h"
+#include "level_runtime/character_controller.h"
 #include "level_runtime/controller_input_manager.h"
 #include "level_runtime/game_manager.h"
+#include "level_runtime/grounder.h"
+#include "level_runtime/level_reward.h"
 #include "level_runtime/props.h"
 #include "level_runtime/ui_manager.h"
 #include "platform/core/registry.h"
+#include "platform/core/settings_asset.h"
 
 namespace Orv {
 
@@ -14,11 +22,19 @@ void RegisterLevelRuntimeTypes() {
     engine::Registry& r = engine::Registry::Global();
     r.Add<GameManager>("Orv::GameManager");
     r.Add<ControllerInputManager>("Orv::ControllerInputManager");
+    r.Add<CharacterController>("Orv::CharacterController");
+    r.Add<Grounder>("Orv::Grounder");
+    engine::RegisterSettingsAsset<Grounder>();
     r.Add<Props>("Orv::Props");
     r.Add<Activity>("Orv::Activity");
     r.Add<ActivityData>("Orv::ActivityData");
     r.Add<ActivityManager>("Orv::ActivityManager");
     r.Add<UIManager>("Orv::UIManager");
+    r.Add<CameraManager>("Orv::CameraManager");
+    r.Add<CameraFocus>("Orv::CameraFocus");
+    r.Add<CameraTargetSetPlayer>("Orv::CameraTargetSetPlayer");
+    r.Add<CameraUpdateChanger>("Orv::CameraUpdateChanger");
+    r.Add<LevelReward>("Orv::LevelReward");
 }
 
 }  // namespace Orv

@@ -39,8 +39,11 @@ at 38   tap @Canvas/Laptop
 )";
 
 // The same data folder again: no login, no language screen, straight to play.
+// The secondary ads are on since the first run, so the menu asks for a rating
+// two seconds in; the dialog stays over the next screen until answered.
 constexpr const char* kSecondRun = R"(
 at 9    tap @Canvas/Menu/Play
+at 12.5 tap @"Ad Overlay/Dialog/Panel/Later"
 at 13   tap @Canvas/Laptop
 )";
 
@@ -85,6 +88,8 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
     EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Card"));
     EXPECT_EQ(level["texts"]["Modes/Laptop/Level 1/Card/Title"], "Laptop - Level 1");
     EXPECT_TRUE(Shows(level, "BGM(Clone)")) << "the music object is kept across loads";
+    EXPECT_FALSE(level["sounds"]["BGM(Clone)"]["playing"]) << "the menus' music waits in a level";
+    EXPECT_TRUE(level["sounds"]["Music"]["playing"]) << "the level plays its own";
 
     const json end = Play("player", kFreshInstall);
     EXPECT_EQ(end["scenes"], json::array({"LevelSelection"}));

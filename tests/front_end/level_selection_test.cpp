@@ -246,7 +246,12 @@ TEST_F(LevelSelectionTest, InstanceIsFoundAmongTheLoadedScenesAndRateUsAsksForTh
     EXPECT_EQ(LevelSelectionMerge_::Instance().get(), screen);
     Frames(1);
     screen->RateUs();
-    EXPECT_EQ(Requests().back(), "ads Show_Rating");
+    const auto requests = Requests();
+    ASSERT_GE(requests.size(), 3u);
+    EXPECT_EQ(std::vector<std::string>(requests.end() - 3, requests.end()),
+              (std::vector<std::string>{"ads Show_Rating",
+                                        "browser OpenURL https://play.google.com/store/apps/details?id=com.brightvale.gearmonger",
+                                        "analytics LogScreen RU"}));
     EXPECT_TRUE(Logged("Rate Us"));
 }
 

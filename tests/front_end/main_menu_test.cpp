@@ -183,16 +183,19 @@ TEST_F(MainMenuTest, StorePagesPrivacyPageAndPlay) {
     menu->RateUs();
     menu->MoreGames();
     menu->Privacy_policy();
-    EXPECT_EQ(Requests(), (std::vector<std::string>{"analytics LogScreen In Main Menu", "ads Show_Rating",
-                                                    "ads More_Games",
-                                                    "browser OpenURL https://gearmonger.example/privacy"}));
+    EXPECT_EQ(Requests(), (std::vector<std::string>{
+                              "analytics LogScreen In Main Menu", "ads Show_Rating",
+                              "browser OpenURL https://play.google.com/store/apps/details?id=com.brightvale.gearmonger",
+                              "analytics LogScreen RU", "ads More_Games",
+                              "browser OpenURL https://play.google.com/store/apps/developer?id=Brightvale",
+                              "browser OpenURL https://gearmonger.example/privacy"}));
     EXPECT_TRUE(Logged("Rate us"));
     EXPECT_TRUE(Logged(" More Games"));
     EXPECT_TRUE(Logged("Privacy Policy"));
 
     menu->privacyPolicyURL = "file:///etc/passwd";
     menu->Privacy_policy();
-    EXPECT_EQ(Requests().size(), 4u) << "only web and store addresses are opened";
+    EXPECT_EQ(Requests().size(), 7u) << "only web and store addresses are opened";
     EXPECT_TRUE(ErrorMentions("refused to open 'file:///etc/passwd'"));
 
     menu->Play();

@@ -60,7 +60,9 @@ TEST_F(ActivityTest, CompletionShowsThePanelFiresEventsAndAsksForAnAd) {
     EXPECT_TRUE(Logged("M0L0 Activity Completed"));
     EXPECT_EQ(completed, 1);
     EXPECT_EQ(Requests(), std::vector<std::string>{"Show_Ads"});
-    EXPECT_TRUE(store().Entries().empty()) << "completion writes nothing to the store";
+    // Without the ad bootstrap the interstitial request only switches the next one on.
+    EXPECT_EQ(store().Entries().size(), 1u);
+    EXPECT_EQ(store().GetInt("Show_Ads"), 1);
 }
 
 TEST_F(ActivityTest, DelayedCompletionAndItsCancellation) {

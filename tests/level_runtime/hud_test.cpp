@@ -136,7 +136,8 @@ TEST_F(HudTest, RateUsLogsAndAsksForTheStorePage) {
     Frames(1);
     ui->RateUs();
     EXPECT_TRUE(Logged("Rate Us Called"));
-    EXPECT_EQ(Requests(), std::vector<std::string>{"Show_Rating"});
+    EXPECT_EQ(Requests(), (std::vector<std::string>{
+                              "Show_Rating", "OpenURL https://play.google.com/store/apps/details?id=com.brightvale.gearmonger"}));
     EXPECT_TRUE(Logged("Activity 0"));
 }
 

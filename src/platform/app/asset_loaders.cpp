@@ -1,5 +1,7 @@
 #include "platform/app/asset_loaders.h"
 
+#include "platform/animation/animation_clip.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/audio/wav.h"
 #include "platform/core/asset.h"
 #include "platform/effects/material.h"
@@ -24,6 +26,13 @@ void InstallAssetLoaders(AssetStore& assets) {
     assets.SetLoader<AudioClip>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         return ReadWavClip(file, error);
     });
+    assets.SetLoader<AnimationClip>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+        return ReadAnimationClip(file, error);
+    });
+    assets.SetLoader<AnimatorController>(
+        [&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+            return ReadAnimatorController(file, assets, error);
+        });
     assets.SetLoader<Material>([&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         return ReadMaterialFile(file, assets, error);
     });

@@ -6,16 +6,24 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ad_overlay.h"
 #include "platform/ads/request_log.h"
+#include "platform/ads/service_settings.h"
+#include "platform/animation/animator.h"
 #include "platform/app/asset_loaders.h"
 #include "platform/app/input_script.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_builder.h"
 #include "platform/core/scene_service.h"
 #include "platform/core/world.h"
+#include "platform/core/transform.h"
 #include "platform/input/input_state.h"
+#include "platform/math/mathf.h"
+#include "platform/net/web_requests.h"
 #include "platform/physics/physics.h"
+#include "platform/physics/rigidbody.h"
 #include "platform/render/camera.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/ui/ui_events.h"
@@ -31,16 +39,28 @@ constexpr double kAfterScriptSeconds = 2.0;
 constexpr double kDefaultSeconds = 5.0;
 constexpr std::int64_t kScriptFrameLimit = 60 * 60 * 10;  // ten simulated minutes at 60 fps
 
-void DumpObject(const Object& o, const std::string& prefix, json& active, json& texts) {
+struct DumpLists {
+    json active = json::array();
+    json texts = json::object();
+    json sounds = json::object();
+};
+
+void DumpObject(const Object& o, const std::string& prefix, DumpLists& lists) {
     if (!o.activeSelf()) return;
     const std::string path = prefix.empty() ? o.name() : prefix + "/" + o.name();
-    active.push_back(path);
+    lists.active.push_back(path);
     for (const auto& c : o.components()) {
         const TypeInfo* t = c->type();
-        if (t && t->textOf() && c->enabled()) texts[path] = t->textOf()(*c);
+        if (t && t->textOf() && c->enabled()) lists.texts[path] = t->textOf()(*c);
+    }
+    for (const AudioSource* source : o.GetComponents<AudioSource>()) {
+        if (source->played().empty()) continue;
+        json played = json::array();
+        for (const auto& clip : source->played()) played.push_back(clip ? clip->name : "");
+        lists.sounds[path] = {{"playing", source->isPlaying()}, {"played", played}};
     }
     for (std::size_t i = 0; i < o.transform().childCount(); ++i)
-        DumpObject(o.transform().GetChild(i).gameObject(), path, active, texts);
+        DumpObject(o.transform().GetChild(i).gameObject(), path, lists);
 }
 }  // namespace
 
@@ -118,7 +138,17 @@ int HeadlessRunner::Start() {
     AddScreenLocator(&UiEvents::ScreenPositionOf);
     AddScreenLocator(&Camera::ScreenPositionOf);
     InstallAssetLoaders(engine_->scenes().assets());
+    // Simulated frames take about their real length while a download runs (the window undoes this).
+    AdOverlay::Install(*engine_);  // what the ad networks and dialogs show, as widgets
+    WebRequests::Of(*engine_).SetPaceWhileBusyMs(std::max(1, static_cast<int>(options_.frameTime * 1000)));
     if (options_.setup) options_.setup(*engine_);
+    for (const auto& option : options_.adOptions) {
+        std::string error;
+        if (!ServiceSettings::Of(*engine_).ApplyAdOption(option, error)) {
+            std::cerr << error << "\n";
+            return 2;
+        }
+    }
 
     KeyValueStore& store = engine_->store();
     for (const auto& [key, value] : options_.setInts) store.SetInt(key, value);
@@ -186,6 +216,7 @@ int HeadlessRunner::Run() {
             if (afterScript-- == 0) break;
         }
         engine_->Frame(frameTime);
+        if (engine_->quitRequested()) break;
     }
     return Finish();
 }
@@ -198,15 +229,16 @@ json HeadlessRunner::Dump() const {
     for (Scene* s : world.scenes())
         if (s != world.activeScene()) scenes.push_back(s->name());
     dump["scenes"] = scenes;
+    dump["time"] = engine_->time().unscaledTime;
 
-    json active = json::array();
-    json texts = json::object();
+    DumpLists lists;
     std::vector<Scene*> all = world.scenes();
     all.push_back(&world.keptScene());
     for (Scene* s : all)
-        for (Object* root : s->GetRootGameObjects()) DumpObject(*root, "", active, texts);
-    dump["active_objects"] = active;
-    dump["texts"] = texts;
+        for (Object* root : s->GetRootGameObjects()) DumpObject(*root, "", lists);
+    dump["active_objects"] = lists.active;
+    dump["texts"] = lists.texts;
+    dump["sounds"] = lists.sounds;
 
     json store = json::object();
     for (const StoreEntry& e : engine_->store().Entries()) {
@@ -225,6 +257,29 @@ json HeadlessRunner::Dump() const {
         for (const ServiceRequest& r : recorded->requests())
             requests.push_back({{"service", r.service}, {"name", r.name}, {"detail", r.detail}});
     dump["requests"] = requests;
+
+    // The player character: where it stands, how it moves, what its animator plays.
+    if (const Object* player = world.FindWithTag("Player")) {
+        const Transform& t = player->transform();
+        const Vector3 p = t.position();
+        const Vector3 e = EulerAngles(t.rotation());
+        json entry = {{"object", player->name()}, {"position", {p.x, p.y, p.z}}, {"rotation", {e.x, e.y, e.z}}};
+        if (const Rigidbody* body = player->GetComponent<Rigidbody>())
+            entry["velocity"] = {body->velocity.x, body->velocity.y, body->velocity.z};
+        if (const Animator* animator = player->GetComponent<Animator>())
+            entry["animatorState"] = animator->GetCurrentAnimatorStateInfo(0).name;
+        dump["player"] = entry;
+    }
+
+    if (const Camera* camera = Camera::main()) {
+        const Transform& t = camera->transform();
+        const Vector3 p = t.position();
+        const Vector3 e = EulerAngles(t.rotation());
+        dump["camera"] = {{"object", camera->gameObject().name()},
+                          {"position", {p.x, p.y, p.z}},
+                          {"rotation", {e.x, e.y, e.z}},
+                          {"fieldOfView", camera->fieldOfView}};
+    }
     return dump;
 }
 

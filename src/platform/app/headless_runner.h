@@ -34,6 +34,8 @@ struct RunnerOptions {
     std::optional<std::filesystem::path> script;
     std::uint64_t seed = 1;
     std::optional<std::filesystem::path> dump;
+    // Stand-in ad network answers, "NETWORK[.FORMAT]=OUTCOME" (over services.json).
+    std::vector<std::string> adOptions;
     // Called once the engine exists, before the first scene loads: a front end
     // adds its services here (the sound device, the renderer).
     std::function<void(Engine&)> setup;

@@ -1,14 +1,19 @@
 #include "platform/app/platform_types.h"
 
 #include "platform/animation/animator.h"
+#include "platform/animation/ground_contact_solver.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/music_track.h"
+#include "platform/camera_rig/camera_rig.h"
 #include "platform/core/builtin_types.h"
 #include "platform/core/registry.h"
 #include "platform/effects/particle_system.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/physics/motion_smoothing.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/tween/tween_animation.h"
+#include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_events.h"
 
 namespace engine {
@@ -17,13 +22,18 @@ void RegisterPlatformTypes() {
     RegisterEngineTypes();
     Registry& r = Registry::Global();
     r.Add<Animator>("Animator");
+    r.Add<GroundContactSolver>("GroundContactSolver");
     r.Add<AudioSource>("AudioSource");
+    r.Add<MusicTrack>("MusicTrack");
     RegisterUiTypes();
+    r.Add<TouchControlsRig>("TouchControlsRig");
     RegisterTweenTypes();
     RegisterEffectTypes();  // before the render types: a MeshRenderer is an EffectRenderer
     RegisterRenderTypes();
     RegisterPhysicsTypes();
+    r.Add<MotionSmoothing>("MotionSmoothing");
     RegisterNavigationTypes();
+    RegisterCameraRigTypes();
 }
 
 }  // namespace engine

@@ -11,6 +11,11 @@ bool IsSafeContentPath(const std::string& path) {
     return true;
 }
 
+std::unordered_map<std::type_index, AssetStore::SharedLoader>& AssetStore::SharedLoaders() {
+    static std::unordered_map<std::type_index, SharedLoader> loaders;
+    return loaders;
+}
+
 std::shared_ptr<Asset> AssetStore::LoadAs(std::type_index kind, const std::string& path, std::string& error,
                                           const std::function<std::shared_ptr<Asset>()>& makeDefault) {
     if (!IsSafeContentPath(path)) {
@@ -23,6 +28,9 @@ std::shared_ptr<Asset> AssetStore::LoadAs(std::type_index kind, const std::strin
     std::shared_ptr<Asset> asset;
     if (auto loader = loaders_.find(kind); loader != loaders_.end()) {
         asset = loader->second(root_ / path, error);
+        if (!asset) return nullptr;
+    } else if (auto shared = SharedLoaders().find(kind); shared != SharedLoaders().end()) {
+        asset = shared->second(root_ / path, *this, error);
         if (!asset) return nullptr;
     } else {
         asset = makeDefault();

@@ -31,6 +31,14 @@ public:
     void SetLoader(Loader loader) {
         loaders_[typeid(T)] = std::move(loader);
     }
+    // A loader every store uses for kind T unless it has its own (kinds that
+    // game code defines, such as settings assets). Set before stores load.
+    using SharedLoader =
+        std::function<std::shared_ptr<Asset>(const std::filesystem::path& file, AssetStore& store, std::string& error)>;
+    template <class T>
+    static void SetSharedLoader(SharedLoader loader) {
+        SharedLoaders()[typeid(T)] = std::move(loader);
+    }
 
     // Loads (or returns the cached) asset of kind T at a content-relative path.
     // The path must stay inside the content folder; errors are written to `error`.
@@ -44,6 +52,8 @@ public:
 private:
     std::shared_ptr<Asset> LoadAs(std::type_index kind, const std::string& path, std::string& error,
                                   const std::function<std::shared_ptr<Asset>()>& makeDefault);
+
+    static std::unordered_map<std::type_index, SharedLoader>& SharedLoaders();
 
     std::filesystem::path root_;
     std::unordered_map<std::type_index, Loader> loaders_;

@@ -100,6 +100,7 @@ void Engine::RunPhysicsSteps() {
         RunPhase(FramePhase::PhysicsStep);
         time_.inFixedTimeStep = false;
     }
+    time_.fixedStepLag = fixedAccumulator_;
 }
 
 void Engine::Frame(float unscaledSeconds) {
@@ -114,6 +115,7 @@ void Engine::Frame(float unscaledSeconds) {
     scenes_->AdvanceBackgroundLoads();  // before routines, so a loading screen shows this frame's progress
     scheduler_->ResumeDue();
     delayedCalls_->RunDue();
+    RunPhase(FramePhase::Animation);
     world_->RunLateUpdates();
     RunPhase(FramePhase::Render);
     world_->FlushDestroys();

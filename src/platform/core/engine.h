@@ -27,6 +27,7 @@ enum class FramePhase {
     Input,           // 1: sample input
     PhysicsStep,     // 2: after each step's physics-step callbacks (trigger events)
     PressEvents,     // 3: press events on colliders and widgets
+    Animation,       // 5: after the timed routines and delayed calls, before late updates
     Render,          // 6: after late updates
     EndOfFrame,      // 7: after destroys and scene loads
 };
@@ -87,6 +88,10 @@ public:
     InputState& input() { return *input_; }
     RandomSource& random() { return *random_; }
 
+    // The app asked to end (a quit button): the runner stops after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
 private:
     void RunPhase(FramePhase phase);
     void AdvanceTime(float unscaledSeconds);
@@ -106,6 +111,7 @@ private:
     std::unique_ptr<SceneService> scenes_;
     std::vector<std::vector<PhaseHook>> hooks_;
     Engine* previous_ = nullptr;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

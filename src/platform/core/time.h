@@ -14,6 +14,7 @@ struct TimeState {
     double time = 0;           // scaled game time, seconds since start
     double unscaledTime = 0;
     double fixedTime = 0;
+    double fixedStepLag = 0;   // scaled time gathered towards the next physics step
     float deltaTime = 0;       // scaled time of this frame (after the cap)
     float unscaledDeltaTime = 0;
     float fixedDeltaTime = 0.02f;

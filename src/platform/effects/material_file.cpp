@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
+#include "platform/core/json_file.h"
 #include "platform/effects/material.h"
 
 namespace engine {
@@ -13,12 +14,6 @@ namespace engine {
 namespace {
 
 using nlohmann::json;
-
-std::string Joined(const std::vector<std::string>& parts) {
-    std::string out;
-    for (const std::string& p : parts) out += (out.empty() ? "" : "; ") + p;
-    return out;
-}
 
 void ReadProperties(const json& j, Material& m, AssetStore& assets, std::vector<std::string>& errors) {
     for (const auto& [key, value] : j.items()) {
@@ -59,23 +54,12 @@ void ReadProperties(const json& j, Material& m, AssetStore& assets, std::vector<
 
 std::shared_ptr<Material> ReadMaterialFile(const std::filesystem::path& file, AssetStore& assets,
                                            std::string& error) {
-    std::ifstream in(file);
-    if (!in) {
-        error = "material file '" + file.string() + "' is missing or unreadable";
-        return nullptr;
-    }
-    const json j = json::parse(in, nullptr, false);
-    if (j.is_discarded() || !j.is_object()) {
-        error = "material file '" + file.string() + "' is not a JSON object";
-        return nullptr;
-    }
+    const auto j = ReadJsonObjectFile(file, "material file", error);
+    if (!j) return nullptr;
     auto material = std::make_shared<Material>();
     std::vector<std::string> errors;
-    ReadProperties(j, *material, assets, errors);
-    if (!errors.empty()) {
-        error = "material file '" + file.string() + "': " + Joined(errors);
-        return nullptr;
-    }
+    ReadProperties(*j, *material, assets, errors);
+    if (!NoFileErrors(errors, file, "material file", error)) return nullptr;
     return material;
 }
 

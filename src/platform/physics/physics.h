@@ -2,7 +2,7 @@
 // Physics queries and the physics step.
 //
 // Queries look at every live collider of the loaded scenes (enabled, on an
-// object active in the hierarchy). Triggers are hit unless the query, or the
+// object active in the hierarchy), through the broad phase once installed. Triggers are hit unless the query, or the
 // engine-wide queriesHitTriggers setting, says otherwise. A ray that starts
 // inside a collider does not hit that collider.
 //
@@ -26,6 +26,8 @@
 
 namespace engine {
 
+class BroadPhase;
+
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
 struct RaycastHit {
@@ -44,6 +46,10 @@ struct Physics {
     static std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance = kInfinity,
                                               LayerMask layerMask = LayerMask::DefaultRaycastLayers(),
                                               QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
+    // Every live collider whose shape touches the sphere (in no set order).
+    static std::vector<Handle<Collider>> OverlapSphere(const Vector3& center, float radius,
+                                                       LayerMask layerMask = LayerMask::Everything(),
+                                                       QueryTriggerInteraction triggers = QueryTriggerInteraction::UseGlobal);
     // Engine-wide settings of the current engine (defaults when physics is not installed).
     static Vector3 gravity();
     static void SetGravity(const Vector3& g);
@@ -73,6 +79,7 @@ private:
     void UpdateContacts();
 
     Engine* engine_ = nullptr;
+    BroadPhase* broadPhase_ = nullptr;
     std::map<PairKey, Contact> contacts_;  // ordered, so reports come in a stable order
 };
 

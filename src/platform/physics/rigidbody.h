@@ -1,8 +1,9 @@
 #pragma once
 // A rigid body moves its object each physics step by its velocity, pulled by
 // gravity unless told otherwise. The game needs motion and trigger contacts,
-// not collisions: bodies pass through colliders. A kinematic body is moved by
-// code only; it still makes trigger contacts.
+// not collisions: bodies pass through colliders, except that a body with a
+// capsule collider stands on and slides along static ones (capsule_motion.h).
+// A kinematic body is moved by code only; it still makes trigger contacts.
 
 #include "platform/core/component.h"
 #include "platform/core/registry.h"
@@ -32,11 +33,18 @@ public:
     Vector3 angularVelocity{0, 0, 0};  // radians per second about world axes
     float drag = 0;                    // share of the velocity lost per second (1 / (1 + drag * dt) a step)
     int constraints = kFreezeNone;
+    float mass = 1;
+
+    // A force for the next step (velocity gains force / mass per second).
+    void AddForce(const Vector3& force) { force_ += force; }
 
     // One physics step of `seconds` under `gravity`.
     void Step(float seconds, const Vector3& gravity);
 
     static void Bind(TypeBuilder<Rigidbody>& t);
+
+private:
+    Vector3 force_{0, 0, 0};
 };
 
 }  // namespace engine

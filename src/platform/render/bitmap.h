@@ -21,6 +21,10 @@ struct Bitmap {
 
 // Nothing (and `error` set, naming the file) for a missing, damaged or oversized picture.
 std::optional<Bitmap> ReadBitmap(const std::filesystem::path& file, std::string& error);
+// The same for bytes in memory (a download); `origin` names them in the error,
+// and `maxSide` caps the picture's width and height.
+std::optional<Bitmap> DecodeBitmap(const std::vector<std::uint8_t>& bytes, const std::string& origin, std::string& error,
+                                   int maxSide = 8192);
 
 // A sprite whose pixels were read from a file; `size` is its pixel size.
 class BitmapSprite : public Sprite {

@@ -24,19 +24,14 @@ void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) {
         .field("meshFile", &MeshRenderer::meshFile)
         .field("color", &MeshRenderer::color)
         .field("lit", &MeshRenderer::lit)
-        .field("highlight", &MeshRenderer::highlight);
+        .field("highlight", &MeshRenderer::highlight)
+        .field("overUi", &MeshRenderer::overUi);
 }
 
 Light* Light::main() {
     if (!Engine::HasCurrent()) return nullptr;
-    Light* found = nullptr;
-    Engine::Current().world().ForEachObject(
-        [&](Object& o) {
-            for (Light* l : o.GetComponents<Light>())
-                if (!found && l->isActiveAndEnabled()) found = l;
-        },
-        true);
-    return found;
+    const auto lights = Engine::Current().world().LiveInHierarchyOrder<Light>();
+    return lights.empty() ? nullptr : lights[0];
 }
 
 void Light::Bind(TypeBuilder<Light>& t) {

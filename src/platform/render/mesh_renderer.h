@@ -35,6 +35,7 @@ public:
         touchReasons_ = on ? touchReasons_ | reason : touchReasons_ & static_cast<std::uint8_t>(~reason);
     }
     std::uint8_t touchReasons() const { return touchReasons_; }
+    bool overUi = false;      // drawn after the screen's widgets, over them (a tool held in the hand)
 
     static void Bind(TypeBuilder<MeshRenderer>& t);
 

@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/ads/ad_networks.h"
 #include "platform/audio/openal/openal_output.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
@@ -15,10 +16,12 @@
 #include "platform/input/input_state.h"
 #include "platform/net/browser.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/net/web_requests.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/screenshot.h"
 #include "platform/storage/key_value_store.h"
 #include "platform/ui/widgets.h"
+#include "platform/window/imgui_backend.h"
 
 namespace engine {
 
@@ -28,12 +31,10 @@ using Clock = std::chrono::steady_clock;
 
 // Typed text goes to the input field that has the keyboard.
 void TypeIntoFocusedField(Engine& engine, std::string_view text) {
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (InputField* f : o.GetComponents<InputField>())
-                if (f->isActiveAndEnabled() && f->isFocused()) f->Type(text);
-        },
-        true);
+    std::vector<Handle<InputField>> fields;
+    for (InputField* f : engine.world().Live<InputField>()) fields.emplace_back(f);
+    for (const Handle<InputField>& h : fields)
+        if (InputField* f = h.get(); f && f->isActiveAndEnabled() && f->isFocused()) f->Type(text);
 }
 
 // Peak resident memory of this process in KiB (Linux), 0 when unknown.
@@ -106,15 +107,19 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         return kNoWindow;
     }
     gl::Renderer* renderer = nullptr;
+    ImGuiBackend* imgui = nullptr;
     std::string setupError;
     options.setup = [&](Engine& engine) {
         window->Attach(engine.input(), [&engine](std::string_view text) { TypeIntoFocusedField(engine, text); });
         OpenAlOutput::Install(engine);  // no device: the sources keep their state only
         Browser::Of(engine).SetMode(Browser::Mode::Launch);  // a player at the desktop gets a real browser
+        WebRequests::Of(engine).SetPaceWhileBusyMs(0);        // the real clock: never wait on the network
+        AdNetworks::Of(engine).SetAutoClose(false);           // the player closes an ad with its button
         try {
             renderer = &gl::Renderer::Install(engine, desktop.font);
             renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
             if (desktop.quality) renderer->OverrideQuality(*desktop.quality);
+            imgui = &ImGuiBackend::Install(engine, window->framebufferWidth(), window->framebufferHeight());
         } catch (const std::exception& e) {
             setupError = e.what();
         }
@@ -137,7 +142,7 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
     int result = 0;
     auto last = Clock::now();
     for (std::int64_t frame = 0;; ++frame) {
-        if (window->ShouldClose() || (frames && frame >= *frames)) break;
+        if (window->ShouldClose() || engine.quitRequested() || (frames && frame >= *frames)) break;
         if (seconds && engine.time().unscaledTime >= *seconds - 1e-9) break;
         const auto frameStart = Clock::now();
         window->PollEvents();
@@ -145,7 +150,9 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         const double real = std::chrono::duration<double>(frameStart - last).count();
         last = frameStart;
         const double step = desktop.fixedStep ? frameTime : frame == 0 ? 1.0 / kDefaultFrameRate : real;
+        if (imgui) imgui->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
         runner.Step(static_cast<float>(step));
+        if (imgui) imgui->Draw();  // the developer panels over the frame
 
         while (!pending.empty() && engine.time().unscaledTime >= pending.front().at - 1e-9) {
             if (!gl::WriteScreenshot(pending.front().file, window->framebufferWidth(), window->framebufferHeight(), error)) {

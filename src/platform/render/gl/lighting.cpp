@@ -49,15 +49,11 @@ FrameLighting GatherLighting(Engine& engine, Vector3 eye) {
         out.direction = glm::normalize(out.direction);
     }
     std::vector<std::pair<float, FrameLighting::Point>> found;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const PointLight* p : o.GetComponents<PointLight>()) {
-                if (!p->isActiveAndEnabled() || p->range <= 0 || p->intensity <= 0) continue;
-                const Vector3 at = p->transform().position();
-                found.push_back({glm::length(at - eye), {at, p->range, Linear(p->color) * p->intensity}});
-            }
-        },
-        true);
+    for (const PointLight* p : engine.world().Live<PointLight>()) {
+        if (p->range <= 0 || p->intensity <= 0) continue;
+        const Vector3 at = p->transform().position();
+        found.push_back({glm::length(at - eye), {at, p->range, Linear(p->color) * p->intensity}});
+    }
     const auto keep = std::min<std::size_t>(found.size(), kMaxPointLights);
     std::partial_sort(found.begin(), found.begin() + static_cast<std::ptrdiff_t>(keep), found.end(),
                       [](const auto& a, const auto& b) { return a.first < b.first; });

@@ -47,6 +47,8 @@ public:
 
     // Sets the frame's light, eye and shadow map (null: no shadows) on the program and makes it current.
     void Begin(const FrameLighting& lighting, Vector3 eye, const ShadowPass* shadow, float seconds, Vector2 viewport);
+    // Makes the program current again, with what the last Begin set.
+    void Use() const { shader_.Use(); }
     // One mesh: its vertex array holds positions, normals and texture coordinates. An opaque
     // highlighted one gets its outline first: draw those after the rest so the outline lies over
     // what is behind the part.

@@ -156,12 +156,6 @@ std::vector<EffectVertex> ParticleVertices(const ParticleSystem& system, const T
 
 constexpr Color kNoCameraBackground{0.08f, 0.09f, 0.11f, 1};
 
-struct DrawItem {
-    const MeshRenderer* renderer;
-    Matrix4x4 model;
-    float depth;
-};
-
 }  // namespace
 
 ScenePass::ScenePass(Font& font, TextureCache& textures)
@@ -271,22 +265,20 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(framebufferSize.x / framebufferSize.y) * view;
     std::vector<DrawItem> opaque, blended;
     std::vector<ShadowCaster> casters;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
-                if (!r->isActiveAndEnabled()) continue;
-                const Matrix4x4 model = o.transform().localToWorldMatrix();
-                const float depth = (view * model[3]).z;
-                const float alpha = r->BaseColor().a;
-                if (alpha > 0 && r->shadowCastingMode != ShadowCastingMode::Off && shadow_) {
-                    const GpuMesh& mesh = MeshFor(*r);
-                    casters.push_back({mesh.vao, mesh.indexCount, model});
-                }
-                if (alpha <= 0 || r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-                (alpha < 1 ? blended : opaque).push_back({r, model, depth});
-            }
-        },
-        true);
+    overUi_.clear();
+    overUiViewProjection_ = viewProjection;
+    for (const MeshRenderer* r : engine.world().LiveInHierarchyOrder<MeshRenderer>()) {
+        const float alpha = r->BaseColor().a;
+        if (alpha <= 0) continue;
+        const Matrix4x4 model = r->transform().localToWorldMatrix();
+        const float depth = (view * model[3]).z;
+        if (shadow_ && !r->overUi && r->shadowCastingMode != ShadowCastingMode::Off) {
+            const GpuMesh& mesh = MeshFor(*r);
+            casters.push_back({mesh.vao, mesh.indexCount, model});
+        }
+        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+        (r->overUi ? overUi_ : alpha < 1 ? blended : opaque).push_back({r, model, depth});
+    }
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     // Nearest first, so hidden surfaces fail the depth test before they are shaded; outlined parts
     // last, so their outline lies over what is behind them.
@@ -295,6 +287,7 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
         return aOutlined != bOutlined ? bOutlined : a.depth < b.depth;
     });
 
+    // The light and the eye stay set on the program for DrawOverUi too.
     const Vector3 eye = camera->transform().position();
     const FrameLighting lighting = GatherLighting(engine, eye);
     const bool shadows = shadow_ && lighting.castsShadows;
@@ -305,35 +298,46 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    const auto drawAll = [&](const std::vector<DrawItem>& items) {
-        for (const DrawItem& item : items) {
-            const GpuMesh& mesh = MeshFor(*item.renderer);
-            lit_.Draw(*item.renderer, item.model, viewProjection, mesh.vao, mesh.indexCount);
-        }
-    };
     glDisable(GL_BLEND);
-    drawAll(opaque);
+    DrawItems(opaque, viewProjection);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawAll(blended);
+    DrawItems(blended, viewProjection);
     DrawEffects(engine, *camera, viewProjection);
     DrawWorldTexts(engine, *camera, viewProjection, framebufferSize);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
+void ScenePass::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
+    for (const DrawItem& item : items) {
+        const GpuMesh& mesh = MeshFor(*item.renderer);
+        lit_.Draw(*item.renderer, item.model, viewProjection, mesh.vao, mesh.indexCount);
+    }
+}
+
+// Over the widgets: a fresh depth buffer, so the held tool is whole and on top.
+void ScenePass::DrawOverUi() {
+    if (overUi_.empty()) return;
+    lit_.Use();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawItems(overUi_, overUiViewProjection_);
+    glBindVertexArray(0);
+}
+
 void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection) {
     std::vector<const LineRenderer*> lines;
     std::vector<const ParticleSystem*> systems;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const LineRenderer* l : o.GetComponents<LineRenderer>())
-                if (l->isActiveAndEnabled() && l->positionCount() >= 2) lines.push_back(l);
-            for (const ParticleSystem* p : o.GetComponents<ParticleSystem>())
-                if (p->isActiveAndEnabled() && p->particleCount() > 0) systems.push_back(p);
-        },
-        true);
+    for (const LineRenderer* l : engine.world().LiveInHierarchyOrder<LineRenderer>())
+        if (l->positionCount() >= 2) lines.push_back(l);
+    for (const ParticleSystem* p : engine.world().LiveInHierarchyOrder<ParticleSystem>())
+        if (p->particleCount() > 0) systems.push_back(p);
     if (lines.empty() && systems.empty()) return;
     effectShader_.Use();
     glUniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -347,7 +351,7 @@ void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x
         const Material* m = r.sharedMaterial().get();
         const GLuint texture = m ? textures_.ForSprite(m->GetTexture("_MainTex")) : textures_.White();
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(round, dynamic_cast<const ParticleSystem*>(&r) && texture == textures_.White() ? 1 : 0);
+        glUniform1i(round, World::Is<ParticleSystem>(r) && texture == textures_.White() ? 1 : 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
                      vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
@@ -359,13 +363,8 @@ void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x
 void ScenePass::DrawWorldTexts(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection,
                                Vector2 framebufferSize) {
     std::vector<const WorldText*> texts;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const WorldText* t : o.GetComponents<WorldText>())
-                if (t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0 && t->characterSize > 0)
-                    texts.push_back(t);
-        },
-        true);
+    for (const WorldText* t : engine.world().LiveInHierarchyOrder<WorldText>())
+        if (!t->text.empty() && t->color.a > 0 && t->characterSize > 0) texts.push_back(t);
     if (texts.empty()) return;
     textShader_.Use();
     glUniformMatrix4fv(textShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -1,0 +1,87 @@
+// Plays the camera sandbox headless: the look axis turns the orbit camera,
+// the cut-away blends onto the laptop and back, and the look input is ignored
+// while the cut-away holds the controls.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "game_process.h"
+
+namespace {
+
+using namespace game_process;
+
+class CameraSandboxTest : public GameProcessTest {
+protected:
+    struct View {
+        std::vector<float> position, rotation;
+        float fov = 0;
+        json dump;
+    };
+    // The sandbox played with `script` for `seconds`; the main camera's view at the end.
+    View PlayFor(double seconds) {
+        const Outcome run = RunGame(Common() + " --scene CameraSandbox --seconds " + std::to_string(seconds) +
+                                    " --script " + Write("script.txt", kScript).string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        View v;
+        v.dump = ReadDump();
+        const json& camera = v.dump["camera"];
+        v.position = camera["position"].get<std::vector<float>>();
+        v.rotation = camera["rotation"].get<std::vector<float>>();
+        v.fov = camera["fieldOfView"];
+        return v;
+    }
+    static float Distance(const std::vector<float>& a, const std::vector<float>& b) {
+        float sum = 0;
+        for (std::size_t i = 0; i < 3; ++i) sum += (a[i] - b[i]) * (a[i] - b[i]);
+        return std::sqrt(sum);
+    }
+    static bool Logged(const View& v, const std::string& text) {
+        for (const auto& l : v.dump["log"])
+            if (l["text"] == text) return true;
+        return false;
+    }
+
+    static constexpr const char* kScript =
+        "at 0.5 axis \"Mouse X\" 0.5\n"   // 60 degrees round in half a second
+        "at 1.0 axis \"Mouse X\" 0\n"
+        "at 1.5 tap @HUD/Focus\n"         // in over 1.5 s, on for 2.5 s, out over 1.5 s
+        "at 2.0 axis \"Mouse X\" 1\n"     // looking during the cut-away does nothing
+        "at 3.9 axis \"Mouse X\" 0\n";
+    const std::vector<float> kFocusCamera{2.1f, 1.75f, 1.9f};
+};
+
+TEST_F(CameraSandboxTest, LookTurnsTheOrbitAndTheCutAwayBlendsThereAndBack) {
+    const View turned = PlayFor(1.4);
+    EXPECT_NEAR(turned.rotation[1], 80, 0.5f) << "the orbit camera turned from 20 to 80 degrees";
+    EXPECT_FLOAT_EQ(turned.fov, 55);
+    EXPECT_FALSE(Logged(turned, "Focus start"));
+
+    const View blendingIn = PlayFor(2.3);
+    EXPECT_TRUE(Logged(blendingIn, "Focus start"));
+    EXPECT_TRUE(Contains(blendingIn.dump["active_objects"], "HUD/Focused"));
+    EXPECT_GT(Distance(blendingIn.position, turned.position), 1.0f) << "on its way";
+    EXPECT_GT(Distance(blendingIn.position, kFocusCamera), 1.0f) << "not there yet";
+    EXPECT_GT(blendingIn.fov, 40);
+    EXPECT_LT(blendingIn.fov, 55);
+
+    const View focused = PlayFor(3.4);
+    EXPECT_LT(Distance(focused.position, kFocusCamera), 1e-3f) << "the blend is over and the shake has died away";
+    EXPECT_FLOAT_EQ(focused.fov, 40);
+
+    const View blendingOut = PlayFor(4.9);
+    EXPECT_TRUE(Logged(blendingOut, "Focus end"));
+    EXPECT_FALSE(Contains(blendingOut.dump["active_objects"], "HUD/Focused"));
+    EXPECT_GT(Distance(blendingOut.position, kFocusCamera), 1.0f);
+    EXPECT_GT(Distance(blendingOut.position, turned.position), 0.1f);
+
+    const View back = PlayFor(6.5);
+    EXPECT_LT(Distance(back.position, turned.position), 1e-3f) << "back where it was: no turning while the controls were taken";
+    EXPECT_NEAR(back.rotation[1], turned.rotation[1], 0.01f);
+    EXPECT_FLOAT_EQ(back.fov, 55);
+}
+
+}  // namespace

@@ -1,0 +1,159 @@
+#!/usr/bin/env python3
+"""Writes the camera sandbox: a test bench for the camera rig and the level's
+cut-aways (content/scenes/CameraSandbox.json).
+
+A technician stand-in on a workshop floor, the player's orbit camera around
+it (turned by the "Mouse X" / "Mouse Y" look axes), and a laptop on a bench
+that a CameraFocus cut-away frames with a visible blend in and a custom-curve
+blend out. Run it from the repository root after changing it:
+    python3 tools/generate_camera_sandbox.py
+"""
+from scene_kit import ACCENT, DARK, LIGHT, PANEL, REFERENCE, ROOT, button, call, full_screen, image, rect, ref, \
+    text, widget, write
+
+EASE_IN_OUT = 1
+CUSTOM = 7
+
+
+def mesh(shape, color, lit=True):
+    return {"type": "MeshRenderer", "fields": {"mesh": shape, "color": color, "lit": lit}}
+
+
+BOX, SPHERE, CYLINDER, CAPSULE, PLANE = 0, 1, 2, 3, 4
+
+
+def thing(name, position, scale, *components, obj_id=None, rotation=None, children=None):
+    o = {"name": name, "transform": {"position": list(position), "scale": list(scale)},
+         "components": list(components)}
+    if rotation:
+        o["transform"]["rotation"] = list(rotation)
+    if obj_id:
+        o["id"] = obj_id
+    if children:
+        o["children"] = children
+    return o
+
+
+def blend(style, seconds, curve=None):
+    b = {"style": style, "time": seconds}
+    if curve:
+        b["customCurve"] = {"keys": curve}
+    return b
+
+
+def focus(operation):
+    return call("cutAway", operation, component="Orv::CameraFocus")
+
+
+def room():
+    return {"name": "Workshop", "children": [
+        thing("Floor", (0, 0, 0), (1.6, 1, 1.6), mesh(PLANE, "#8a9099")),
+        thing("BackWall", (0, 2, 8), (16, 4, 0.2), mesh(BOX, "#c9c2b4")),
+        thing("SideWall", (8, 2, 0), (0.2, 4, 16), mesh(BOX, "#b7b0a2")),
+        thing("Bench", (3, 0.45, 3), (2.6, 0.9, 1.1), mesh(BOX, "#7a5a3c")),
+        thing("Shelf", (-4, 1, 6.5), (3, 2, 0.8), mesh(BOX, "#5d6b7a")),
+        thing("Crate", (-3, 0.35, 2), (0.7, 0.7, 0.7), mesh(BOX, "#a07840"), rotation=(0, 25, 0)),
+    ]}
+
+
+def laptop():
+    # The press on its collider starts the cut-away, as a trigger by the bench would.
+    return thing("Laptop", (3, 0.93, 3), (1, 1, 1),
+                 {"type": "BoxCollider", "fields": {"size": [0.8, 0.4, 0.6]}},
+                 {"type": "MouseEvents_", "fields": {"mouseDownEvents": [focus("Focus")]}},
+                 obj_id="laptop", children=[
+                     thing("Base", (0, 0.02, 0), (0.7, 0.04, 0.5), mesh(BOX, "#2e3440")),
+                     thing("Screen", (0, 0.26, 0.24), (0.7, 0.46, 0.03), mesh(BOX, "#2e3440"), rotation=(-15, 0, 0),
+                           children=[thing("Display", (0, 0, -0.6), (0.9, 0.85, 0.2),
+                                           mesh(BOX, "#4fb3e8", lit=False))]),
+                 ])
+
+
+def technician():
+    # A stand-in for the player character: what the orbit camera follows.
+    return thing("Technician", (0, 0, 0), (1, 1, 1),
+                 {"type": "Animator"}, {"type": "Orv::ControllerInputManager"}, {"type": "Orv::Props"},
+                 obj_id="player", children=[
+                     thing("Legs", (0, 0.45, 0), (0.42, 0.45, 0.3), mesh(CAPSULE, "#2f4a78")),
+                     thing("Body", (0, 1.15, 0), (0.55, 0.45, 0.35), mesh(CAPSULE, "#3b6fb6")),
+                     thing("Head", (0, 1.72, 0), (0.3, 0.3, 0.3), mesh(SPHERE, "#e0b48f")),
+                     thing("Cap", (0, 1.84, 0.03), (0.32, 0.08, 0.34), mesh(CYLINDER, ACCENT)),
+                 ])
+
+
+def cameras():
+    main = {"name": "Main Camera", "id": "brain", "tag": "MainCamera",
+            "transform": {"position": [0, 2.5, -5]},
+            "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#27313f"}},
+                           {"type": "CameraBrain", "fields": {"defaultBlend": blend(EASE_IN_OUT, 1.5)}}]}
+    orbit = {"name": "PlayerCamera", "id": "orbit",
+             "components": [{"type": "OrbitCamera", "fields": {
+                 "priority": 10, "fieldOfView": 55, "follow": ref("player", "Transform"),
+                 "xAxis": {"value": 20, "speed": 240}, "yAxis": {"value": 0.45, "speed": 1.5},
+                 "lookAtOffset": [0, 1.3, 0]}}]}
+    close_up = {"name": "FocusCamera", "id": "focusCamera",
+                "transform": {"position": [2.1, 1.75, 1.9]},
+                "components": [{"type": "VirtualCamera", "fields": {
+                    "priority": 0, "fieldOfView": 40, "lookAt": ref("laptop", "Transform"),
+                    "lookAtOffset": [0, 0.2, 0]}}]}
+    return [main, orbit, close_up]
+
+
+def managers():
+    return {"name": "Managers", "id": "managers", "components": [
+        {"type": "Orv::GameManager", "fields": {"Player": ref("player", "Animator"), "players": [ref("player")]}},
+        {"type": "Orv::UIManager", "fields": {"ControlsGroup": ref("controls", "CanvasGroup"),
+                                              "ActionButton": ref("actionButton", "Button")}},
+        {"type": "Orv::CameraManager", "fields": {"CameraBrain": ref("brain", "CameraBrain"),
+                                                  "MainCamera": ref("orbit", "OrbitCamera"),
+                                                  "DefaultCameraShaker": ref("managers", "ImpulseSource")}},
+        {"type": "ImpulseSource", "fields": {"amplitude": 0.12, "duration": 0.5}},
+    ]}
+
+
+def cut_away():
+    log = lambda line: call("managers", "GoogleAnalytic", line, "Orv::GameManager")
+    return {"name": "CutAway", "id": "cutAway", "components": [{"type": "Orv::CameraFocus", "fields": {
+        "FocusTimer": 2.5,
+        "VirtualCameraFocus": ref("focusCamera", "VirtualCamera"),
+        "BlendModeStart": blend(EASE_IN_OUT, 1.5),
+        # Out with a small overshoot past the player camera, then settling.
+        "BlendModeEnd": blend(CUSTOM, 1.5, [[0, 0], [0.7, 1.06], [1, 1]]),
+        "On_VirtualCameraFocus_Start": [log("Focus start"), call("focusLabel", "SetActive", True),
+                                        call("managers", "Shake", component="Orv::CameraManager")],
+        "On_VirtualCameraFocus_End": [log("Focus end"), call("focusLabel", "SetActive", False)],
+    }}]}
+
+
+def hud():
+    controls = widget("Controls", full_screen(), {"type": "CanvasGroup", "fields": {"alpha": 0}}, obj_id="controls",
+                      children=[widget("LookHint", rect((0.5, 0), (0, 40), (700, 40)),
+                                       text("Drag to look around", 24, LIGHT))])
+    return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10,
+                                                                       "referenceResolution": REFERENCE}}],
+            "children": [
+                widget("Title", rect((0, 1), (250, -40), (460, 50)), image(PANEL),
+                       children=[widget("Label", full_screen(), text("Camera sandbox", 28, LIGHT))]),
+                controls,
+                button("Focus", "Look at the laptop", [focus("Focus")], (-170, 70), (300, 96), anchor=(1, 0),
+                       obj_id="focusButton"),
+                button("Shake", "Shake", [call("managers", "Shake", component="Orv::CameraManager")],
+                       (-170, 182), (300, 96), anchor=(1, 0)),
+                button("Action", "Use", [], (-140, 340), (160, 160), anchor=(1, 0), obj_id="actionButton"),
+                widget("Focused", rect((0.5, 1), (0, -110), (380, 56)), image(ACCENT),
+                       obj_id="focusLabel", active=False,
+                       children=[widget("Label", full_screen(), text("Cut-away", 28, DARK))]),
+            ]}
+
+
+def main():
+    scene = {"objects": [
+        *cameras(),
+        {"name": "Light", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
+        room(), laptop(), technician(), managers(), cut_away(), hud(),
+    ]}
+    write(ROOT / "scenes" / "CameraSandbox.json", scene)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,368 @@
+#!/usr/bin/env python3
+"""Writes the technician: the player character template, its animation clips,
+its animation controller and its ground finder.
+
+    content/templates/Technician.json           the character (bones with primitive meshes)
+    content/animations/Technician*.clip.json    idle, walk, run, turns, jump, fall, landings
+    content/animations/Technician.controller.json
+    content/settings/TechnicianGrounder.json
+
+The body is built from the engine's primitive meshes hung on bone objects
+named as the humanoid look-up expects. The clips are authored here as
+functions of the cycle phase and sampled into keys. Run it from the
+repository root after changing it:
+    python3 tools/generate_technician.py
+"""
+import math
+
+from scene_kit import ACCENT, ROOT, write
+
+BOX, SPHERE, CYLINDER, CAPSULE = 0, 1, 2, 3
+PLAYER_LAYER = 8
+
+SKIN = "#e0b48f"
+SHIRT = "#3b6fb6"       # work shirt
+OVERALLS = "#2f4a78"    # trousers and bib
+VEST = "#f08a24"        # high-visibility vest
+STRIPE = "#e8eef2"
+BOOTS = "#2a2a2e"
+BELT = "#6b4a2b"
+HAIR = "#4a3526"
+
+# Bone layout: lengths in metres; the soles are at the root's height when the legs are straight.
+THIGH, SHIN, ANKLE = 0.42, 0.42, 0.07
+HIP_WIDTH = 0.1
+HIPS_Y = THIGH + SHIN + ANKLE + 0.05  # upper legs hang 0.05 under the hips bone
+UPPER_ARM, FOREARM = 0.28, 0.25
+SHOULDER = (0.21, 0.2)  # across and above the chest bone
+
+
+def mesh_part(name, shape, color, position, scale, rotation=None):
+    part = {"name": name, "transform": {"position": list(position), "scale": list(scale)},
+            "components": [{"type": "MeshRenderer", "fields": {"mesh": shape, "color": color}}]}
+    if rotation:
+        part["transform"]["rotation"] = list(rotation)
+    return part
+
+
+def bone(name, position, parts=(), children=()):
+    return {"name": name, "transform": {"position": list(position)}, "children": [*parts, *children]}
+
+
+def limb(length, width, color):
+    """A capsule hanging down from a joint over `length`."""
+    return mesh_part("Mesh", CAPSULE, color, (0, -length / 2, 0), (width, length / 2, width))
+
+
+def leg(side):
+    x = -HIP_WIDTH if side == "Left" else HIP_WIDTH
+    boot = mesh_part("Boot", BOX, BOOTS, (0, -ANKLE + 0.045, 0.05), (0.12, 0.09, 0.27))
+    sole = mesh_part("Sole", BOX, "#151517", (0, -ANKLE + 0.006, 0.05), (0.125, 0.012, 0.275))
+    foot = bone(side + "Foot", (0, -SHIN, 0), [boot, sole])
+    knee = bone(side + "LowerLeg", (0, -THIGH, 0),
+                [limb(SHIN, 0.13, OVERALLS),
+                 mesh_part("Cuff", CYLINDER, OVERALLS, (0, -SHIN + 0.1, 0), (0.15, 0.05, 0.15)),
+                 mesh_part("Stripe", CYLINDER, STRIPE, (0, -SHIN * 0.45, 0), (0.142, 0.02, 0.142))], [foot])
+    return bone(side + "UpperLeg", (x, -0.05, 0), [limb(THIGH, 0.16, OVERALLS)], [knee])
+
+
+def arm(side):
+    sign = -1 if side == "Left" else 1
+    hand = bone(side + "Hand", (0, -FOREARM, 0),
+                [mesh_part("Mesh", SPHERE, SKIN, (0, -0.05, 0), (0.09, 0.12, 0.07)),
+                 mesh_part("Glove", BOX, "#e2c23a", (0, -0.02, 0), (0.095, 0.05, 0.075))])
+    forearm = bone(side + "LowerArm", (0, -UPPER_ARM, 0),
+                   [limb(FOREARM, 0.085, SKIN),
+                    mesh_part("Sleeve", CYLINDER, SHIRT, (0, -0.05, 0), (0.1, 0.05, 0.1))], [hand])
+    return bone(side + "UpperArm", (sign * SHOULDER[0], SHOULDER[1], 0),
+                [limb(UPPER_ARM, 0.11, SHIRT),
+                 mesh_part("Shoulder", SPHERE, SHIRT, (0, -0.01, 0), (0.13, 0.13, 0.13))], [forearm])
+
+
+def head():
+    parts = [
+        mesh_part("Skull", SPHERE, SKIN, (0, 0.1, 0), (0.2, 0.24, 0.22)),
+        mesh_part("Hair", SPHERE, HAIR, (0, 0.13, -0.015), (0.205, 0.2, 0.21)),
+        mesh_part("Cap", CYLINDER, ACCENT, (0, 0.2, 0), (0.215, 0.04, 0.225)),
+        mesh_part("Peak", BOX, ACCENT, (0, 0.175, 0.12), (0.17, 0.015, 0.1)),
+        mesh_part("EyeL", SPHERE, "#1d2430", (-0.045, 0.11, 0.1), (0.028, 0.032, 0.02)),
+        mesh_part("EyeR", SPHERE, "#1d2430", (0.045, 0.11, 0.1), (0.028, 0.032, 0.02)),
+        mesh_part("Nose", SPHERE, "#d7a47c", (0, 0.075, 0.11), (0.035, 0.045, 0.04)),
+    ]
+    return bone("Head", (0, 0.09, 0), parts)
+
+
+def torso():
+    chest_parts = [
+        mesh_part("Shirt", CAPSULE, SHIRT, (0, 0.1, 0), (0.36, 0.19, 0.22)),
+        mesh_part("Vest", BOX, VEST, (0, 0.09, 0), (0.37, 0.3, 0.23)),
+        mesh_part("StripeFront", BOX, STRIPE, (0, 0.04, 0.006), (0.375, 0.03, 0.232)),
+        mesh_part("Pocket", BOX, "#c86c16", (0.08, 0.14, 0.118), (0.08, 0.07, 0.01)),
+        mesh_part("Collar", CYLINDER, SHIRT, (0, 0.24, 0), (0.16, 0.025, 0.14)),
+    ]
+    neck = bone("Neck", (0, 0.25, 0), [mesh_part("Mesh", CYLINDER, SKIN, (0, 0.04, 0), (0.09, 0.05, 0.09))],
+                [head()])
+    chest = bone("Chest", (0, 0.13, 0), chest_parts, [neck, arm("Left"), arm("Right")])
+    spine = bone("Spine", (0, 0.08, 0),
+                 [mesh_part("Belly", CAPSULE, OVERALLS, (0, 0.04, 0), (0.32, 0.1, 0.2))], [chest])
+    pelvis = [
+        mesh_part("Pelvis", CAPSULE, OVERALLS, (0, -0.01, 0), (0.33, 0.1, 0.2)),
+        mesh_part("Belt", CYLINDER, BELT, (0, 0.05, 0), (0.34, 0.03, 0.22)),
+        mesh_part("Pouch", BOX, BELT, (0.15, -0.01, 0.06), (0.07, 0.1, 0.08)),
+        mesh_part("Wrench", BOX, "#9aa3ad", (0.15, 0.05, 0.06), (0.02, 0.12, 0.02)),
+    ]
+    return bone("Hips", (0, HIPS_Y, 0), pelvis, [spine, leg("Left"), leg("Right")])
+
+
+def template():
+    # The model: the lean pivot, the cameras' target, drawn ahead of the body by its motion since the last step.
+    model = {"name": "Model", "id": "model", "components": [{"type": "Animator"}, {"type": "MotionSmoothing"}],
+             "children": [torso(), {"name": "GroundContact", "components": [
+                 {"type": "GroundContactSolver", "fields": {"layers": ["Default"], "maxStep": 0.35}}]}]}
+    root = {
+        "name": "Technician", "id": "technician", "tag": "Player", "layer": PLAYER_LAYER,
+        "components": [
+            {"type": "Rigidbody", "fields": {"constraints": 112}},
+            # Floats above the ankles: the Grounder holds the feet on steps the capsule rides over.
+            {"type": "CapsuleCollider", "fields": {"radius": 0.28, "height": 1.5, "center": [0, 1.05, 0]}},
+            {"type": "Animator", "fields": {
+                "runtimeAnimatorController": {"asset": "animations/Technician.controller.json"},
+                "rootBone": "Hips"}},
+            {"type": "Orv::CharacterController", "fields": {
+                "m_Character": {"ref": "model", "component": "Animator"},
+                "UseRootMotion": True,
+                "m_JumpPower": 5.5,
+                "m_AirMovementSpeed": 3,
+                "m_LeanAngle": 8,
+                "m_RunDampThreshold": 0.3,
+                "ForwardMask": ["Default"],
+                "ForwarCastHeight": 0.9,
+                "ForwarCastDistance": 0.45,
+                "m_Grounder": {"asset": "settings/TechnicianGrounder.json"},
+                "m_GroundCheckDistance": 0.25,
+                "m_GroundCheckDistanceOffset": 0.25,
+                "GroundMask": ["Default"]}},
+            {"type": "Orv::ControllerInputManager"},
+        ],
+        "children": [model],
+    }
+    return {"objects": [root]}
+
+
+# ---- clips ----
+
+def sample(length, keys_per_second, pose_at, loop=True):
+    """Samples pose_at(t) -> {bone: {"position": (x, y, z)?, "rotation": (x, y, z)?}} into tracks."""
+    count = max(2, round(length * keys_per_second))
+    tracks = {}
+    for i in range(count + 1):
+        t = length * i / count
+        for name, channels in pose_at(t).items():
+            track = tracks.setdefault(name, {})
+            for channel, value in channels.items():
+                track.setdefault(channel, []).append([round(t, 4), *[round(v, 4) for v in value]])
+    return {"length": length, "loop": loop, "tracks": tracks}
+
+
+def rot(x=0.0, y=0.0, z=0.0):
+    return {"rotation": (x, y, z)}
+
+
+def hips(y=0.0, z=0.0, x=0.0, pitch=0.0, yaw=0.0, roll=0.0):
+    return {"position": (x, HIPS_Y + y, z), "rotation": (pitch, yaw, roll)}
+
+
+def arms_hanging(swing_left=0.0, swing_right=0.0, elbow=-10.0, spread=6.0):
+    return {"LeftUpperArm": rot(swing_left, 0, -spread), "RightUpperArm": rot(swing_right, 0, spread),
+            "LeftLowerArm": rot(elbow), "RightLowerArm": rot(elbow),
+            "LeftHand": rot(), "RightHand": rot()}
+
+
+def legs(thigh_l, knee_l, thigh_r, knee_r, foot_follow=0.85):
+    # Thighs forward are negative about X, knees bend backwards (positive); the feet stay near level.
+    return {"LeftUpperLeg": rot(thigh_l), "LeftLowerLeg": rot(knee_l), "LeftFoot": rot(-(thigh_l + knee_l) * foot_follow),
+            "RightUpperLeg": rot(thigh_r), "RightLowerLeg": rot(knee_r),
+            "RightFoot": rot(-(thigh_r + knee_r) * foot_follow)}
+
+
+def idle(t):
+    phase = 2 * math.pi * t / 2.4
+    breathe = math.sin(phase)
+    pose = {"Hips": hips(y=-0.01 + 0.004 * breathe, x=0.008 * math.sin(phase / 2)),
+            "Spine": rot(1 + 0.6 * breathe), "Chest": rot(1.5 * breathe), "Neck": rot(-1),
+            "Head": rot(-1.5 * breathe, 4 * math.sin(phase / 2))}
+    pose.update(arms_hanging(2 * breathe, 2 * breathe, -12 - 2 * breathe))
+    pose.update(legs(-4, 8, -4, 8))
+    return pose
+
+
+def gait(t, length, stride, thigh, knee, arm, elbow, lean, bob):
+    phase = 2 * math.pi * t / length
+    s, c = math.sin(phase), math.cos(phase)
+    pose = {"Hips": hips(y=-0.02 - bob * math.cos(2 * phase), z=stride * t / length, yaw=5 * s, roll=2 * c),
+            "Spine": rot(lean * 0.5, -4 * s), "Chest": rot(lean * 0.5, -5 * s), "Neck": rot(-lean * 0.4),
+            "Head": rot(-lean * 0.3, 3 * s)}
+    pose.update(arms_hanging(arm * s, -arm * s, elbow - 8 * abs(s)))
+    # Each knee bends while its leg swings forward (thigh angle falling).
+    pose.update(legs(-thigh * s, 6 + knee * max(0.0, c), thigh * s, 6 + knee * max(0.0, -c)))
+    return pose
+
+
+def walk(t):
+    return gait(t, 1.0, 1.35, thigh=24, knee=38, arm=18, elbow=-14, lean=5, bob=0.018)
+
+
+def run(t):
+    return gait(t, 0.68, 2.5, thigh=40, knee=75, arm=38, elbow=-75, lean=13, bob=0.04)
+
+
+def turn(direction):
+    def pose_at(t):
+        phase = 2 * math.pi * t / 0.8
+        lift_l, lift_r = max(0.0, math.sin(phase)), max(0.0, -math.sin(phase))
+        pose = {"Hips": hips(y=-0.02 - 0.01 * (lift_l + lift_r), yaw=direction * 6 * math.sin(phase)),
+                "Spine": rot(2, direction * 4), "Chest": rot(1, direction * 5), "Neck": rot(),
+                "Head": rot(0, direction * 12)}
+        pose.update(arms_hanging(6 * math.sin(phase), -6 * math.sin(phase), -14))
+        pose.update(legs(-4 - 14 * lift_l, 8 + 30 * lift_l, -4 - 14 * lift_r, 8 + 30 * lift_r))
+        return pose
+    return pose_at
+
+
+def blend_poses(a, b, w):
+    """Per channel: a towards b by w (Euler angles are small here, so they blend linearly)."""
+    out = {}
+    for name in a:
+        out[name] = {ch: tuple(va + (vb - va) * w for va, vb in zip(a[name][ch], b[name][ch])) for ch in a[name]}
+    return out
+
+
+def ease(u):
+    u = min(1.0, max(0.0, u))
+    return u * u * (3 - 2 * u)
+
+
+def crouch(depth):
+    pose = {"Hips": hips(y=-0.16 * depth, pitch=6 * depth), "Spine": rot(10 * depth), "Chest": rot(8 * depth),
+            "Neck": rot(-8 * depth), "Head": rot(-6 * depth)}
+    pose.update(arms_hanging(-20 * depth, -20 * depth, -30 * depth - 10, 10))
+    pose.update(legs(-38 * depth - 4, 70 * depth + 8, -38 * depth - 4, 70 * depth + 8, foot_follow=0.9))
+    return pose
+
+
+def airborne(t, arms_up):
+    wave = math.sin(2 * math.pi * t / 0.8)
+    pose = {"Hips": hips(y=0.0), "Spine": rot(-2), "Chest": rot(-3 + wave), "Neck": rot(4), "Head": rot(4)}
+    pose.update({"LeftUpperArm": rot(-arms_up, 0, -35 - 6 * wave), "RightUpperArm": rot(-arms_up, 0, 35 + 6 * wave),
+                 "LeftLowerArm": rot(-25), "RightLowerArm": rot(-25), "LeftHand": rot(), "RightHand": rot()})
+    pose.update(legs(-28 - 4 * wave, 45, -8 + 4 * wave, 25, foot_follow=0.5))
+    return pose
+
+
+def jump(t):
+    # Push off from a crouch into the tucked pose of the rise.
+    u = ease(t / 0.3)
+    return blend_poses(crouch(0.5), airborne(0, 60), u)
+
+
+def fall(t):
+    return airborne(t, 40)
+
+
+def land(length, depth):
+    def pose_at(t):
+        u = t / length
+        dip = math.sin(math.pi * min(1.0, u * 1.6)) if u < 0.625 else 0.0
+        settle = ease((u - 0.3) / 0.7)
+        return blend_poses(blend_poses(airborne(0, 40), crouch(depth), ease(u / 0.25)), idle(0), settle * (1 - dip * 0.3))
+    return pose_at
+
+
+def run_land(t):
+    u = t / 0.3
+    return blend_poses(crouch(0.35 * math.sin(math.pi * u)), run(0.17), ease(u))
+
+
+CLIPS = {
+    "Idle": (2.4, 12, idle, True),
+    "Walk": (1.0, 30, walk, True),
+    "Run": (0.68, 40, run, True),
+    "TurnLeft": (0.8, 24, turn(-1), True),
+    "TurnRight": (0.8, 24, turn(1), True),
+    "Jump": (0.35, 30, jump, False),
+    "Fall": (0.8, 20, fall, True),
+    "Land": (0.45, 30, land(0.45, 0.8), False),
+    "RunLand": (0.3, 30, run_land, False),
+}
+
+FOOTSTEPS = {"Walk": (0.0, 0.5), "Run": (0.0, 0.34)}
+
+
+def clip_file(name):
+    return f"animations/Technician{name}.clip.json"
+
+
+def when(parameter, mode, threshold=None):
+    c = {"parameter": parameter, "mode": mode}
+    if threshold is not None:
+        c["threshold"] = threshold
+    return c
+
+
+def controller():
+    parameters = {name: {"type": "float"} for name in
+                  ("Walk", "Turn", "Run", "JumpHeight", "JumpForward", "AngleDeltaRad")}
+    parameters.update({"OnGround": {"type": "bool", "default": True}, "CanMove": {"type": "bool", "default": True},
+                       "Jumping": {"type": "bool"}, "Interacting": {"type": "bool"}})
+    states = [{"name": name, "clip": clip_file(name)} for name in CLIPS]
+    for s in states:
+        if s["name"] == "Jump":
+            s["enter"] = {"Jumping": True}
+        if s["name"] in ("Land", "RunLand"):
+            s["enter"] = {"Jumping": False}
+    walking, stopped = when("Walk", "Greater", 0.5), when("Walk", "Less", 0.5)
+    running, not_running = when("Run", "Greater", 50), when("Run", "Less", 50)
+    transitions = [
+        {"from": "Idle", "to": "Walk", "duration": 0.2, "conditions": [walking]},
+        {"from": "Idle", "to": "TurnRight", "duration": 0.2, "conditions": [when("Turn", "Greater", 0.6)]},
+        {"from": "Idle", "to": "TurnLeft", "duration": 0.2, "conditions": [when("Turn", "Less", -0.6)]},
+        {"from": "TurnRight", "to": "Walk", "duration": 0.2, "conditions": [walking]},
+        {"from": "TurnLeft", "to": "Walk", "duration": 0.2, "conditions": [walking]},
+        {"from": "TurnRight", "to": "Idle", "duration": 0.25, "conditions": [when("Turn", "Less", 0.3)]},
+        {"from": "TurnLeft", "to": "Idle", "duration": 0.25, "conditions": [when("Turn", "Greater", -0.3)]},
+        {"from": "Walk", "to": "Run", "duration": 0.25, "conditions": [running]},
+        {"from": "Walk", "to": "Idle", "duration": 0.25, "conditions": [stopped]},
+        {"from": "Run", "to": "Walk", "duration": 0.3, "conditions": [not_running, walking]},
+        {"from": "Run", "to": "Idle", "duration": 0.3, "conditions": [stopped]},
+        {"from": "Jump", "to": "Fall", "duration": 0.25, "exitTime": 0.95},
+        # Off a ledge: falling without a jump, and back on the ground.
+        {"from": "Any", "to": "Fall", "duration": 0.2,
+         "conditions": [when("OnGround", "IfNot"), when("Jumping", "IfNot"), when("JumpHeight", "Less", -1.5)]},
+        {"from": "Fall", "to": "Idle", "duration": 0.15,
+         "conditions": [when("OnGround", "If"), when("Jumping", "IfNot")]},
+        {"from": "Land", "to": "Walk", "duration": 0.2, "exitTime": 0.5, "conditions": [walking]},
+        {"from": "Land", "to": "Idle", "duration": 0.2, "exitTime": 0.9},
+        {"from": "RunLand", "to": "Run", "duration": 0.15, "exitTime": 0.8, "conditions": [running]},
+        {"from": "RunLand", "to": "Walk", "duration": 0.2, "exitTime": 0.8},
+    ]
+    return {"parameters": parameters, "defaultState": "Idle", "states": states, "transitions": transitions}
+
+
+def grounder():
+    return {"HandleRotation": False, "PositionSpeed": 14, "RotationSpeed": 3,
+            "GroundCheckOffset": [[0.12, 0, 0.14], [-0.12, 0, 0.14], [0.12, 0, -0.1], [-0.12, 0, -0.1]]}
+
+
+def main():
+    write(ROOT / "templates" / "Technician.json", template())
+    for name, (length, rate, pose_at, loop) in CLIPS.items():
+        clip = sample(length, rate, pose_at, loop)
+        if name in FOOTSTEPS:
+            clip["events"] = [{"time": at, "function": "FootStep"} for at in FOOTSTEPS[name]]
+        write(ROOT / clip_file(name), clip)
+    write(ROOT / "animations" / "Technician.controller.json", controller())
+    write(ROOT / "settings" / "TechnicianGrounder.json", grounder())
+
+
+if __name__ == "__main__":
+    main()
