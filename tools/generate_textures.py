@@ -274,8 +274,8 @@ MATERIAL_NAMES = {
 
 # Further materials on the same pictures: name: (picture, properties).
 VARIANTS = {
-    "Pegboard": ("plastic_grain", {"floats": {"_Roughness": 0.85, "_TileX": 4, "_TileY": 3, "_BumpScale": 0.35},
-                                   "colors": {"_Color": "#6c7a8c"}}),
+    # The wall fills most of the screen: a plain colour, which a software rasteriser can afford.
+    "Pegboard": (None, {"floats": {"_Roughness": 0.85}, "colors": {"_Color": "#55606e"}}),
     "CaseShell": ("plastic_grain", {"floats": {"_Roughness": 0.55}, "colors": {"_Color": "#d8dce2"}}),
 }
 
@@ -283,7 +283,8 @@ VARIANTS = {
 def main():
     for variant, (picture, material) in VARIANTS.items():
         data = dict(material)
-        data["textures"] = {"_MainTex": f"textures/{picture}.png", "_BumpMap": f"textures/{picture}_normal.png"}
+        if picture:
+            data["textures"] = {"_MainTex": f"textures/{picture}.png", "_BumpMap": f"textures/{picture}_normal.png"}
         MATERIALS.mkdir(parents=True, exist_ok=True)
         (MATERIALS / f"{variant}.json").write_text(json.dumps(data, indent=2, sort_keys=True) + "\n")
     for name, (maker, strength, material) in TEXTURE_SET.items():

@@ -1,6 +1,6 @@
 #pragma once
-// The drawing quality a slow machine can lower: the sun's shadow map and 4x
-// multisampling, both on at "high", both off at "low". The store key
+// The drawing quality a slow machine can lower: the sun's shadow map, 4x
+// multisampling, normal maps and point lights, all on at "high", off at "low". The store key
 // "gearmonger.renderQuality" (1 high, 0 low) holds the player's choice;
 // without it the quality is high on a graphics card and low on a software
 // rasteriser. The command line's --quality overrides it for one run.

@@ -96,7 +96,7 @@ void LitMeshProgram::Begin(const FrameLighting& l, Vector3 eye, const ShadowPass
     // The sampler unit must always hold a depth texture with comparison on; a missing map is never read.
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
     glBindTexture(GL_TEXTURE_2D, shadow ? shadow->depthTexture() : 0);
-    glUniform1i(shader_.Uniform("uPointCount"), static_cast<GLint>(l.points.size()));
+    glUniform1i(shader_.Uniform("uPointCount"), detail_ ? static_cast<GLint>(l.points.size()) : 0);
     for (std::size_t i = 0; i < l.points.size(); ++i) {
         const FrameLighting::Point& p = l.points[i];
         const std::string index = "[" + std::to_string(i) + "]";
@@ -114,7 +114,7 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
         const GLuint id = m ? textures_.For(m->GetTexture(name), kind) : 0;
         return id ? id : fallback;
     };
-    const GLuint normalMap = texture(P::kNormalMap, MaterialTextures::Kind::Data, 0);
+    const GLuint normalMap = detail_ ? texture(P::kNormalMap, MaterialTextures::Kind::Data, 0) : 0;
     const GLuint emissionMap = texture(P::kEmissionMap, MaterialTextures::Kind::Color, 0);
     glActiveTexture(GL_TEXTURE0 + kMainUnit);
     glBindTexture(GL_TEXTURE_2D, texture(P::kMainTex, MaterialTextures::Kind::Color, textures_.White()));

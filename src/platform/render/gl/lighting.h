@@ -55,6 +55,8 @@ public:
     void Draw(const MeshRenderer& renderer, const Matrix4x4& model, const Matrix4x4& viewProjection, GLuint vao,
               GLsizei indexCount);
     void Prune() { textures_.Prune(); }
+    // Off: no normal maps and no point lights (the low quality, for software rasterisers).
+    void SetDetail(bool on) { detail_ = on; }
 
 private:
     Shader shader_;
@@ -65,6 +67,7 @@ private:
     } at_{};
     float outlinePixels_ = 3;
     bool shadows_ = false;
+    bool detail_ = true;
 };
 
 }  // namespace engine::gl

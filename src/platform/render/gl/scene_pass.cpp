@@ -188,6 +188,7 @@ ScenePass::ScenePass(Font& font, TextureCache& textures)
 }
 
 void ScenePass::SetShadows(bool on) {
+    lit_.SetDetail(on);
     if (on && !shadow_) shadow_ = std::make_unique<ShadowPass>();
     if (!on) shadow_.reset();
 }

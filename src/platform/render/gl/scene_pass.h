@@ -36,7 +36,8 @@ public:
 
     // Clears to the camera's background (a dark grey without a camera) and draws.
     void Draw(Engine& engine, Vector2 framebufferSize);
-    // The quality setting's half that lives here: the sun's shadow map on or off.
+    // The quality setting's half that lives here: the sun's shadow map, normal maps and point
+    // lights on or off.
     void SetShadows(bool on);
     // Forgets material textures whose pictures are gone.
     void PruneTextures() { lit_.Prune(); }
