@@ -6,6 +6,7 @@
 #include "platform/math/mathf.h"
 #include "platform/physics/camera_rays.h"
 #include "platform/render/camera.h"
+#include "platform/render/touch_highlight.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 
@@ -31,6 +32,9 @@ Vector2 LayoutScale(const Object& widget) {
 }  // namespace
 
 void Tutorial_::Update() {
+    // The part to touch: the single target, or where a drag starts.
+    Transform* part = multipleTarget ? target_1.get() : singleTarget.get();
+    Highlight(part ? &part->gameObject() : nullptr);
     if (!canMove) return;
     const Camera* camera = Camera::main();
     if (multipleTarget) {
@@ -55,6 +59,13 @@ void Tutorial_::PlaceAt(const Vector3& screenPoint) {
     const Vector2 scale = LayoutScale(gameObject());
     if (scale.x == 0 || scale.y == 0) return;
     rect->anchoredPosition += (Vector2(screenPoint) - pivotOnScreen) / scale;
+}
+
+void Tutorial_::Highlight(Object* part) {
+    if (highlighted_.get() == part) return;
+    if (Object* before = highlighted_.get()) SetTouchHighlight(*before, HighlightReason::Hint, false);
+    highlighted_ = part;
+    if (part) SetTouchHighlight(*part, HighlightReason::Hint, true);
 }
 
 void Tutorial_::ReportOnce(const char* what) {

@@ -35,11 +35,11 @@ void RegisterPlatformTypes() {
     RegisterUiTypes();
     r.Add<TouchControlsRig>("TouchControlsRig");
     RegisterTweenTypes();
+    RegisterEffectTypes();  // before the render types: a MeshRenderer is an EffectRenderer
     RegisterRenderTypes();
     RegisterPhysicsTypes();
     r.Add<MotionSmoothing>("MotionSmoothing");
     RegisterNavigationTypes();
-    RegisterEffectTypes();
     RegisterCameraRigTypes();
 }
 
