@@ -9,6 +9,7 @@
 #include "platform/core/registry.h"
 #include "platform/effects/particle_system.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/motion_smoothing.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
@@ -32,6 +33,7 @@ void RegisterPlatformTypes() {
     RegisterPhysicsTypes();
     r.Add<MotionSmoothing>("MotionSmoothing");
     RegisterNavigationTypes();
+    RegisterNavigationAgentTypes();
     RegisterEffectTypes();
     RegisterCameraRigTypes();
 }
