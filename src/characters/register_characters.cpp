@@ -1,7 +1,9 @@
 #include "characters/register_characters.h"
 
+#include "characters/ai_controller.h"
 #include "platform/core/registry.h"
 
 void RegisterCharactersTypes() {
-    [[maybe_unused]] engine::Registry& r = engine::Registry::Global();
+    engine::Registry& r = engine::Registry::Global();
+    r.Add<Orv::AIController>("AIController");
 }
