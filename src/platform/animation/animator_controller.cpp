@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
+#include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
+#include "platform/core/read_context.h"
+#include "platform/core/registry.h"
 
 namespace engine {
 
@@ -81,7 +86,32 @@ struct ControllerReader {
                     else errors.push_back(where + ".enter." + name + ": expected true or false");
                 }
         }
+        if (s.contains("behaviours")) Behaviours(s["behaviours"], where + ".behaviours", state);
         c.states.push_back(std::move(state));
+    }
+
+    void Behaviours(const json& list, const std::string& where, AnimatorState& state) {
+        if (!list.is_array()) return errors.push_back(where + ": expected a list of behaviours");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = where + "[" + std::to_string(i) + "]";
+            const json& b = list[i];
+            const std::string type = b.is_object() ? b.value("type", std::string()) : std::string();
+            auto behaviour = MakeStateMachineBehaviour(type);
+            if (!behaviour) {
+                errors.push_back(at + ": expected an object whose \"type\" names a state behaviour");
+                continue;
+            }
+            json fields = b;
+            fields.erase("type");
+            std::vector<std::function<void(const IdTable&)>> fixups;
+            ReadContext ctx;
+            ctx.file = at;
+            ctx.errors = &errors;
+            ctx.assets = &assets;
+            ctx.fixups = &fixups;
+            ReadRecord(Registry::Global().Find(type), behaviour.get(), fields, ctx);
+            state.behaviours.push_back(std::move(behaviour));
+        }
     }
 
     void Condition(const json& j, const std::string& where, AnimatorTransition& t, const AnimatorController& c) {

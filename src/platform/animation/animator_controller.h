@@ -1,6 +1,6 @@
 #pragma once
 // An animation controller asset: parameters with defaults, named states
-// (clip, speed, loop, parameters set on entry) and the transitions between
+// (clip, speed, loop, parameters set on entry, behaviours) and the transitions between
 // them on conditions. Read from a content file (docs/content-format.md).
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/state_machine_behaviour.h"
 #include "platform/core/asset.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ struct AnimatorState {
     float speed = 1;
     bool loop = true;
     std::vector<std::pair<std::string, bool>> setOnEnter;  // bool parameters written on entry
+    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
 };
 
 struct AnimatorTransition {
