@@ -13,7 +13,7 @@
 
 void RegisterCharactersTypes() {
     engine::Registry& r = engine::Registry::Global();
-    r.Add<Orv::AIController>("AIController");
+    r.Add<Orv::AIController>("Orv::AIController");
     r.Add<StepsManager>("StepsManager");
     r.Add<StepTrigger>("StepTrigger");
     r.Add<poses>("poses");
