@@ -109,7 +109,7 @@ def customer():
 
 def main():
     scene = {"objects": [
-        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 11, -11], "rotation": [48, 0, 0]},
+        {"name": "Main Camera", "tag": "MainCamera", "transform": {"position": [0, 15, -13], "rotation": [52, 0, 0]},
          "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#27313f"}}]},
         {"name": "Light", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
         shop(), customer(),

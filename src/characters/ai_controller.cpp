@@ -4,7 +4,9 @@
 
 #include "level_runtime/character_controller.h"
 #include "level_runtime/game_manager.h"
+#include "platform/core/engine.h"
 #include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/core/type_builder.h"
 #include "platform/math/mathf.h"
 
@@ -15,6 +17,11 @@ using namespace engine;
 namespace {
 // Farther than this from its character, the agent is warped back rather than moved.
 constexpr float kAgentLeash = 0.5f;
+
+// Without walking the world: every waiting character asks each frame.
+bool GameManagerExists() {
+    return GameManager::_Instance() || !Engine::Current().world().Live<GameManager>().empty();
+}
 
 Transform* PlayerTransform() {
     const Handle<GameManager> gm = GameManager::Instance();
@@ -37,7 +44,7 @@ void AIController::Start() {
 
 Routine AIController::FindPlayer() {
     for (;;) {
-        if (GameManager::Instance()) {
+        if (GameManagerExists()) {
             target = PlayerTransform();
             co_return;
         }
