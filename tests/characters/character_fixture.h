@@ -69,10 +69,10 @@ protected:
         npc.root->AddComponent<Rigidbody>();
         // The controller's velocity goes out through the animator's root-motion hook.
         auto& animator = npc.root->AddComponent<Animator>();
-        auto controller = std::make_shared<AnimatorController>();
-        controller->states.push_back({"Idle", nullptr, 1, true, {}});
-        controller->defaultState = "Idle";
-        animator.runtimeAnimatorController = controller;
+        auto idle = std::make_shared<AnimatorController>();
+        idle->states.push_back({"Idle", nullptr, 1, true, {}});
+        idle->defaultState = "Idle";
+        animator.runtimeAnimatorController = idle;
         auto& capsule = npc.root->AddComponent<CapsuleCollider>();
         capsule.radius = 0.3f;
         capsule.height = 1.6f;

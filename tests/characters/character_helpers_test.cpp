@@ -26,15 +26,15 @@ protected:
         floor.AddComponent<BoxCollider>().size = Vector3(20, 1, 20);
     }
 
-    Animator& AnimatedObject(const std::string& name, std::shared_ptr<AnimatorController> controller = nullptr) {
+    Animator& AnimatedObject(const std::string& name, std::shared_ptr<AnimatorController> states = nullptr) {
         Object& o = Object::Create(name);
         auto& animator = o.AddComponent<Animator>();
-        if (!controller) {
-            controller = std::make_shared<AnimatorController>();
-            controller->states.push_back({"Idle", nullptr, 1, true, {}});
-            controller->defaultState = "Idle";
+        if (!states) {
+            states = std::make_shared<AnimatorController>();
+            states->states.push_back({"Idle", nullptr, 1, true, {}});
+            states->defaultState = "Idle";
         }
-        animator.runtimeAnimatorController = controller;
+        animator.runtimeAnimatorController = states;
         return animator;
     }
 
@@ -114,12 +114,12 @@ TEST_F(CharacterHelpersTest, BoolBehavioursDriveTheirParameterOnEnterUpdateAndEx
                                            {"type": "m_AnimatorExitBool", "BoolString": "StickToGround"}]}],
         "defaultState": "Sit"})";
     std::string error;
-    auto controller = ReadAnimatorController(content_ / "animation" / "Customer.controller.json",
+    auto customer = ReadAnimatorController(content_ / "animation" / "Customer.controller.json",
                                              engine_->scenes().assets(), error);
-    ASSERT_TRUE(controller) << error;
-    ASSERT_EQ(controller->states[1].behaviours.size(), 2u);
+    ASSERT_TRUE(customer) << error;
+    ASSERT_EQ(customer->BehavioursOf(1).size(), 2u);
 
-    Animator& animator = AnimatedObject("Customer", controller);
+    Animator& animator = AnimatedObject("Customer", customer);
     Frames(1);
     EXPECT_TRUE(animator.GetBool("Sitting")) << "entered and updated";
     animator.SetBool("StickToGround", true);

@@ -117,11 +117,12 @@ AnimatorStateInfo Animator::InfoOf(const Playing& p) const {
 }
 
 void Animator::Notify(const Playing& p, StateHook hook) {
-    const AnimatorState* s = StateOf(p);
-    if (!s || s->behaviours.empty()) return;
+    if (!bound_) return;
+    const StateBehaviours& list = bound_->BehavioursOf(p.state);
+    if (list.empty()) return;
     const AnimatorStateInfo info = InfoOf(p);
     // The list is the asset's; a hook that changes states cannot change it.
-    for (const auto& behaviour : s->behaviours) ((*behaviour).*hook)(*this, info, 0);
+    for (const auto& behaviour : list) ((*behaviour).*hook)(*this, info, 0);
 }
 
 void Animator::CrossFade(std::string_view state, float seconds, int /*layer*/) {

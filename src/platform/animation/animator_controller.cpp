@@ -86,11 +86,12 @@ struct ControllerReader {
                     else errors.push_back(where + ".enter." + name + ": expected true or false");
                 }
         }
-        if (s.contains("behaviours")) Behaviours(s["behaviours"], where + ".behaviours", state);
         c.states.push_back(std::move(state));
+        if (s.contains("behaviours")) Behaviours(s["behaviours"], where + ".behaviours", c);
     }
 
-    void Behaviours(const json& list, const std::string& where, AnimatorState& state) {
+    void Behaviours(const json& list, const std::string& where, AnimatorController& c) {
+        const int state = static_cast<int>(c.states.size()) - 1;
         if (!list.is_array()) return errors.push_back(where + ": expected a list of behaviours");
         for (std::size_t i = 0; i < list.size(); ++i) {
             const std::string at = where + "[" + std::to_string(i) + "]";
@@ -110,7 +111,7 @@ struct ControllerReader {
             ctx.assets = &assets;
             ctx.fixups = &fixups;
             ReadRecord(Registry::Global().Find(type), behaviour.get(), fields, ctx);
-            state.behaviours.push_back(std::move(behaviour));
+            c.AddBehaviour(state, std::move(behaviour));
         }
     }
 
@@ -165,6 +166,18 @@ struct ControllerReader {
 };
 
 }  // namespace
+
+const StateBehaviours& AnimatorController::BehavioursOf(int state) const {
+    static const StateBehaviours none;
+    return state >= 0 && static_cast<std::size_t>(state) < behaviours.size() ? behaviours[static_cast<std::size_t>(state)]
+                                                                              : none;
+}
+
+void AnimatorController::AddBehaviour(int state, std::shared_ptr<StateMachineBehaviour> behaviour) {
+    if (state < 0) return;
+    if (behaviours.size() <= static_cast<std::size_t>(state)) behaviours.resize(static_cast<std::size_t>(state) + 1);
+    behaviours[static_cast<std::size_t>(state)].push_back(std::move(behaviour));
+}
 
 int AnimatorController::FindState(const std::string& stateName) const {
     for (std::size_t i = 0; i < states.size(); ++i)

@@ -38,8 +38,9 @@ struct AnimatorState {
     float speed = 1;
     bool loop = true;
     std::vector<std::pair<std::string, bool>> setOnEnter;  // bool parameters written on entry
-    std::vector<std::shared_ptr<StateMachineBehaviour>> behaviours;
 };
+
+using StateBehaviours = std::vector<std::shared_ptr<StateMachineBehaviour>>;
 
 struct AnimatorTransition {
     std::string from;  // a state name, or "Any"
@@ -55,9 +56,14 @@ public:
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     std::string defaultState;
+    // The behaviours of states[i] at behaviours[i]; shorter when the last states have none.
+    std::vector<StateBehaviours> behaviours;
 
     // -1 when there is no state of that name.
     int FindState(const std::string& stateName) const;
+    // Empty for a state without behaviours.
+    const StateBehaviours& BehavioursOf(int state) const;
+    void AddBehaviour(int state, std::shared_ptr<StateMachineBehaviour> behaviour);
 };
 
 // Nothing (and `error` naming the file and the entry) for a file that is not such a controller.
