@@ -88,17 +88,6 @@ protected:
         return npc;
     }
 
-    // Sets fields the way a scene file does.
-    void Author(Component& c, const nlohmann::json& fields) {
-        std::vector<std::string> errors;
-        std::vector<std::function<void(const IdTable&)>> fixups;
-        ReadContext ctx;
-        ctx.errors = &errors;
-        ctx.assets = &engine_->scenes().assets();
-        ctx.fixups = &fixups;
-        for (const auto& [field, value] : fields.items()) c.type()->FindField(field)->read(&c, value, ctx);
-        ASSERT_TRUE(errors.empty()) << errors.front();
-    }
 
     // Steps until `done` holds or `seconds` pass; the seconds it took, or infinity.
     float StepUntil(const std::function<bool()>& done, float seconds) {
