@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's short sound effects and the level music loop as WAV files
-in content/sounds/: a button click, a success jingle and a music loop that
+in content/sounds/: a button click, a success jingle, footsteps and a music loop that
 repeats without a seam. Everything is synthesised here; run it again after a
 change and commit the WAVs."""
 
@@ -54,6 +54,18 @@ def success():
     return out
 
 
+def step(seed, pitch):
+    """A soft footfall: a low thump over a short scuff of noise."""
+    noise = random.Random(seed)
+    out = []
+    for i in range(int(0.12 * RATE)):
+        t = i / RATE
+        thump = math.exp(-t * 45) * math.sin(2 * math.pi * pitch * t)
+        scuff = math.exp(-t * 70) * (noise.random() * 2 - 1)
+        out.append(0.5 * thump + 0.18 * scuff)
+    return out
+
+
 def level_music():
     """Eight seconds of a calm workshop groove in D minor that loops cleanly:
     every note and the bass line start and end at zero within the loop."""
@@ -80,3 +92,5 @@ if __name__ == "__main__":
     write("click.wav", click())
     write("success.wav", success())
     write("level_music.wav", level_music())
+    for n, (seed, pitch) in enumerate([(11, 90), (12, 104), (13, 82)], start=1):
+        write(f"step{n}.wav", step(seed, pitch))

@@ -11,9 +11,12 @@
 #include <array>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
+
+#include <nlohmann/json.hpp>
 
 #include "ads_analytics/google_analytics.h"
 #include "app/register_types.h"
@@ -27,6 +30,8 @@
 #include "platform/animation/animator.h"
 #include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
+#include "platform/core/scene_service.h"
+#include "platform/core/read_context.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -122,6 +127,17 @@ protected:
         if (auto* log = engine_->FindService<RequestLog>())
             for (const auto& r : log->requests()) out.push_back(r.name + (r.detail.empty() ? "" : " " + r.detail));
         return out;
+    }
+    // Sets fields the way a scene file does.
+    void Author(Component& c, const nlohmann::json& fields) {
+        std::vector<std::string> errors;
+        std::vector<std::function<void(const IdTable&)>> fixups;
+        ReadContext ctx;
+        ctx.errors = &errors;
+        ctx.assets = &engine_->scenes().assets();
+        ctx.fixups = &fixups;
+        for (const auto& [field, value] : fields.items()) c.type()->FindField(field)->read(&c, value, ctx);
+        ASSERT_TRUE(errors.empty()) << errors.front();
     }
     bool Logged(const std::string& text) const { return log_->Contains(text); }
     std::vector<std::string> Errors() const { return log_->Texts(LogLevel::Error); }

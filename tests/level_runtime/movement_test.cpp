@@ -71,17 +71,6 @@ protected:
         return o;
     }
 
-    // Sets fields the way a scene file does.
-    void Author(Component& c, const nlohmann::json& fields) {
-        std::vector<std::string> errors;
-        std::vector<std::function<void(const IdTable&)>> fixups;
-        ReadContext ctx;
-        ctx.errors = &errors;
-        ctx.assets = &engine_->scenes().assets();
-        ctx.fixups = &fixups;
-        for (const auto& [name, value] : fields.items()) c.type()->FindField(name)->read(&c, value, ctx);
-        ASSERT_TRUE(errors.empty()) << errors.front();
-    }
 
     void Stick(float h, float v) {
         CrossPlatformInputManager::SetAxis("Horizontal", h);

@@ -103,6 +103,26 @@ void Animator::Enter(Playing& p, int state) {
     p = Playing{state, 0};
     if (const AnimatorState* s = StateOf(p))
         for (const auto& [name, value] : s->setOnEnter) bools_[name] = value;
+    Notify(p, &StateMachineBehaviour::OnStateEnter);
+}
+
+AnimatorStateInfo Animator::InfoOf(const Playing& p) const {
+    AnimatorStateInfo info;
+    if (const AnimatorState* s = StateOf(p)) {
+        info.name = s->name;
+        info.length = s->clip ? s->clip->length : 0;
+        info.normalizedTime = info.length > 0 ? p.time / info.length : 0;
+    }
+    return info;
+}
+
+void Animator::Notify(const Playing& p, StateHook hook) {
+    if (!bound_) return;
+    const StateBehaviours& list = bound_->BehavioursOf(p.state);
+    if (list.empty()) return;
+    const AnimatorStateInfo info = InfoOf(p);
+    // The list is the asset's; a hook that changes states cannot change it.
+    for (const auto& behaviour : list) ((*behaviour).*hook)(*this, info, 0);
 }
 
 void Animator::CrossFade(std::string_view state, float seconds, int /*layer*/) {
@@ -113,11 +133,14 @@ void Animator::CrossFade(std::string_view state, float seconds, int /*layer*/) {
         return;
     }
     if (seconds <= 0) {
-        Enter(current_, index);
+        Notify(current_, &StateMachineBehaviour::OnStateExit);
+        if (fading_) Notify(next_, &StateMachineBehaviour::OnStateExit);
         fading_ = false;
+        Enter(current_, index);
         return;
     }
     if (fading_ && next_.state == index) return;  // already on its way there
+    Notify(current_, &StateMachineBehaviour::OnStateExit);
     if (fading_) current_ = next_;  // a new fade starts from where the last one was heading
     Enter(next_, index);
     fadeElapsed_ = 0;
@@ -125,15 +148,7 @@ void Animator::CrossFade(std::string_view state, float seconds, int /*layer*/) {
     fading_ = true;
 }
 
-AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const {
-    AnimatorStateInfo info;
-    if (const AnimatorState* s = StateOf(current_)) {
-        info.name = s->name;
-        info.length = s->clip ? s->clip->length : 0;
-        info.normalizedTime = info.length > 0 ? current_.time / info.length : 0;
-    }
-    return info;
-}
+AnimatorStateInfo Animator::GetCurrentAnimatorStateInfo(int /*layer*/) const { return InfoOf(current_); }
 
 bool Animator::IsInTransition(int /*layer*/) const { return fading_; }
 
@@ -300,9 +315,12 @@ void Animator::Evaluate(float deltaTime) {
         rootTravel_ = RootTravel(current_, fromA, current_.time) * (fading_ ? 1 - blend : 1.0f);
         if (fading_) rootTravel_ += RootTravel(next_, fromB, next_.time) * blend;
         WritePose();
+        Notify(current_, &StateMachineBehaviour::OnStateUpdate);
+        if (fading_) Notify(next_, &StateMachineBehaviour::OnStateUpdate);
         if (fading_ && fadeElapsed_ >= fadeDuration_) {
-            current_ = next_;
             fading_ = false;
+            Notify(current_, &StateMachineBehaviour::OnStateExit);
+            current_ = next_;
         }
     }
     HandOverRootMotion();

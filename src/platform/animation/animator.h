@@ -7,7 +7,7 @@
 // Animators are evaluated once a frame, after Update and the timed routines
 // and before LateUpdate (FramePhase::Animation). Each evaluation takes the
 // transitions whose conditions hold, advances the states, writes the bones,
-// fires the clips' events, then hands the root motion over: to the
+// fires the clips' events and the states' behaviours (enter, update, exit), then hands the root motion over: to the
 // OnAnimatorMove of a component on the same object that implements
 // AnimatorMoveHandler, or else (with applyRootMotion) to its own transform.
 
@@ -95,7 +95,11 @@ private:
         BonePose rest;
     };
 
+    using StateHook = void (StateMachineBehaviour::*)(Animator&, const AnimatorStateInfo&, int);
+
     const AnimatorState* StateOf(const Playing& p) const;
+    AnimatorStateInfo InfoOf(const Playing& p) const;
+    void Notify(const Playing& p, StateHook hook);
     void BindController();
     void Enter(Playing& p, int state);
     void TakeTransitions();

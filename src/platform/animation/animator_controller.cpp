@@ -2,7 +2,12 @@
 
 #include <nlohmann/json.hpp>
 
+#include <functional>
+
+#include "platform/core/field_codec.h"
 #include "platform/core/json_file.h"
+#include "platform/core/read_context.h"
+#include "platform/core/registry.h"
 
 namespace engine {
 
@@ -82,6 +87,32 @@ struct ControllerReader {
                 }
         }
         c.states.push_back(std::move(state));
+        if (s.contains("behaviours")) Behaviours(s["behaviours"], where + ".behaviours", c);
+    }
+
+    void Behaviours(const json& list, const std::string& where, AnimatorController& c) {
+        const int state = static_cast<int>(c.states.size()) - 1;
+        if (!list.is_array()) return errors.push_back(where + ": expected a list of behaviours");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string at = where + "[" + std::to_string(i) + "]";
+            const json& b = list[i];
+            const std::string type = b.is_object() ? b.value("type", std::string()) : std::string();
+            auto behaviour = MakeStateMachineBehaviour(type);
+            if (!behaviour) {
+                errors.push_back(at + ": expected an object whose \"type\" names a state behaviour");
+                continue;
+            }
+            json fields = b;
+            fields.erase("type");
+            std::vector<std::function<void(const IdTable&)>> fixups;
+            ReadContext ctx;
+            ctx.file = at;
+            ctx.errors = &errors;
+            ctx.assets = &assets;
+            ctx.fixups = &fixups;
+            ReadRecord(Registry::Global().Find(type), behaviour.get(), fields, ctx);
+            c.AddBehaviour(state, std::move(behaviour));
+        }
     }
 
     void Condition(const json& j, const std::string& where, AnimatorTransition& t, const AnimatorController& c) {
@@ -135,6 +166,18 @@ struct ControllerReader {
 };
 
 }  // namespace
+
+const StateBehaviours& AnimatorController::BehavioursOf(int state) const {
+    static const StateBehaviours none;
+    return state >= 0 && static_cast<std::size_t>(state) < behaviours.size() ? behaviours[static_cast<std::size_t>(state)]
+                                                                              : none;
+}
+
+void AnimatorController::AddBehaviour(int state, std::shared_ptr<StateMachineBehaviour> behaviour) {
+    if (state < 0) return;
+    if (behaviours.size() <= static_cast<std::size_t>(state)) behaviours.resize(static_cast<std::size_t>(state) + 1);
+    behaviours[static_cast<std::size_t>(state)].push_back(std::move(behaviour));
+}
 
 int AnimatorController::FindState(const std::string& stateName) const {
     for (std::size_t i = 0; i < states.size(); ++i)

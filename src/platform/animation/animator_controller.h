@@ -1,6 +1,6 @@
 #pragma once
 // An animation controller asset: parameters with defaults, named states
-// (clip, speed, loop, parameters set on entry) and the transitions between
+// (clip, speed, loop, parameters set on entry, behaviours) and the transitions between
 // them on conditions. Read from a content file (docs/content-format.md).
 
 #include <filesystem>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/state_machine_behaviour.h"
 #include "platform/core/asset.h"
 
 namespace engine {
@@ -39,6 +40,8 @@ struct AnimatorState {
     std::vector<std::pair<std::string, bool>> setOnEnter;  // bool parameters written on entry
 };
 
+using StateBehaviours = std::vector<std::shared_ptr<StateMachineBehaviour>>;
+
 struct AnimatorTransition {
     std::string from;  // a state name, or "Any"
     std::string to;
@@ -53,9 +56,14 @@ public:
     std::vector<AnimatorState> states;
     std::vector<AnimatorTransition> transitions;
     std::string defaultState;
+    // The behaviours of states[i] at behaviours[i]; shorter when the last states have none.
+    std::vector<StateBehaviours> behaviours;
 
     // -1 when there is no state of that name.
     int FindState(const std::string& stateName) const;
+    // Empty for a state without behaviours.
+    const StateBehaviours& BehavioursOf(int state) const;
+    void AddBehaviour(int state, std::shared_ptr<StateMachineBehaviour> behaviour);
 };
 
 // Nothing (and `error` naming the file and the entry) for a file that is not such a controller.

@@ -12,6 +12,7 @@
 #include "platform/ik/hand_poser.h"
 #include "platform/ik/look_at_ik.h"
 #include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_agent.h"
 #include "platform/physics/motion_smoothing.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
@@ -40,6 +41,7 @@ void RegisterPlatformTypes() {
     RegisterPhysicsTypes();
     r.Add<MotionSmoothing>("MotionSmoothing");
     RegisterNavigationTypes();
+    RegisterNavigationAgentTypes();
     RegisterCameraRigTypes();
 }
 

@@ -238,9 +238,13 @@ Geometry CollectGeometry(Engine& engine, const NavMeshBuildSettings& settings, b
                                         std::to_string(kAreaCount - 1) + "; left out");
                     continue;
                 }
-                auto& mesh = primitives[static_cast<std::size_t>(renderer->mesh)];
-                if (!mesh) mesh = MakePrimitiveMesh(renderer->mesh);
-                AddSurface(*surface, *mesh, minUpward, geometry);
+                if (renderer->meshFile) {
+                    AddSurface(*surface, renderer->meshFile->data, minUpward, geometry);
+                } else {
+                    auto& mesh = primitives[static_cast<std::size_t>(renderer->mesh)];
+                    if (!mesh) mesh = MakePrimitiveMesh(renderer->mesh);
+                    AddSurface(*surface, *mesh, minUpward, geometry);
+                }
                 anyWalkable = anyWalkable || surface->walkable;
             }
         },
@@ -300,6 +304,11 @@ void NavMesh::SetSettings(const NavMeshBuildSettings& settings) {
 }
 
 bool NavMesh::empty() const { return !detour_; }
+
+dtNavMesh* NavMesh::detourMesh() {
+    EnsureBuilt();
+    return detour_ ? detour_->mesh.get() : nullptr;
+}
 
 void NavMesh::EnsureBuilt() {
     if (dirty_) Rebuild();

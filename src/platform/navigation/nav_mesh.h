@@ -7,8 +7,8 @@
 //
 // The mesh is rebuilt at the end of any frame in which a surface was enabled
 // or disabled (so after every scene load), and before a query that finds it
-// out of date; surfaces that move call for MarkDirty. Agents (later) plan on
-// the same mesh and watch `version()` to replan after a rebuild.
+// out of date; surfaces that move call for MarkDirty. Agents (nav_mesh_agent.h)
+// walk the same mesh and rejoin it after a rebuild (`version()`).
 
 #include <cstdint>
 #include <memory>
@@ -19,6 +19,8 @@
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/math/types.h"
+
+class dtNavMesh;
 
 namespace engine {
 
@@ -41,8 +43,8 @@ struct NavMeshHit {
     bool hit = false;
 };
 
-// Marks the object's mesh (its MeshRenderer's primitive, placed by its world
-// transform) as part of the navigation geometry. Walkable: its faces that are
+// Marks the object's mesh (its MeshRenderer's mesh file, or else its
+// primitive, placed by its world transform) as part of the navigation geometry. Walkable: its faces that are
 // flat enough are walked on, as area `area` (0..31). Not walkable: it only
 // blocks (a table, a wall, a machine).
 class NavMeshSurface : public Component {
@@ -102,6 +104,8 @@ public:
     bool empty() const;
     // The built polygons as triangles (world space), for drawing and tests.
     std::vector<Vector3> Triangles() const;
+    // The built Detour mesh for the agents' crowd, or nullptr (builds first when out of date).
+    dtNavMesh* detourMesh();
 
 private:
     struct Detour;
