@@ -11,6 +11,7 @@
 #include "platform/physics/motion_smoothing.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/timeline/playable_director.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_events.h"
@@ -32,6 +33,7 @@ void RegisterPlatformTypes() {
     RegisterNavigationTypes();
     RegisterEffectTypes();
     RegisterCameraRigTypes();
+    RegisterTimelineTypes();
 }
 
 }  // namespace engine
