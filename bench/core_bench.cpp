@@ -489,6 +489,46 @@ void BM_LoadGeneratedScene(benchmark::State& state) {
 }
 BENCHMARK(BM_LoadGeneratedScene)->Arg(1'000)->Arg(10'000)->Unit(benchmark::kMillisecond);
 
+// The first load of a process, as a game's first scene meets it: nothing warm.
+// Run each size in a process of its own (bench/scene_load_fresh.sh): one timed
+// load, then heap figures from a second, counted one.
+// A line of /proc/self/status ("VmRSS:", "VmHWM:") in KiB, 0 when unknown.
+double StatusKiB(const std::string& key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(key, 0) == 0) return std::stod(line.substr(key.size()));
+    return 0;
+}
+
+void BM_FirstLoadInProcess(benchmark::State& state) {
+    const int objects = static_cast<int>(state.range(0));
+    GeneratedContent generated(objects);
+    Engine engine(BenchConfig(generated.content.root()));
+    const double residentBefore = StatusKiB("VmRSS:");
+    try {
+        for (auto _ : state) {
+            Scene& scene = engine.scenes().LoadSceneNow("Generated");
+            state.PauseTiming();
+            if (!LoadedAsGenerated(scene, objects)) state.SkipWithError("the loaded scene is not the generated one");
+            RunAFrameAndUnload(engine, scene);
+            // Resident memory left once the scene is gone: what the load did not give back.
+            state.counters["resident_left_KiB"] = StatusKiB("VmRSS:") - residentBefore;
+            state.counters["resident_peak_KiB"] = StatusKiB("VmHWM:") - residentBefore;
+            state.ResumeTiming();
+        }
+        Scene* scene = nullptr;
+        const HeapUse use = MeasureHeap([&] { scene = &engine.scenes().LoadSceneNow("Generated"); });
+        RunAFrameAndUnload(engine, *scene);
+        ReportHeap(state, use, objects);
+        state.counters["above_kept_B_per_obj"] = state.counters["peak_B_per_obj"].value - state.counters["kept_B_per_obj"].value;
+    } catch (const std::exception& e) {
+        state.SkipWithError(e.what());
+    }
+    state.counters["per_object"] = PerItem(objects);
+}
+BENCHMARK(BM_FirstLoadInProcess)->Arg(1'000)->Arg(10'000)->Arg(100'000)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 // Baseline: only reading the same file into memory and parsing it, which any loader must do.
 void BM_ParseGeneratedSceneJson(benchmark::State& state) {
     const int objects = static_cast<int>(state.range(0));

@@ -49,7 +49,7 @@ def big():
         widget("Title", rect((0.5, 0.5), (0, 110), (1000, 90)), text("Gearmonger Workshop", 72, ACCENT)),
         widget("Pitch", rect((0.5, 0.5), (0, 20), (1000, 50)),
                text("Build your own repair bench: coming soon from Brightvale", 30, LIGHT)),
-        button("Close", "Close", [show("ad", False)], (0, -120), (260, 72), caption_size=30),
+        button("Close", "Close", [show("ad", False)], (0, -120), (260, 96), caption_size=30),
     ])
     return {"objects": [in_house_canvas("Big", [
         widget("Frame", full_screen(), children=[widget("Panel", full_screen(), children=[ad])])], order=40)]}

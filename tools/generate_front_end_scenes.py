@@ -9,8 +9,8 @@ widgets by hand. Run it from the repository root after changing it:
 import math
 import struct
 
-from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, button,
-                       call, full_screen, image, label, rect, ref, show, text, tween, widget, write)
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, back_key,
+                       button, call, click_sound, coin_icon, coin_png, smooth_bar, full_screen, image, label, rect, ref, show, text, tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -43,16 +43,17 @@ MENU_LOADING_DELAY = 1.0
 
 
 def title(value, y=-70, size=56):
-    return widget("Title", rect((0.5, 1), (0, y), (1000, 90)), text(value, size, ACCENT))
+    return widget("Title", rect((0.5, 1), (0, y), (600, 90)), text(value, size, ACCENT))
 
 
 def loading_panel():
     """The loading panel with its bar and percentage; the ids are the scene's."""
-    return widget("Loading", full_screen(), image(DARK), obj_id="loading", active=False, children=[
+    return widget("Loading", full_screen(), image(DARK), back_key(), obj_id="loading", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 70), (600, 60)), text("Loading...", 36)),
         widget("Bar", rect((0.5, 0.5), (0, -10), (640, 30)), image(RAISED),
                {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
                                              "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
+               smooth_bar(MENU_LOADING_DELAY),
                obj_id="loadingBar",
                children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
                                 obj_id="loadingFill")]),
@@ -73,13 +74,22 @@ def loading_fields(delay=MENU_LOADING_DELAY):
             "loading_text": ref("loadingText", "Text"), "Fadeimg": ref("fade")}
 
 
+def coin_total(anchor, pos):
+    """The player's coins: an icon and the total, which ProgressDisplay writes."""
+    return widget("Coins", rect(anchor, pos, (200, 56)), children=[
+        coin_icon((-60, 0)),
+        widget("Total", rect((0.5, 0.5), (30, 0), (120, 56)), text("0", 32, ACCENT, alignment=3), obj_id="coinTotal"),
+    ])
+
+
 def analytics():
     return {"name": "Analytics", "components": [{"type": "GoogleAnalytics"}]}
 
 
 def canvas(children, order=0):
     return {"name": "Canvas",
-            "components": [{"type": "Canvas", "fields": {"sortingOrder": order, "referenceResolution": REFERENCE}}],
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": order, "referenceResolution": REFERENCE}},
+                           *click_sound()],
             "children": [widget("Background", full_screen(), image(DARK)), *children]}
 
 
@@ -123,61 +133,83 @@ def menu_call(operation, argument=None):
 
 
 def main_menu():
-    sound_row = widget("Sound", rect((0.5, 0.5), (0, -95), (520, 64)), obj_id="sound", children=[
+    sound_row = widget("Sound", rect((0.5, 0.5), (0, -105), (520, 96)), obj_id="sound", children=[
         widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Sound", 30)),
-        button("On", "ON", [menu_call("Sound_On")], (40, 0), (150, 60), color=RAISED,
+        button("On", "ON", [menu_call("Sound_On")], (35, 0), (150, 96), color=RAISED,
                caption_color=ACCENT, caption_size=30, caption_id="soundOn"),
-        button("Off", "OFF", [menu_call("Sound_OFF")], (200, 0), (150, 60), color=RAISED,
+        button("Off", "OFF", [menu_call("Sound_OFF")], (205, 0), (150, 96), color=RAISED,
                caption_color=MUTED, caption_size=30, caption_id="soundOff"),
     ])
-    menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11),
+    ask_quit = back_key([show("quitDialog")])
+    menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11), ask_quit,
                   obj_id="menuPanel", scale=(0, 0, 1), children=[
                       title("Gearmonger", -90, 84),
+                      coin_total((1, 1), (-120, -50)),
+                      # Caption and name meet at the middle: one space's gap, whatever the name's length.
                       widget("Player", rect((0.5, 1), (0, -170), (700, 50)), children=[
-                          widget("Caption", rect((0.5, 0.5), (-120, 0), (220, 50)), text("Technician:", 28, MUTED)),
-                          widget("Name", rect((0.5, 0.5), (130, 0), (300, 50)), text("", 30), obj_id="playerName"),
+                          widget("Caption", rect((0.5, 0.5), (-4, 0), (340, 50), pivot=(1, 0.5)),
+                                 text("Technician:", 28, MUTED, alignment=5)),
+                          widget("Name", rect((0.5, 0.5), (4, 0), (340, 50), pivot=(0, 0.5)), text("", 30, alignment=3),
+                                 obj_id="playerName"),
                       ]),
                       button("Play", "Play", [menu_call("Play")], (0, 40), (340, 96), caption_size=44),
                       sound_row,
-                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 60), anchor=(0.5, 0),
+                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 96), anchor=(0.5, 0),
                              color=RAISED, caption_color=LIGHT),
-                      button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 60),
+                      button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 96),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
-                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 80), (220, 60),
+                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 80), (220, 96),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
                   ])
-    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 72)), image(LIGHT),
+    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 96)), image(LIGHT),
                         {"type": "InputField", "fields": {
                             "characterLimit": 20, "textComponent": ref("nameText", "Text"),
-                            "placeholder": ref("namePlaceholder", "Text")}},
+                            "placeholder": ref("namePlaceholder", "Text"),
+                            # The warning has been read once the player starts typing.
+                            "onValueChanged": [show("warning", False)]}},
                         obj_id="nameField", children=[
                             widget("Text", full_screen(), text("", 32, DARK), obj_id="nameText"),
                             widget("Placeholder", full_screen(), text("Type your name", 30, MUTED),
                                    obj_id="namePlaceholder"),
                         ])
-    login = widget("Login", full_screen((0, -720)), image(PANEL),
+    # The full-screen panels are opaque: nothing under them shows through, and the UI skips drawing it.
+    login = widget("Login", full_screen((0, -720)), image(PANEL[:7]),
                    tween("loginIn", 5, (0, -720, 0), (0, 0, 0), 0.5, ease=8),
                    tween("loginOut", 5, (0, 0, 0), (0, 720, 0), 0.4, ease=4,
                          on_complete=[show("loginPanel", False)]),
-                   obj_id="loginPanel", children=[
-                       widget("Title", rect((0.5, 0.5), (0, 150), (900, 70)), text("Who is repairing today?", 48)),
-                       widget("Caption", rect((0.5, 0.5), (0, 75), (700, 40)),
+                   ask_quit, obj_id="loginPanel", children=[
+                       widget("Title", rect((0.5, 0.5), (0, 175), (900, 70)), text("Who is repairing today?", 48)),
+                       widget("Caption", rect((0.5, 0.5), (0, 100), (700, 40)),
                               text("Your name goes on every repair ticket", 26, MUTED)),
                        name_field,
-                       widget("Warning", rect((0.5, 0.5), (0, -50), (700, 40)), text("Please type a name first", 26, WARN),
+                       widget("Warning", rect((0.5, 0.5), (0, -62), (700, 40)), text("Please type a name first", 26, WARN),
                               obj_id="warning", active=False),
-                       button("Login", "Start working", [menu_call("Login")], (0, -130), (300, 72), caption_size=30),
+                       button("Login", "Start working", [menu_call("Login")], (0, -150), (300, 96), caption_size=30),
                    ])
-    tutorial = widget("Language", full_screen(), image("#101620f0"), obj_id="tutorial", active=False, children=[
+    tutorial = widget("Language", full_screen(), image("#101620"),
+                      back_key([show("tutorial", False), menu_call("Show_Inhouse_Ads", True)]),
+                      obj_id="tutorial", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 170), (900, 70)), text("Choose your language", 48)),
         widget("Choice", rect((0.5, 0.5), (0, 50), (360, 80)), image(RAISED), children=[
             widget("Name", full_screen(), text("English", 36, ACCENT)),
         ]),
         widget("Note", rect((0.5, 0.5), (0, -30), (900, 40)), text("More languages are on the way", 24, MUTED)),
         button("Confirm", "Confirm", [menu_call("Applied"), show("tutorial", False),
-                                      menu_call("Show_Inhouse_Ads", True)], (0, -130), (280, 72), caption_size=30),
+                                      menu_call("Show_Inhouse_Ads", True)], (0, -140), (280, 96), caption_size=30),
     ])
-    manager = {"name": "Main Menu", "id": "manager", "components": [{"type": "MainMenu_Manager", "fields": {
+    # Back on the menu asks before the app ends, as a phone's back on the first screen would close it.
+    quit_dialog = widget("Quit", full_screen(), image("#101620f0"), back_key([show("quitDialog", False)]),
+                         obj_id="quitDialog", active=False, children=[
+                             widget("Title", rect((0.5, 0.5), (0, 110), (900, 70)), text("Leave the workshop?", 48)),
+                             button("Leave", "Quit", [call("manager", "Quit", component="AppQuit")], (-170, -40),
+                                    (300, 110), caption_size=34),
+                             button("Stay", "Keep repairing", [show("quitDialog", False)], (170, -40), (300, 110),
+                                    color=RAISED, caption_color=LIGHT, caption_size=30),
+                         ])
+    manager = {"name": "Main Menu", "id": "manager", "components": [
+        {"type": "AppQuit"},
+        {"type": "ProgressDisplay", "fields": {"coinText": ref("coinTotal", "Text")}},
+        {"type": "MainMenu_Manager", "fields": {
         "sceneName": "LevelSelection",
         "language_Tutorial": ref("tutorial"),
         "Sound_btns": [ref("soundOff", "Text"), ref("soundOn", "Text")],
@@ -195,7 +227,7 @@ def main_menu():
     # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
     in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
     return {"objects": [manager, analytics(), in_house,
-                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial,
+                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial, quit_dialog,
                                 loading_panel(), fade_image()])]}
 
 
@@ -221,13 +253,22 @@ def mode_button(mode, name):
         show(f"levels{mode}"), *[show(f"levels{m}", False) for m in others],
         show(f"previews{mode}"), *[show(f"previews{m}", False) for m in others],
         *[show(preview_id(mode, n), False) for n in range(5)],
+        *[show(chosen_tile_id(mode, n), False) for n in range(5)],
         show(f"chosen{mode}"), *[show(f"chosen{m}", False) for m in others],
         call("levelText", "SetText", "", "Text"),
         show("startLocked"), show("startUnlocked", False), show("hint", False), show("pickLevel"),
     ]
-    chosen = widget("Chosen", rect((0.5, 0), (0, -8), (300, 6)), image(LIGHT, False), obj_id=f"chosen{mode}",
+    chosen = widget("Chosen", rect((0.5, 0), (0, -8), (280, 6)), image(LIGHT, False), obj_id=f"chosen{mode}",
                     active=False)
-    return button(name, name, on_click, ((mode - 1) * 330, 200), (300, 80), caption_size=32, children=[chosen])
+    return button(name, name, on_click, ((mode - 1) * 300, 175), (280, 96), caption_size=32, children=[chosen])
+
+
+def chosen_tile_id(mode, level):
+    return f"m{mode}c{level}"
+
+
+def done_id(mode, level):
+    return f"m{mode}d{level}"
 
 
 def level_button(mode, level):
@@ -235,22 +276,28 @@ def level_button(mode, level):
         widget("Caption", full_screen(), text("Locked", 22, MUTED)),
     ])
     on_click = [select_call("Sel", level), select_call("Mobile_Repairing_level_Images", level),
-                show("pickLevel", False)]
+                show("pickLevel", False),
+                *[show(chosen_tile_id(mode, n), n == level) for n in range(5)]]
+    done = widget("Done", rect((1, 1), (-20, -18), (36, 36)), text("\u2713", 30, GOOD), obj_id=done_id(mode, level),
+                  active=False)
+    chosen = widget("Chosen", rect((0.5, 0), (0, -8), (150, 6)), image(LIGHT, False),
+                    obj_id=chosen_tile_id(mode, level), active=False)
     # Child 0 is the number, child 1 the lock overlay the selection screen takes off.
-    return widget(f"Level {level + 1}", rect((0.5, 0.5), ((level - 2) * 170, 90), (150, 100)), image(RAISED),
+    return widget(f"Level {level + 1}", rect((0.5, 0.5), ((level - 2) * 170, 60), (150, 100)), image(RAISED),
                   {"type": "Button", "fields": {"interactable": False, "onClick": on_click}},
                   obj_id=level_id(mode, level),
-                  children=[label(str(level + 1), 44, LIGHT), lock])
+                  children=[label(str(level + 1), 44, LIGHT), lock, done, chosen])
 
 
 def preview(mode, level, name, task):
     return widget(f"Level {level + 1}", full_screen(), image(PANEL),
                   tween("render", 3, (0.85, 0.85, 1), (1, 1, 1), 0.25, ease=11),
                   obj_id=preview_id(mode, level), active=False, children=[
-                      widget("Device", rect((0.5, 1), (0, -30), (700, 36)), text(f"{name} repair", 24, MUTED)),
-                      widget("Task", rect((0.5, 0.5), (0, 0), (700, 60)), text(task, 30)),
-                      widget("Reward", rect((0.5, 0), (0, 30), (700, 36)),
-                             text(f"Reward: {100 + 50 * level} coins", 24, ACCENT)),
+                      widget("Device", rect((0.5, 1), (0, -30), (560, 36)), text(f"{name} repair", 24, MUTED)),
+                      widget("Task", rect((0.5, 0.5), (0, 0), (560, 60)), text(task, 28)),
+                      widget("Reward", rect((0.5, 0), (40, 30), (300, 36), pivot=(1, 0.5)),
+                             text(f"Reward: {100 + 50 * level}", 24, ACCENT, alignment=5)),
+                      coin_icon((64, 30), 30, anchor=(0.5, 0)),
                   ])
 
 
@@ -262,15 +309,16 @@ def level_selection():
         preview_groups.append(widget(f"{name} Previews", full_screen(), obj_id=f"previews{m}", active=False,
                                      children=[preview(m, n, name, task) for n, task in enumerate(tasks)]))
     start_tween = tween("btn", 3, (0.9, 0.9, 1), (1, 1, 1), 0.2, ease=11)
-    start_locked = widget("Start Locked", rect((0.5, 0.5), (430, -170), (260, 110)), image(RAISED), start_tween,
+    # The preview and the start control make one 900-wide column: it fits a 4:3 screen.
+    start_locked = widget("Start Locked", rect((0.5, 0.5), (330, -170), (240, 110)), image(RAISED), start_tween,
                           obj_id="startLocked", children=[
-                              widget("Label", rect((0.5, 0.5), (0, 14), (240, 50)), text("Start", 40, MUTED)),
-                              widget("Hint", rect((0.5, 0.5), (0, -30), (240, 30)), text("Pick a level", 22, MUTED)),
+                              widget("Label", rect((0.5, 0.5), (0, 14), (220, 50)), text("Start", 40, MUTED)),
+                              widget("Hint", rect((0.5, 0.5), (0, -30), (220, 30)), text("Pick a level", 22, MUTED)),
                           ])
-    start_unlocked = button("Start", "Start", [select_call("StartGame")], (430, -170), (260, 110),
+    start_unlocked = button("Start", "Start", [select_call("StartGame")], (330, -170), (240, 110),
                             caption_size=44, obj_id="startUnlocked", extra=[start_tween], active=False,
                             children=[widget("Shine", full_screen(), {"type": "Animator"})])
-    marker = widget("Mode Marker", rect((0.5, 0.5), (0, 10), (700, 44)), children=[
+    marker = widget("Mode Marker", rect((0.5, 0.5), (0, -10), (700, 40)), children=[
         widget("Not Complete", full_screen(), text("Repairs are waiting in this mode", 26, MUTED),
                obj_id="modeLocked", active=False),
         widget("Complete", full_screen(), text("Mode complete!", 32, GOOD),
@@ -279,9 +327,14 @@ def level_selection():
     ])
     pick_level = widget("Pick Level", full_screen(), text("Pick a level to see the job", 30, MUTED),
                         obj_id="pickLevel", active=False)
-    previews = widget("Preview", rect((0.5, 0.5), (-150, -190), (760, 180)),
+    previews = widget("Preview", rect((0.5, 0.5), (-150, -190), (600, 180)),
                       children=[pick_level, *preview_groups])
     selection = {"name": "Level Selection", "id": "selection", "components": [
+        back_key([select_call("Back")]),
+        {"type": "ProgressDisplay", "fields": {
+            "coinText": ref("coinTotal", "Text"),
+            **{f"{field}Done": [ref(done_id(m, n)) for n in range(5)]
+               for m, field in enumerate(["pc", "laptop", "mobile"])}}},
         {"type": "LevelSelectionMerge_", "fields": {
             **{LEVEL_FIELDS[m]: [ref(level_id(m, n)) for n in range(5)] for m in range(len(MODES))},
             **loading_fields(),
@@ -292,16 +345,16 @@ def level_selection():
             "modeLocked": ref("modeLocked"), "modeUnlocked": ref("modeUnlocked")}}]}
     return {"objects": [selection, analytics(), canvas([
         title("Choose a repair"),
-        button("Back", "Back", [select_call("Back")], (110, -60), (160, 64), anchor=(0, 1), color=RAISED,
+        button("Back", "Back", [select_call("Back")], (104, -70), (160, 96), anchor=(0, 1), color=RAISED,
                caption_color=LIGHT),
-        button("Rate", "Rate us", [select_call("RateUs")], (-110, -60), (160, 64), anchor=(1, 1), color=RAISED,
+        button("Rate", "Rate us", [select_call("RateUs")], (-104, -70), (160, 96), anchor=(1, 1), color=RAISED,
                caption_color=LIGHT),
         *[mode_button(m, name) for m, (name, _, _) in enumerate(MODES)],
-        widget("Hint", rect((0.5, 0.5), (0, 60), (900, 50)), text("Pick a device to repair", 32, MUTED),
+        widget("Hint", rect((0.5, 0.5), (0, 60), (800, 50)), text("Pick a device to repair", 32, MUTED),
                obj_id="hint"),
         *rows, marker,
-        widget("Level Text", rect((0.5, 0.5), (-150, -70), (760, 50)), text("", 36, ACCENT), obj_id="levelText"),
-        previews, start_locked, start_unlocked,
+        widget("Level Text", rect((0.5, 0.5), (-150, -70), (600, 50)), text("", 36, ACCENT), obj_id="levelText"),
+        previews, start_locked, start_unlocked, coin_total((0, 0), (120, 40)),
         loading_panel(), fade_image(),
     ])]}
 
@@ -309,8 +362,10 @@ def level_selection():
 # --- Music ---
 
 def music_template():
+    # A track: a level's own music stops it while the level plays.
     return {"objects": [{"name": "BGM", "components": [{"type": "AudioSource", "fields": {
-        "clip": {"asset": "sounds/menu_music.wav"}, "volume": 0.35, "loop": True, "playOnAwake": True}}]}]}
+        "clip": {"asset": "sounds/menu_music.wav"}, "volume": 0.35, "loop": True, "playOnAwake": True}},
+        {"type": "MusicTrack"}]}]}
 
 
 def music_loop(rate=22050):
@@ -342,3 +397,4 @@ if __name__ == "__main__":
     write(ROOT / "templates" / "BGM.json", music_template())
     (ROOT / "sounds").mkdir(parents=True, exist_ok=True)
     (ROOT / "sounds" / "menu_music.wav").write_bytes(music_loop())
+    (ROOT / "sprites" / "coin.png").write_bytes(coin_png())

@@ -2,6 +2,9 @@
 palette, and small builders for objects, widgets and event-list entries.
 """
 import json
+import math
+import struct
+import zlib
 from pathlib import Path
 
 ROOT = Path(__file__).resolve().parent.parent / "content"
@@ -117,6 +120,59 @@ def button(name, caption, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_
     return widget(name, rect(anchor, pos, size), image(color), {"type": "Button", "fields": fields}, *extra,
                   obj_id=obj_id, active=active,
                   children=[label(caption, caption_size, caption_color, caption_id), *children])
+
+
+def back_key(on_back=()):
+    """Takes the phone's back button (Escape) while its object is the last one
+    opened; with nothing to do it swallows the press."""
+    return {"type": "BackKey", "fields": {"onBack": list(on_back)}}
+
+
+def click_sound():
+    """Every button under the object clicks: put these on a canvas."""
+    return [{"type": "AudioSource", "fields": {"volume": 0.6}},
+            {"type": "ButtonSound", "fields": {"clip": {"asset": "sounds/click.wav"}}}]
+
+
+def smooth_bar(wait):
+    """On a loading bar (id loadingBar, text loadingText): glides towards the real progress and
+    creeps while the screen's wait runs, so the bar never sits still."""
+    return {"type": "SmoothLoadingBar", "fields": {"percent": ref("loadingText", "Text"), "creepSeconds": wait}}
+
+
+COIN_SPRITE = {"asset": "sprites/coin.png"}
+
+
+def coin_icon(pos, size=44, anchor=(0.5, 0.5)):
+    return widget("Coin", rect(anchor, pos, (size, size)),
+                  {"type": "Image", "fields": {"sprite": COIN_SPRITE, "color": "#ffffff", "raycastTarget": False}})
+
+
+def coin_png(size=64):
+    """A gold coin with a darker rim and a raised middle, as an RGBA PNG."""
+    rows = []
+    c = (size - 1) / 2
+    for y in range(size):
+        row = bytearray([0])
+        for x in range(size):
+            d = math.hypot(x - c, y - c) / (size / 2)
+            edge = max(0.0, min(1.0, (1.0 - d) * size / 2))  # soft outer edge
+            if d > 0.8:
+                rgb = (201, 134, 28)
+            elif d > 0.7:
+                rgb = (255, 206, 84)
+            else:
+                shade = 1.0 - 0.25 * (y / size)
+                rgb = tuple(int(v * shade) for v in (245, 176, 48))
+            row += bytes([*rgb, int(255 * edge)])
+        rows.append(bytes(row))
+
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
+
+    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
+            chunk(b"IEND", b""))
 
 
 def write(path, data):

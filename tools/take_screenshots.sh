@@ -27,6 +27,26 @@ window --data-dir "$work/data" --script docs/examples/fresh-install.txt \
 echo "at 1.5 tap @HUD/Pause" > "$work/pause.txt"
 window --data-dir "$work/data2" --scene Gameplay --script "$work/pause.txt" --screenshot "$out/paused.png" --at 2.2
 
+# Skip asks before it costs a video.
+echo "at 1.5 tap @HUD/Skip" > "$work/skip.txt"
+window --data-dir "$work/data4" --scene Gameplay --script "$work/skip.txt" --screenshot "$out/skip.png" --at 2.2
+
+# Back on the main menu asks before the app ends.
+echo "at 1 key Escape" > "$work/quit.txt"
+window --data-dir "$work/data5" --scene MainMenu --set-int login=1 --set-int Language=1 --set-string name=Ada \
+  --set-int Coins=450 --script "$work/quit.txt" --screenshot "$out/quit.png" --at 1.6
+
+# The selection on a 4:3 screen with two levels done and the third chosen.
+printf 'at 0.5 tap @Canvas/Laptop\nat 1 tap @"Canvas/Laptop Levels/Level 3"\n' > "$work/pick.txt"
+xvfb-run -a -s "-screen 0 960x720x24" "$game" --window-size 960x720 --frame-time 0.0166667 --data-dir "$work/data6" \
+  --scene LevelSelection --set-int UnlockedLevels1=2 --set-int Coins=250 --script "$work/pick.txt" \
+  --screenshot "$out/level-selection-4x3.png" --at 1.6 >/dev/null
+
+# The interactions sandbox with the fan fitted and the screwdriver held over the HUD.
+printf 'at 0.5 drag @Workbench/Fan @Workbench/FanSlot 1.0\nat 2.5 press @Workbench/Screwdriver\nat 2.7 move @HUD/TapButton\n' \
+  > "$work/sandbox.txt"
+window --data-dir "$work/data7" --scene Sandbox --script "$work/sandbox.txt" --screenshot "$out/sandbox.png" --at 3.5
+
 # The 3D primitives with a camera and a light.
 mkdir -p "$work/content/scenes"
 ln -s "$PWD/content/fonts" "$work/content/fonts"

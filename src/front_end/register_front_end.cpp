@@ -3,6 +3,8 @@
 #include "front_end/level_selection_merge.h"
 #include "front_end/loading_display.h"
 #include "front_end/main_menu_manager.h"
+#include "front_end/progress_display.h"
+#include "front_end/smooth_loading_bar.h"
 #include "front_end/splash.h"
 #include "platform/core/registry.h"
 
@@ -13,4 +15,6 @@ void RegisterFrontEndTypes() {
     r.Add<load>("load");
     r.Add<MainMenu_Manager>("MainMenu_Manager");
     r.Add<LevelSelectionMerge_>("LevelSelectionMerge_");
+    r.Add<ProgressDisplay>("ProgressDisplay");
+    r.Add<SmoothLoadingBar>("SmoothLoadingBar");
 }

@@ -46,7 +46,7 @@ void InjectionDrag::OnMouseDrag() {
     lastMousePos_ = pointer;
     if (y > last_yPos_) last_yPos_ = y;
     distance_ = last_yPos_ - end_pos->localPosition().y;
-    Debug::Log("Distance = " + FormatFloat(distance_));
+    Debug::LogEveryFrame("Distance = " + FormatFloat(distance_));
 }
 
 void InjectionDrag::OnMouseUp() { inUse_ = false; }

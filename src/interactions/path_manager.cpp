@@ -100,9 +100,11 @@ void PathManager::FindPath() {
     // A guide needs a corner to start on; without one its trail stays off too.
     const bool guideWanted = hasFollowTrail && followObject;
     const bool guide = guideWanted && !corners.empty();
+    // The trail starts before the guide: a one-corner path ends the guide's run
+    // in its first step, and the trail must end with it, not start after it.
+    if (pathTrail && (guide || !guideWanted)) pathTrail->Play();
     if (guide) StartCoroutine(FollowObject());
     canFindPath = false;
-    if (pathTrail && (guide || !guideWanted)) pathTrail->Play();
 }
 
 void PathManager::SetAlpha(float alpha) {

@@ -36,6 +36,8 @@ public:
     void NextActivity();
     void CurrentActivityComplete();
     void NexActivityUnlock();
+    // The level being played (empty before Init or for a mode without a record).
+    engine::Handle<Orv::Activity> CurrentActivity() const { return currentActivity; }
 
     static void Bind(engine::TypeBuilder<ActivityManager>& t);
 

@@ -11,6 +11,7 @@
 #include "level_runtime/controller_input_manager.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/grounder.h"
+#include "level_runtime/level_reward.h"
 #include "level_runtime/props.h"
 #include "level_runtime/timeline_controller.h"
 #include "level_runtime/timeline_events.h"
@@ -45,6 +46,7 @@ void RegisterLevelRuntimeTypes() {
     r.Add<AnimationEvents>("Orv::AnimationEvents");
     r.Add<AnimationEventTriggers>("Orv::AnimationEventTriggers");
     r.Add<Align>("Orv::Align");
+    r.Add<LevelReward>("Orv::LevelReward");
 }
 
 }  // namespace Orv

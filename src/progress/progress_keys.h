@@ -18,6 +18,7 @@ inline constexpr const char* kActivity = "Activity";                  // single-
 inline constexpr const char* kUnlockedLevels = "UnlockedLevels";      // single-list screens' unlock
 inline constexpr const char* kUnlockedLevelsPages = "Unlocked_Levels";
 inline constexpr const char* kEnvironmentIndex = "EnironmentIndex";   // spelled so in stored data
+inline constexpr const char* kCoins = "Coins";                        // every level's reward, summed
 
 // Menu settings.
 inline constexpr const char* kLogin = "login";

@@ -88,6 +88,8 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
     EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Card"));
     EXPECT_EQ(level["texts"]["Modes/Laptop/Level 1/Card/Title"], "Laptop - Level 1");
     EXPECT_TRUE(Shows(level, "BGM(Clone)")) << "the music object is kept across loads";
+    EXPECT_FALSE(level["sounds"]["BGM(Clone)"]["playing"]) << "the menus' music waits in a level";
+    EXPECT_TRUE(level["sounds"]["Music"]["playing"]) << "the level plays its own";
 
     const json end = Play("player", kFreshInstall);
     EXPECT_EQ(end["scenes"], json::array({"LevelSelection"}));

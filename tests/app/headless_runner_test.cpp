@@ -161,7 +161,8 @@ TEST_F(GameplayTest, FinishingALevelUnlocksTheNextAndNextPlaysIt) {
     Outcome run = Play(kFinishAndNext, "--set-int Mode=1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     json dump = ReadDump();
-    EXPECT_EQ(dump["store"], (json{{"Mode", 1}, {"Activity1", 1}, {"UnlockedLevels1", 1}, {"Show_Ads", 1}}));
+    EXPECT_EQ(dump["store"],
+              (json{{"Mode", 1}, {"Activity1", 1}, {"UnlockedLevels1", 1}, {"Show_Ads", 1}, {"Coins", 100}}));
     EXPECT_TRUE(Contains(dump["active_objects"], "Modes/Laptop/Level 2/Card"));
     EXPECT_FALSE(Contains(dump["active_objects"], "Modes/Laptop/Level 1"));
     EXPECT_FALSE(Contains(dump["active_objects"], "HUD/MissionComplete")) << "a fresh level scene";
@@ -169,14 +170,24 @@ TEST_F(GameplayTest, FinishingALevelUnlocksTheNextAndNextPlaysIt) {
     EXPECT_EQ(RequestNames(dump), std::vector<std::string>{"Show_Ads "});
     EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "Level 1 Activity Completed"}}));
 
-    // The same data folder again: the level is remembered; skipping it unlocks the one after.
-    run = Play("at 1 tap @HUD/Skip\n", "");
+    // The same data folder again: the level is remembered. Skip asks first; nothing happens on "Keep playing".
+    run = Play("at 1 tap @HUD/Skip\nat 1.5 tap @HUD/SkipConfirm/Cancel\n", "");
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    dump = ReadDump();
+    EXPECT_EQ(dump["store"]["UnlockedLevels1"], 1);
+    EXPECT_FALSE(Contains(dump["active_objects"], "HUD/SkipConfirm"));
+    EXPECT_FALSE(Contains(dump["active_objects"], "HUD/MissionComplete"));
+    EXPECT_EQ(RequestNames(dump), std::vector<std::string>{}) << "no video was asked for";
+
+    // Confirmed, skipping unlocks the one after and pays and shows this level's own reward.
+    run = Play("at 1 tap @HUD/Skip\nat 1.5 tap @HUD/SkipConfirm/Confirm\n", "");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     dump = ReadDump();
     EXPECT_EQ(dump["store"]["UnlockedLevels1"], 2);
     EXPECT_EQ(dump["store"]["Activity1"], 1);
+    EXPECT_EQ(dump["store"]["Coins"], 100 + 150);
     EXPECT_TRUE(Contains(dump["active_objects"], "HUD/MissionComplete"));
-    EXPECT_EQ(dump["texts"]["HUD/MissionComplete/Reward"], "X100");
+    EXPECT_EQ(dump["texts"]["HUD/MissionComplete/Reward"], "X150") << "level 2 pays 150";
     EXPECT_EQ(RequestNames(dump), (std::vector<std::string>{"LogScreen Level Skiped = 1", "Show_Rewarded_Ads "}));
 }
 

@@ -18,8 +18,10 @@ protected:
     json Play(const std::string& script) {
         const Outcome run = RunGame(Common() + " --scene Sandbox --script " + Write("script.txt", script).string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
+        output_ = run.output;
         return ReadDump();
     }
+    std::string output_;  // what the run printed to the terminal
     static bool Active(const json& dump, const std::string& path) { return Contains(dump["active_objects"], path); }
     static std::vector<std::string> Log(const json& dump) {
         std::vector<std::string> lines;
@@ -84,6 +86,11 @@ TEST_F(SandboxTest, AHeldPressShowsOnTheButtonAndTwoTapsHalfFillTheBar) {
     EXPECT_EQ(dump["texts"]["Meter"], "0");
 }
 
+TEST_F(SandboxTest, OnlyThePlungerInjects) {
+    const json dump = Play("at 0.5 drag @Workbench/Fan @Workbench/Syringe/Tip 1.0\n");
+    EXPECT_FALSE(Active(dump, "Workbench/Injected")) << "the fan held against the tip is no injection";
+}
+
 TEST_F(SandboxTest, APartDraggedOntoItsSlotFitsAndAPushedPlungerInjects) {
     const json dump = Play(
         "at 0.5 drag @Workbench/Fan @Workbench/FanSlot 1.0\n"       // the slot's trigger takes the part
@@ -92,13 +99,20 @@ TEST_F(SandboxTest, APartDraggedOntoItsSlotFitsAndAPushedPlungerInjects) {
     EXPECT_FALSE(Active(dump, "HUD/Pointer")) << "the fit hides the tutorial pointer";
     EXPECT_TRUE(Active(dump, "Workbench/Injected"));
     EXPECT_FALSE(Active(dump, "Workbench/Pushing")) << "released";
+    EXPECT_EQ(dump["sounds"]["Success"]["played"], json::array({"success", "success"})) << "one for each step done";
 
     std::vector<std::string> plunger;
     for (const std::string& line : Log(dump))
         if (line.rfind("log: P ", 0) == 0 || line.rfind("log: Distance = ", 0) == 0) plunger.push_back(line);
     ASSERT_GE(plunger.size(), 2u);
-    EXPECT_EQ(plunger.front(), "log: P (1151.3, 360.0, 0.0)") << "the press on the plunger, in pixels";
+    EXPECT_EQ(plunger.front(), "log: P (1026.6, 360.0, 0.0)") << "the press on the plunger, in pixels";
     EXPECT_EQ(plunger.back(), "log: Distance = 0");
+    // The terminal shows the reading once, not once a frame.
+    std::size_t printed = 0;
+    for (std::size_t at = output_.find("Distance = "); at != std::string::npos; at = output_.find("Distance = ", at + 1))
+        ++printed;
+    EXPECT_GT(plunger.size(), 10u);
+    EXPECT_EQ(printed, 1u) << output_;
     for (const std::string& line : Log(dump)) EXPECT_EQ(line.rfind("log: ", 0), 0u) << line;
 }
 

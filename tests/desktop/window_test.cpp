@@ -77,7 +77,7 @@ Color8 Hex(const std::string& hex) {
 }
 
 // A widget's rectangle from its scene-file RectTransform in its parent's
-// rectangle, as docs/ui.md describes the layout (no scaling).
+// rectangle, as docs/ui.md describes the layout.
 struct Box {
     float x, y, w, h;
     float cx() const { return x + w / 2; }
@@ -113,7 +113,9 @@ std::pair<Box, Color8> Widget(const fs::path& file, const std::vector<std::strin
                               float height = kHeight) {
     std::ifstream in(file);
     const json doc = json::parse(in);
-    const Box screen{0, 0, width, height};
+    // The game's canvases lay out for a 720-high screen and scale with the height.
+    const float scale = height / kHeight;
+    const Box screen{0, 0, width / scale, kHeight};
     Box box = screen;
     const json* level = &doc.at("objects");
     const json* object = nullptr;
@@ -129,6 +131,7 @@ std::pair<Box, Color8> Widget(const fs::path& file, const std::vector<std::strin
         if (!level && &name != &path.back()) throw std::runtime_error(file.string() + ": " + name + " has no children");
     }
     const json* image = ComponentOf(*object, "Image");
+    box = {box.x * scale, box.y * scale, box.w * scale, box.h * scale};
     return {box, image ? Hex(image->at("fields").at("color").get<std::string>()) : Color8{}};
 }
 
@@ -150,17 +153,28 @@ protected:
 
     // Runs the game in a window at a fixed frame time; returns the exit code, output in `output`.
     int Play(const std::string& args, std::string& output, const fs::path& content = GM_CONTENT_DIR) {
-        const std::string command = "xvfb-run -a -s '-screen 0 " + std::to_string(kWidth) + "x" +
-                                    std::to_string(kHeight) + "x24' " + GM_GEARMONGER + " --content " +
+        const std::string size = std::to_string(width_) + "x" + std::to_string(height_);
+        const std::string command = "xvfb-run -a -s '-screen 0 " + size + "x24' " + GM_GEARMONGER + " --content " +
                                     content.string() + " --data-dir " + (dir_ / "data").string() +
-                                    " --frame-time 0.0166667 --window-size 1280x720 " + args + " 2>&1";
+                                    " --frame-time 0.0166667 --window-size " + size + " " + args + " 2>&1";
         FILE* pipe = ::popen(command.c_str(), "r");
         char buffer[4096];
         while (std::size_t n = std::fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
         const int status = ::pclose(pipe);
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
+    // A content folder of one scene (and the game's fonts) in the test's folder.
+    fs::path OneSceneContent(const std::string& name, const char* scene) {
+        const fs::path content = dir_ / "content";
+        fs::create_directories(content / "scenes");
+        fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
+        std::ofstream(content / "build.json") << R"({"scenes": [")" << name << R"("]})";
+        std::ofstream(content / "scenes" / (name + ".json")) << scene;
+        return content;
+    }
+
     fs::path dir_;
+    int width_ = kWidth, height_ = kHeight;  // of the virtual screen and the window
 };
 
 // Scenes with widgets on screen (the engine demo has none: it shows only the background).
@@ -226,6 +240,110 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
         << Describe(after.At(paused.x + 8, paused.y + 8)) << " vs " << Describe(pausedColor);
 }
 
+// The selection screen on the narrowest and the widest screens the game
+// supports: the three mode tabs, the level row and the start button are all
+// on screen and drawn where their anchors put them.
+TEST_F(WindowTest, TheLevelSelectionFitsFourThreeAndTwentyOneNine) {
+    const fs::path scene = fs::path(GM_CONTENT_DIR) / "scenes" / "LevelSelection.json";
+    const fs::path script = dir_ / "pick.txt";
+    std::ofstream(script) << "at 0.8 tap @\"Canvas/Mobile Phone\"\nat 1.2 tap @\"Canvas/Mobile Phone Levels/Level 1\"\n";
+    for (const auto& [width, height] : {std::pair{960, 720}, {1680, 720}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+        width_ = width;
+        height_ = height;
+        const fs::path shot = dir_ / ("selection-" + std::to_string(width) + ".png");
+        std::string output;
+        ASSERT_EQ(Play("--scene LevelSelection --script " + script.string() + " --screenshot " + shot.string() +
+                           " --at 2",
+                       output),
+                  0)
+            << output;
+        const Picture picture(shot);
+        ASSERT_TRUE(picture.ok()) << output;
+        ASSERT_EQ(picture.width(), width);
+        const auto w = static_cast<float>(width), h = static_cast<float>(height);
+        for (const std::vector<std::string>& path :
+             std::vector<std::vector<std::string>>{{"Canvas", "Start"}, {"Canvas", "PC"}, {"Canvas", "Mobile Phone"},
+                                                   {"Canvas", "Back"}, {"Canvas", "Rate"}}) {
+            const auto [box, color] = Widget(scene, path, w, h);
+            SCOPED_TRACE(path.back());
+            EXPECT_TRUE(box.x >= 0 && box.x + box.w <= w) << "on screen: " << box.x << " to " << box.x + box.w;
+            EXPECT_TRUE(Near(picture.At(box.x + 6, box.y + 6), color, 12)) << Describe(picture.At(box.x + 6, box.y + 6));
+            EXPECT_TRUE(Near(picture.At(box.x + box.w - 6, box.y + box.h - 6), color, 12));
+        }
+    }
+}
+
+// The sandbox's fan fitted into its slot: the see-through slot is a little
+// larger than the fan, so no face of one lies on a face of the other (depth
+// ties between them flicker from frame to frame on real graphics cards).
+TEST_F(WindowTest, TheFittedFanSitsInsideItsSlotWithoutSharedFaces) {
+    const fs::path script = dir_ / "fit.txt", shot = dir_ / "fitted.png";
+    std::ofstream(script) << "at 0.5 drag @Workbench/Fan @Workbench/FanSlot 1.0\n";
+    std::string output;
+    ASSERT_EQ(Play("--scene Sandbox --script " + script.string() + " --screenshot " + shot.string() + " --at 3", output), 0)
+        << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    // The camera: 10 units behind the origin, 60 degrees of view; the slot is at (6.5, -4, 0).
+    const auto project = [](float x, float y, float z) {
+        const float units = (z + 10) * std::tan(3.14159265f / 6) / (kHeight / 2.0f);
+        return std::pair<float, float>{kWidth / 2.0f + x / units, kHeight / 2.0f + y / units};
+    };
+    const auto [fanX, fanY] = project(6.5f, -4, -0.5f);
+    const auto [rimX, rimY] = project(7.04f, -4, -0.55f);  // past the fan's right face, inside the slot's
+    const auto [outX, outY] = project(7.5f, -4, -0.6f);    // past both
+    const Color8 fan = picture.At(fanX, fanY), rim = picture.At(rimX, rimY), out = picture.At(outX, outY);
+    EXPECT_FALSE(Near(fan, out, 30)) << "the fan is there: " << Describe(fan);
+    EXPECT_FALSE(Near(rim, out, 4)) << "the slot shows around the fan: " << Describe(rim) << " vs " << Describe(out);
+    EXPECT_FALSE(Near(rim, fan, 30)) << "and the fan ends inside it: " << Describe(rim);
+}
+
+// A tool held in the hand is drawn over the screen's widgets, not under them.
+TEST_F(WindowTest, TheHeldScrewdriverDrawsAboveTheHud) {
+    const fs::path script = dir_ / "hold.txt", shot = dir_ / "held.png";
+    std::ofstream(script) << "at 0.5 press @Workbench/Screwdriver\nat 0.7 move @HUD/TapButton\n";
+    std::string output;
+    ASSERT_EQ(Play("--scene Sandbox --script " + script.string() + " --screenshot " + shot.string() + " --at 1.5", output),
+              0)
+        << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    const auto [button, buttonColor] = Widget(fs::path(GM_CONTENT_DIR) / "scenes" / "Sandbox.json", {"HUD", "TapButton"});
+    const Color8 under = picture.At(button.cx(), button.cy());
+    EXPECT_FALSE(Near(under, buttonColor, 40)) << "the tool covers the button it is held over: " << Describe(under);
+    EXPECT_TRUE(under.r > 120 && under.g < 110) << "in its own red: " << Describe(under);
+    EXPECT_TRUE(Near(picture.At(button.x + 6, button.y + 6), buttonColor, 12)) << "the button is still there";
+}
+
+// The technician's name follows its caption at one space's distance, whatever its length.
+TEST_F(WindowTest, TheTechniciansNameSitsOneSpaceFromItsCaption) {
+    const fs::path shot = dir_ / "menu.png";
+    std::string output;
+    ASSERT_EQ(Play("--scene MainMenu --set-int login=1 --set-int Language=1 --set-string name=Alex --screenshot " +
+                       shot.string() + " --at 1.5",
+                   output),
+              0)
+        << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    const auto [row, rowColor] = Widget(fs::path(GM_CONTENT_DIR) / "scenes" / "MainMenu.json", {"Canvas", "Menu", "Player"});
+    // Along the row: the widest run of columns without ink is the gap between caption and name.
+    const Color8 background = picture.At(row.x + 2, row.y + 2);
+    int lastInk = -1, widestGap = 0, inkColumns = 0;
+    for (int x = static_cast<int>(row.x); x < static_cast<int>(row.x + row.w); ++x) {
+        bool ink = false;
+        for (float y = row.y + 4; y < row.y + row.h - 4 && !ink; ++y)
+            ink = !Near(picture.At(static_cast<float>(x), y), background, 40);
+        if (!ink) continue;
+        if (lastInk >= 0) widestGap = std::max(widestGap, x - lastInk - 1);
+        lastInk = x;
+        ++inkColumns;
+    }
+    ASSERT_GT(inkColumns, 100) << "caption and name are drawn";
+    EXPECT_LT(widestGap, 20) << "one space between them, not a wide gap: " << widestGap << " pixels";
+}
+
 // A scene of its own: a camera looking along +Z at a red box on the right, a
 // blue sphere on the left, a white sphere above the middle lit from above, a
 // yellow 3D text above the blue sphere, a ribbon from red to blue below, green
@@ -259,11 +377,7 @@ constexpr const char* kShapes = R"({
 })";
 
 TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
-    const fs::path content = dir_ / "content";
-    fs::create_directories(content / "scenes");
-    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
-    std::ofstream(content / "build.json") << R"({"scenes": ["Shapes"]})";
-    std::ofstream(content / "scenes" / "Shapes.json") << kShapes;
+    const fs::path content = OneSceneContent("Shapes", kShapes);
     fs::create_directories(content / "meshes");
     std::ofstream(content / "meshes" / "wedge.obj") << "v -0.3 -0.2 0\nv 0.3 -0.2 0\nv 0 0.2 0\nf 1 2 3\n";
     const fs::path shot = dir_ / "shapes.png";
@@ -347,11 +461,7 @@ constexpr const char* kForm = R"({
 // The window's own input: a real mouse click and real key presses, sent by xdotool.
 TEST_F(WindowTest, TheMouseAndTheKeyboardReachTheGame) {
     if (std::system("command -v xdotool >/dev/null 2>&1") != 0) GTEST_SKIP() << "xdotool is not installed";
-    const fs::path content = dir_ / "content";
-    fs::create_directories(content / "scenes");
-    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
-    std::ofstream(content / "build.json") << R"({"scenes": ["Form"]})";
-    std::ofstream(content / "scenes" / "Form.json") << kForm;
+    const fs::path content = OneSceneContent("Form", kForm);
     // Screen positions from the top-left for xdotool: the button at (640, 260), the field at (640, 460).
     const fs::path driver = dir_ / "drive.sh";
     std::ofstream(driver) << "\"$@\" &\ngame=$!\n"
@@ -443,6 +553,32 @@ TEST_F(WindowTest, FullscreenFillsTheScreenAndTheLayoutFollows) {
     EXPECT_EQ(picture.height(), 900);
     const auto [skip, skipColor] = Widget(fs::path(GM_CONTENT_DIR) / "scenes" / "Gameplay.json", {"HUD", "Skip"}, 1600, 900);
     EXPECT_TRUE(Near(picture.At(skip.x + 4, skip.cy()), skipColor)) << Describe(picture.At(skip.x + 4, skip.cy()));
+}
+
+// A panel under a text of a size no frame has drawn yet: the text's glyph
+// sheet is made while the panel waits in the batch, as when a panel tweens in.
+constexpr const char* kPanelWithNewText = R"({
+  "objects": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Panel", "components": [
+          { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } },
+          { "type": "Image", "fields": { "color": "#f0a030" } } ] },
+      { "name": "Title", "components": [
+          { "type": "RectTransform", "fields": { "anchoredPosition": [0, 250], "sizeDelta": [800, 80] } },
+          { "type": "Text", "fields": { "text": "Paused", "fontSize": 47, "color": "#1d2430" } } ] } ] }
+  ]
+})";
+
+TEST_F(WindowTest, APanelDrawnInTheFrameANewGlyphSheetIsMadeKeepsItsColour) {
+    const fs::path content = OneSceneContent("Panel", kPanelWithNewText);
+    const fs::path shot = dir_ / "first.png";
+    std::string output;
+    ASSERT_EQ(Play("--screenshot " + shot.string() + " --at 0", output, content), 0) << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    // Away from the title: the panel's own colour everywhere, in the very first frame.
+    for (const auto& [x, y] : {std::pair{40.0f, 40.0f}, {640.0f, 300.0f}, {1200.0f, 100.0f}, {100.0f, 690.0f}})
+        EXPECT_TRUE(Near(picture.At(x, y), Hex("#f0a030"))) << Describe(picture.At(x, y)) << " at " << x << ", " << y;
 }
 
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {

@@ -219,6 +219,17 @@ TEST_F(PathTest, TwoCornerPathGuideRunsToTheEndAndItsTrailStopsTheNextFrame) {
     EXPECT_FALSE(pm.trail()->isEmitting());
 }
 
+TEST_F(PathTest, OneCornerPathEndsTheGuideAtOnceWithItsTrailStopped) {
+    wall->SetActive(false);
+    target->transform().SetPosition(player->transform().position());  // already there
+    PathManager& pm = Manager(true);
+    pm.FindPath();
+    ASSERT_EQ(pm.currentCorners().size(), 1u);
+    EXPECT_FALSE(pm.trail()->isEmitting()) << "nowhere to run: the trail does not start emitting for ever";
+    Frames(60, kFrame);
+    EXPECT_FALSE(pm.trail()->isEmitting());
+}
+
 TEST_F(PathTest, NoPathAtAllDrawsAnEmptyRibbonAndLeavesTheGuideAlone) {
     PathManager& pm = Manager(true);
     player->transform().SetPosition({0, 0, 50});  // far off the mesh

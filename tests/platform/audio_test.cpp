@@ -9,6 +9,7 @@
 #include "engine_fixture.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/music_track.h"
 #include "platform/audio/wav.h"
 #include "platform/core/transform.h"
 
@@ -187,6 +188,42 @@ TEST_F(AudioSourceTest, TheGlobalPauseReachesTheDeviceAndStateStaysAsWithoutOne)
     Frames(40);  // past the clip's half second
     EXPECT_FALSE(source.isPlaying()) << "the state keeps the clip's length, as without a device";
     EXPECT_EQ(source.played().size(), 1u);
+}
+
+TEST_F(AudioSourceTest, EffectsStartedWhileTheSoundIsOffAreNeverHeardButMusicWaits) {
+    auto& effect = Make("Click").AddComponent<AudioSource>();
+    effect.clip = clip_;
+    auto& music = Make("Music").AddComponent<AudioSource>();
+    music.clip = clip_;
+    music.loop = true;
+    AudioSource::SetPause(true);
+    effect.Play();
+    effect.PlayOneShot(clip_);
+    music.Play();
+    AudioSource::SetPause(false);
+    ASSERT_EQ(output_.voices.size(), 1u) << "only the music reached the device";
+    EXPECT_TRUE(output_.voices.begin()->second.settings.loop);
+    EXPECT_TRUE(effect.isPlaying()) << "the state runs as if heard";
+    effect.PlayOneShot(clip_);
+    EXPECT_EQ(output_.voices.size(), 2u) << "with the sound on again, effects are heard";
+}
+
+TEST_F(AudioSourceTest, TheMusicTrackEnabledLastIsTheOnePlaying) {
+    const auto track = [&](const char* name) -> AudioSource& {
+        Object& o = Make(name);
+        auto& source = o.AddComponent<AudioSource>();
+        source.clip = clip_;
+        source.loop = true;
+        o.AddComponent<MusicTrack>();
+        return source;
+    };
+    AudioSource& menu = track("Menu Music");
+    EXPECT_TRUE(menu.isPlaying());
+    AudioSource& level = track("Level Music");
+    EXPECT_TRUE(level.isPlaying());
+    EXPECT_FALSE(menu.isPlaying()) << "one piece of music at a time";
+    level.gameObject().SetActive(false);
+    EXPECT_TRUE(menu.isPlaying()) << "back to the menus' music when the level's goes";
 }
 
 }  // namespace

@@ -281,6 +281,8 @@ protected:
           "components": [ { "type": "CloneTest::Part", "fields": { "value": 4, "target": { "ref": "bulb" } } } ],
           "children": [ { "id": "bulb", "name": "Bulb", "components": [ { "type": "CloneTest::Part",
               "fields": { "target": { "ref": "self" } } } ] } ] } ] })json";
+        std::ofstream(content_ / "templates" / "Broken.json") << R"json({ "objects": [ { "name": "Broken",
+          "components": [ { "type": "CloneTest::Part", "fields": { "value": "four" } } ] } ] })json";
         EngineConfig config;
         config.contentRoot = content_;
         engine_ = std::make_unique<Engine>(config);
@@ -310,6 +312,26 @@ TEST_F(TemplateInstantiating, EachInstanceIsItsOwnTreeInTheWorld) {
     EXPECT_EQ(&desk.transform(), a.transform().parent());
     EXPECT_EQ(Vector3(3, 1, 0), a.transform().position());
     EXPECT_EQ(Vector3(0, 1, 0), b.transform().position());
+}
+
+// Planned once: every call reports the template's errors as the first did, no more.
+TEST_F(TemplateInstantiating, ABrokenTemplateFailsAlikeOnEveryCall) {
+    std::vector<std::vector<std::string>> reported;
+    for (int call = 0; call < 3; ++call) {
+        try {
+            InstantiateTemplate("Broken");
+            ADD_FAILURE() << "a broken template was instantiated";
+        } catch (const SceneLoadError& e) {
+            reported.push_back(e.errors());
+        }
+    }
+    ASSERT_EQ(3u, reported.size());
+    ASSERT_EQ(1u, reported[0].size());
+    EXPECT_NE(std::string::npos, reported[0][0].find("templates/Broken.json: Broken: CloneTest::Part.value"));
+    EXPECT_EQ(reported[0], reported[2]);
+    Scene* scene = engine_->world().activeScene();
+    EXPECT_EQ(0u, scene ? scene->rootCount() : 0u);
+    EXPECT_EQ("Lamp(Clone)", InstantiateTemplate("Lamp").name()) << "a good template still builds after it";
 }
 
 TEST_F(TemplateInstantiating, MissingOrUnsafeTemplateNamesThrow) {

@@ -347,6 +347,44 @@ TEST_F(SceneFiles, CollectsEveryErrorOfAFileAtOnce) {
     EXPECT_EQ(expected.size(), r.errors.size()) << Lines(r.errors);
 }
 
+// Entries are read one at a time, yet the file is judged whole: a syntax error
+// or a wrong shape anywhere is the only error, top-level keys come first, and
+// the last of a repeated key counts.
+TEST_F(SceneFiles, JudgesTheWholeFileThoughItReadsEntryByEntry) {
+    struct Case {
+        const char* what;
+        const char* scene;
+        std::vector<std::string> errors;  // exactly, in order; empty: it builds
+        std::size_t roots = 0;
+    };
+    const Case cases[] = {
+        {"a syntax error after a faulty entry", R"({"objects": [{"name": "A", "colour": 1}, {"name": "B",,}]})",
+         {"scenes/Bad.json: line 1, column 55: syntax error while parsing object key - unexpected ','; expected "
+          "string literal (at objects[1].name)"}},
+        {"objects that is no array, after entries", R"({"objects": [{"name": "A", "colour": 1}], "objects": 3})",
+         {"scenes/Bad.json: a scene file is {\"objects\": [...]}"}},
+        {"the last objects counts", R"({"objects": [{"name": "A", "colour": 1}], "objects": [{"name": "B"}]})", {}, 1},
+        {"top-level keys before entry faults", R"({"objects": [{"name": "A", "colour": 1}], "zeta": 1, "alpha": 2})",
+         {"scenes/Bad.json: unknown key 'alpha' (a scene file takes objects)",
+          "scenes/Bad.json: unknown key 'zeta' (a scene file takes objects)",
+          "scenes/Bad.json: A: unknown key 'colour' (an object takes id, name, tag, layer, active, transform, "
+          "components, children)"}},
+        {"entries that are no objects", R"({"objects": [1, [2], {"name": "C"}]})",
+         {"scenes/Bad.json: every entry of \"objects\" and \"children\" must be an object {...}",
+          "scenes/Bad.json: every entry of \"objects\" and \"children\" must be an object {...}"}},
+        {"other keys' values are skipped whole", R"({"meta": {"objects": [{"name": "X"}]}, "objects": [{"name": "A",
+          "components": [{"type": "SceneTest::Door", "fields": {"turns": 2, "panels": [null]}}]}]})",
+         {"scenes/Bad.json: unknown key 'meta' (a scene file takes objects)"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteScene("Bad", c.scene);
+        Result r = Build("Bad");
+        EXPECT_EQ(c.errors, r.errors) << Lines(r.errors);
+        EXPECT_EQ(c.roots, r.roots.size());
+    }
+}
+
 TEST_F(SceneFiles, RefusesSceneFileNamesThatAreNotPlain) {
     WriteScene("Good", R"({"objects": []})");
     for (const fs::path& file : {content_ / "scenes" / ".." / "scenes" / "Good.json", content_ / "scenes" / "a;b.json"}) {

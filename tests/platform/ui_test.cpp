@@ -16,6 +16,7 @@
 #include "platform/core/scene_builder.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/occlusion.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/widgets.h"
@@ -549,6 +550,41 @@ TEST_F(UiTest, WidgetsReadFromASceneFile) {
         ASSERT_NE(info, nullptr) << type;
         EXPECT_TRUE(info->HasOperation(op)) << type << "." << op;
     }
+}
+
+// Only an opaque plain image over the whole screen lets the UI pass skip what is under it.
+TEST_F(UiTest, OnlyAnOpaqueFullScreenImageHidesWhatIsUnder) {
+    struct Case {
+        const char* what;
+        Layout layout;
+        float colorAlpha;
+        float alpha;
+        bool sprite;
+        Image::Type type;
+        bool hides;
+    };
+    const Layout full{.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {0, 0}};
+    const Case cases[] = {
+        {"opaque, full screen", full, 1, 1, false, Image::Type::Simple, true},
+        {"larger than the screen", {.size = {900, 700}}, 1, 1, false, Image::Type::Simple, true},
+        {"see-through colour", full, 0.94f, 1, false, Image::Type::Simple, false},
+        {"a canvas group fades it", full, 1, 0.5f, false, Image::Type::Simple, false},
+        {"short of one edge", {.anchorMin = {0, 0}, .anchorMax = {1, 1}, .size = {-2, 0}}, 1, 1, false,
+         Image::Type::Simple, false},
+        {"a sprite may have holes", full, 1, 1, true, Image::Type::Simple, false},
+        {"a fill may leave part empty", full, 1, 1, false, Image::Type::Filled, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        Object& o = Widget(c.what, *canvas, c.layout);
+        auto& image = *o.GetComponent<Image>();
+        image.color.a = c.colorAlpha;
+        image.type = c.type;
+        if (c.sprite) image.sprite = std::make_shared<Sprite>();
+        EXPECT_EQ(c.hides, HidesWhatIsUnder(image, c.alpha, {800, 600}));
+    }
+    Object& label = Widget("Label", *canvas, full, false);
+    EXPECT_FALSE(HidesWhatIsUnder(label.AddComponent<Text>(), 1, {800, 600})) << "text never hides";
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "platform/animation/animator.h"
 #include "platform/app/asset_loaders.h"
 #include "platform/app/input_script.h"
+#include "platform/audio/audio_source.h"
 #include "platform/core/engine.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_builder.h"
@@ -38,16 +39,28 @@ constexpr double kAfterScriptSeconds = 2.0;
 constexpr double kDefaultSeconds = 5.0;
 constexpr std::int64_t kScriptFrameLimit = 60 * 60 * 10;  // ten simulated minutes at 60 fps
 
-void DumpObject(const Object& o, const std::string& prefix, json& active, json& texts) {
+struct DumpLists {
+    json active = json::array();
+    json texts = json::object();
+    json sounds = json::object();
+};
+
+void DumpObject(const Object& o, const std::string& prefix, DumpLists& lists) {
     if (!o.activeSelf()) return;
     const std::string path = prefix.empty() ? o.name() : prefix + "/" + o.name();
-    active.push_back(path);
+    lists.active.push_back(path);
     for (const auto& c : o.components()) {
         const TypeInfo* t = c->type();
-        if (t && t->textOf() && c->enabled()) texts[path] = t->textOf()(*c);
+        if (t && t->textOf() && c->enabled()) lists.texts[path] = t->textOf()(*c);
+    }
+    for (const AudioSource* source : o.GetComponents<AudioSource>()) {
+        if (source->played().empty()) continue;
+        json played = json::array();
+        for (const auto& clip : source->played()) played.push_back(clip ? clip->name : "");
+        lists.sounds[path] = {{"playing", source->isPlaying()}, {"played", played}};
     }
     for (std::size_t i = 0; i < o.transform().childCount(); ++i)
-        DumpObject(o.transform().GetChild(i).gameObject(), path, active, texts);
+        DumpObject(o.transform().GetChild(i).gameObject(), path, lists);
 }
 }  // namespace
 
@@ -203,6 +216,7 @@ int HeadlessRunner::Run() {
             if (afterScript-- == 0) break;
         }
         engine_->Frame(frameTime);
+        if (engine_->quitRequested()) break;
     }
     return Finish();
 }
@@ -215,15 +229,16 @@ json HeadlessRunner::Dump() const {
     for (Scene* s : world.scenes())
         if (s != world.activeScene()) scenes.push_back(s->name());
     dump["scenes"] = scenes;
+    dump["time"] = engine_->time().unscaledTime;
 
-    json active = json::array();
-    json texts = json::object();
+    DumpLists lists;
     std::vector<Scene*> all = world.scenes();
     all.push_back(&world.keptScene());
     for (Scene* s : all)
-        for (Object* root : s->GetRootGameObjects()) DumpObject(*root, "", active, texts);
-    dump["active_objects"] = active;
-    dump["texts"] = texts;
+        for (Object* root : s->GetRootGameObjects()) DumpObject(*root, "", lists);
+    dump["active_objects"] = lists.active;
+    dump["texts"] = lists.texts;
+    dump["sounds"] = lists.sounds;
 
     json store = json::object();
     for (const StoreEntry& e : engine_->store().Entries()) {

@@ -285,8 +285,8 @@ InputScriptParse LoadInputScript(const std::filesystem::path& file) {
 
 bool TypeIntoFocusedInputField(std::string_view characters) {
     if (!Engine::HasCurrent()) return false;
-    for (InputField* field : Engine::Current().world().FindObjectsOfType<InputField>()) {
-        if (!field->isFocused() || !field->isActiveAndEnabled()) continue;
+    for (InputField* field : Engine::Current().world().LiveInHierarchyOrder<InputField>()) {
+        if (!field->isFocused()) continue;
         field->Type(characters);
         return true;
     }

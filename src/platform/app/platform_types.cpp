@@ -3,6 +3,7 @@
 #include "platform/animation/animator.h"
 #include "platform/animation/ground_contact_solver.h"
 #include "platform/audio/audio_source.h"
+#include "platform/audio/music_track.h"
 #include "platform/camera_rig/camera_rig.h"
 #include "platform/core/builtin_types.h"
 #include "platform/core/registry.h"
@@ -24,6 +25,7 @@ void RegisterPlatformTypes() {
     r.Add<Animator>("Animator");
     r.Add<GroundContactSolver>("GroundContactSolver");
     r.Add<AudioSource>("AudioSource");
+    r.Add<MusicTrack>("MusicTrack");
     RegisterUiTypes();
     r.Add<TouchControlsRig>("TouchControlsRig");
     RegisterTweenTypes();

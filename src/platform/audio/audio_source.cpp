@@ -26,11 +26,19 @@ VoiceSettings AudioSource::Settings(float volumeScale) const {
                          transform().position()};
 }
 
+// A sound effect started while the sound is off is not heard at all: held
+// back, it would play late, out of place, once the sound is on again. Looping
+// sources (music) wait and go on with the sound.
 void AudioSource::Play() {
     if (!clip) return;
     startedAt_ = Time::unscaledTime();
     played_.push_back(clip);
     if (AudioOutput* out = Output()) {
+        if (g_paused && !loop) {
+            if (voice_) out->Stop(voice_);
+            voice_ = 0;
+            return;
+        }
         if (voice_) out->Stop(voice_);
         voice_ = out->Start(clip, Settings());
     }
@@ -45,6 +53,7 @@ void AudioSource::Stop() {
 void AudioSource::PlayOneShot(const std::shared_ptr<AudioClip>& oneShot, float volumeScale) {
     if (!oneShot) return;
     played_.push_back(oneShot);
+    if (g_paused) return;
     if (AudioOutput* out = Output()) {
         VoiceSettings settings = Settings(volumeScale);
         settings.loop = false;

@@ -23,7 +23,11 @@ Component::~Component() {
 
 Transform& Component::transform() const { return object_->transform(); }
 
-const TypeInfo* Component::type() const { return Registry::Global().Find(typeid(*this)); }
+const TypeInfo* Component::type() const {
+    // Cached once found: a type may be registered after its first components exist.
+    if (!type_) type_ = Registry::Global().Find(typeid(*this));
+    return type_;
+}
 
 std::string Component::TypeName() const {
     if (const TypeInfo* t = type()) return t->name();

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/core/handle.h"
+#include "platform/core/live_registers.h"
 
 namespace engine {
 
@@ -75,8 +76,10 @@ private:
     friend class Object;
     friend class World;
     friend class Scheduler;
+    friend class LiveRegisters;
 
     Object* object_ = nullptr;
+    mutable const TypeInfo* type_ = nullptr;  // once found
     SlotId slot_;
     bool enabled_ = true;
     bool awoken_ = false;
@@ -88,6 +91,7 @@ private:
     // Positions in the engine's dispatch lists, or -1.
     int listIndex_[4] = {-1, -1, -1, -1};
     std::vector<RoutineId> routines_;  // top-level routines it owns
+    std::vector<RegisterSlot> registerSlots_;  // while live: its places in the world's registers
 };
 
 }  // namespace engine

@@ -89,6 +89,10 @@ public:
     InputState& input() { return *input_; }
     RandomSource& random() { return *random_; }
 
+    // The app asked to end (a quit button): the runner stops after this frame.
+    void RequestQuit() { quitRequested_ = true; }
+    bool quitRequested() const { return quitRequested_; }
+
 private:
     void RunPhase(FramePhase phase);
     void AdvanceTime(float unscaledSeconds);
@@ -108,6 +112,7 @@ private:
     std::unique_ptr<SceneService> scenes_;
     std::vector<std::vector<PhaseHook>> hooks_;
     Engine* previous_ = nullptr;
+    bool quitRequested_ = false;
 };
 
 }  // namespace engine

@@ -30,8 +30,8 @@ std::string_view ToString(LogLevel level) {
     return "log";
 }
 
-void Log::Write(LogLevel level, std::string text) {
-    const LogLine line{level, std::move(text)};
+void Log::Write(LogLevel level, std::string text, bool everyFrame) {
+    const LogLine line{level, std::move(text), everyFrame};
     for (const auto& sink : sinks_) sink->Write(line);
 }
 
@@ -42,6 +42,13 @@ void Log::RemoveSink(const std::shared_ptr<LogSink>& sink) {
 }
 
 void TerminalSink::Write(const LogLine& line) {
+    if (line.everyFrame) {
+        const std::string kind = line.text.substr(0, line.text.find_first_of("-0123456789"));
+        if (!everyFrameKinds_.insert(kind).second) return;
+        std::fprintf(stdout, "%s   (written every frame; the log keeps each one)\n", line.text.c_str());
+        std::fflush(stdout);
+        return;
+    }
     if (line.level == LogLevel::Plain) {
         std::fprintf(stdout, "%s\n", line.text.c_str());
     } else {
@@ -79,6 +86,7 @@ bool CaptureSink::Contains(std::string_view text) const {
 }
 
 void Debug::Log(std::string text) { Engine::Current().log().Plain(std::move(text)); }
+void Debug::LogEveryFrame(std::string text) { Engine::Current().log().Write(LogLevel::Plain, std::move(text), true); }
 void Debug::LogWarning(std::string text) { Engine::Current().log().Warning(std::move(text)); }
 void Debug::LogError(std::string text) { Engine::Current().log().Error(std::move(text)); }
 

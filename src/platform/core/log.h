@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -26,6 +27,7 @@ std::string CutForMessage(std::string_view text, std::size_t limit = kMessagePar
 struct LogLine {
     LogLevel level = LogLevel::Plain;
     std::string text;
+    bool everyFrame = false;  // written every frame while something lasts (a drag's reading)
 };
 
 class LogSink {
@@ -36,7 +38,7 @@ public:
 
 class Log {
 public:
-    void Write(LogLevel level, std::string text);
+    void Write(LogLevel level, std::string text, bool everyFrame = false);
     void Plain(std::string text) { Write(LogLevel::Plain, std::move(text)); }
     void Warning(std::string text) { Write(LogLevel::Warning, std::move(text)); }
     void Error(std::string text) { Write(LogLevel::Error, std::move(text)); }
@@ -49,9 +51,14 @@ private:
 };
 
 // Writes "text" for plain lines and "warning: text" / "error: text" otherwise.
+// A line written every frame shows once per kind (its text up to the first
+// number), so a drag does not flood the terminal; the other sinks keep them all.
 class TerminalSink final : public LogSink {
 public:
     void Write(const LogLine& line) override;
+
+private:
+    std::set<std::string> everyFrameKinds_;
 };
 
 // Appends every line to a file, flushed per line so a crash keeps the tail.
@@ -86,6 +93,8 @@ private:
 // The engine-wide debug log of the running engine, as game code reaches it.
 struct Debug {
     static void Log(std::string text);
+    // A plain line written every frame while something lasts (see TerminalSink).
+    static void LogEveryFrame(std::string text);
     static void LogWarning(std::string text);
     static void LogError(std::string text);
 };

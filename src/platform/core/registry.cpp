@@ -55,6 +55,7 @@ TypeInfo& Registry::Insert(std::unique_ptr<TypeInfo> info) {
     if (Find(info->name_))
         throw EngineError("type name '" + info->name_ + "' is already registered for another type");
     TypeInfo& ref = *info;
+    ref.id_ = types_.size();
     byName_[ref.name_] = &ref;
     byType_.emplace(ref.cppType_, &ref);
     types_.push_back(std::move(info));

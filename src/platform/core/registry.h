@@ -64,6 +64,8 @@ public:
     enum class Kind { Component, Record, Object };
 
     const std::string& name() const { return name_; }
+    // Dense, in registration order: an index for per-type tables.
+    std::size_t id() const { return id_; }
     Kind kind() const { return kind_; }
     std::type_index cppType() const { return cppType_; }
     const std::vector<FieldInfo>& fields() const { return fields_; }
@@ -85,6 +87,7 @@ private:
     friend class Registry;
 
     std::string name_;
+    std::size_t id_ = 0;
     Kind kind_ = Kind::Component;
     std::type_index cppType_ = typeid(void);
     std::function<std::unique_ptr<Component>()> factory_;

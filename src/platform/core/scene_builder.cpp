@@ -1,6 +1,7 @@
 #include "platform/core/scene_builder.h"
 
 #include <algorithm>
+#include <deque>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -10,6 +11,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <malloc.h>
+
 #include <nlohmann/json.hpp>
 
 #include "platform/core/field_codec.h"
@@ -18,6 +21,7 @@
 #include "platform/core/object.h"
 #include "platform/core/read_context.h"
 #include "platform/core/registry.h"
+#include "platform/core/scene_reader.h"
 #include "platform/core/transform.h"
 
 namespace engine {
@@ -94,6 +98,34 @@ std::unique_ptr<json> ReadJsonFile(const fs::path& file, const std::string& show
     return std::make_unique<json>(std::move(*parsed));
 }
 
+// How often `key` appears as a key in JSON text: a close upper guess of how many objects
+// ("name") or ids ("id") a scene plans, without parsing it.
+std::size_t CountKey(std::string_view text, std::string_view key) {
+    std::size_t count = 0;
+    for (std::size_t at = text.find(key); at != std::string_view::npos; at = text.find(key, at + key.size())) ++count;
+    return count;
+}
+
+bool ReadText(const fs::path& file, std::string& text) {
+    std::ifstream in(file, std::ios::binary | std::ios::ate);
+    if (!in) return false;
+    const std::streamoff size = in.tellg();
+    if (size < 0) return false;
+    text.resize(static_cast<std::size_t>(size));
+    in.seekg(0);
+    return static_cast<bool>(in.read(text.data(), size));
+}
+
+// A large load frees many small blocks at once: hand the free pages back to the system.
+void ReturnMemoryAfterLargeLoad(std::size_t objects) {
+    constexpr std::size_t kLarge = 10'000;
+#if defined(__GLIBC__)
+    if (objects >= kLarge) malloc_trim(0);
+#else
+    (void)objects;
+#endif
+}
+
 void CheckKeys(const json& j, std::span<const char* const> allowed, const ReadContext& ctx, const char* what) {
     for (const auto& [key, value] : j.items()) {
         const bool known = std::any_of(allowed.begin(), allowed.end(), [&key = key](const char* k) { return key == k; });
@@ -138,6 +170,7 @@ struct ObjectPlan {
     Vector3 scale{1, 1, 1};
     std::vector<std::string> ids;
     std::vector<ComponentPlan> components;
+    std::uint32_t ownedValues = 0;  // field values of this object kept by the builder
 };
 
 // Builds object trees from scene and template text in two passes: planning
@@ -157,13 +190,7 @@ public:
     void AddError(const std::string& error) { errors_.push_back(CutForMessage(error, 3 * kMessagePartLimit)); }
     ReadContext Context(std::size_t source, const std::string& path) {
         ReadContext ctx;
-        ctx.file = sources_[source].file;
-        ctx.idPrefix = sources_[source].idPrefix;
-        ctx.objectPath = path;
-        ctx.errors = &errors_;
-        ctx.assets = &assets_;
-        ctx.fixups = &fixups_;
-        return ctx;
+        return Reused(ctx, source, path);
     }
 
     // Plans the entries of an "objects" array as root objects.
@@ -173,8 +200,47 @@ public:
         for (const json& entry : objects) PlanObject(entry, kNone, scope, 0, nullptr);
     }
 
+    // Plans one entry of a scene's "objects" that is read on its own: the field
+    // values it planned move into the builder, so the entry's tree can go.
+    void PlanRootEntry(json& entry, std::size_t source) {
+        const std::vector<std::string> noTemplates;
+        const std::size_t first = plans_.size();
+        PlanObject(entry, kNone, Scope{source, &noTemplates}, 0, nullptr);
+        for (std::size_t i = first; i < plans_.size(); ++i)
+            for (ComponentPlan& c : plans_[i].components)
+                for (FieldPlan& f : c.fields)
+                    if (f.source == source) {
+                        f.value = &ownedValues_.emplace_back(std::move(*const_cast<json*>(f.value)));
+                        ++plans_[i].ownedValues;
+                    }
+    }
+    void PrependErrors(std::vector<std::string> first) {
+        first.insert(first.end(), std::make_move_iterator(errors_.begin()), std::make_move_iterator(errors_.end()));
+        errors_ = std::move(first);
+    }
+    std::size_t planned() const { return plans_.size(); }
+    // Room for what a file is about to plan, so the lists never grow by copying.
+    void Reserve(std::size_t objects, std::size_t ids) {
+        plans_.reserve(objects);
+        plannedIds_.reserve(ids);
+    }
+
     // Builds up to `budget` more objects (0: all); true once everything is built and resolved.
     bool Build(std::size_t budget);
+    // A planned template is built again for each instance: planning ends here,
+    // and Restart forgets one build (its objects, ids, fix-ups and errors).
+    void EndPlanning() { planErrors_ = errors_.size(); }
+    // A scene is built once: each object's plan and values go as soon as it is made.
+    void ReleaseAsBuilt() { releaseAsBuilt_ = true; }
+    void Restart() {
+        built_.clear();
+        next_ = 0;
+        done_ = false;
+        ids_ = IdTable{};
+        fixups_.clear();
+        roots_.clear();
+        errors_.resize(planErrors_);
+    }
     float Progress() const {
         if (done_) return 1.0f;
         return plans_.empty() ? 0.0f : static_cast<float>(next_) / static_cast<float>(plans_.size());
@@ -192,16 +258,18 @@ private:
                            const std::string* rename);
     std::size_t PlanInstance(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
                              const std::string* rename);
-    std::string ReadName(const json& j, const ReadContext& at);
-    std::optional<std::string> ReadId(const json& j, ReadContext at, const std::string& prefix);
-    void ReadProperties(const json& j, ObjectPlan& plan, ReadContext at);
+    // Contexts for messages are made only when there is something to say.
+    std::string ReadName(const json& j, std::size_t source, const std::string& parentPath);
+    std::optional<std::string> ReadId(const json& j, const ReadContext& at, const std::string& prefix);
+    void ReadProperties(const json& j, ObjectPlan& plan, const ReadContext& at);
     void PlanComponents(const json& list, std::size_t index, std::size_t source);
     void PlanChildren(const json& list, std::size_t index, const Scope& scope, std::size_t depth);
     void PlanOverrides(const json& list, std::size_t root, std::size_t end, std::size_t source);
-    void PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source, ReadContext at);
+    void PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source, const ReadContext& at);
     std::size_t FindPlan(std::size_t root, std::size_t end, const std::string& path) const;
 
     void BuildObject(std::size_t index);
+    ReadContext& Reused(ReadContext& at, std::size_t source, const std::string& path);
     void BuildComponent(const ComponentPlan& plan, Object& object, const std::string& path);
     void RunFixups();
 
@@ -209,15 +277,20 @@ private:
     TemplateCache& templates_;
     std::vector<Source> sources_;
     std::vector<ObjectPlan> plans_;
+    std::deque<json> ownedValues_;  // field values of entries read on their own
     std::unordered_set<std::string> plannedIds_;
     std::size_t anonymous_ = 0;
     bool tooMany_ = false;
+    std::size_t planErrors_ = 0;
+    bool releaseAsBuilt_ = false;
 
     std::vector<Object*> built_;
     std::size_t next_ = 0;
     bool done_ = false;
     IdTable ids_;
     std::vector<std::function<void(const IdTable&)>> fixups_;
+    ReadContext planContext_;
+    ReadContext buildContext_;
     std::vector<std::string> errors_;
     std::vector<std::unique_ptr<Object>> roots_;
 };
@@ -226,7 +299,9 @@ private:
 
 std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
                                     const std::string* rename) {
-    const std::string parentPath = parent == kNone ? std::string() : plans_[parent].path;
+    static const std::string kRootPath;
+    // Read before plans_ grows below.
+    const std::string& parentPath = parent == kNone ? kRootPath : plans_[parent].path;
     if (!j.is_object()) {
         Context(scope.source, parentPath).Error("every entry of \"objects\" and \"children\" must be an object {...}");
         return kNone;
@@ -244,10 +319,10 @@ std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Sco
 
     ObjectPlan plan;
     plan.parent = parent;
-    plan.name = ReadName(j, Context(scope.source, parentPath));
+    plan.name = ReadName(j, scope.source, parentPath);
     if (rename) plan.name = *rename;
     plan.path = JoinPath(parentPath, plan.name);
-    const ReadContext at = Context(scope.source, plan.path);
+    const ReadContext& at = Reused(planContext_, scope.source, plan.path);  // done with before the children
     CheckKeys(j, kObjectKeys, at, "an object");
     if (auto id = ReadId(j, at, sources_[scope.source].idPrefix)) plan.ids.push_back(std::move(*id));
     ReadProperties(j, plan, at);
@@ -311,12 +386,11 @@ std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const S
     return root;
 }
 
-std::string TreeBuilder::ReadName(const json& j, const ReadContext& at) {
+std::string TreeBuilder::ReadName(const json& j, std::size_t source, const std::string& parentPath) {
     const auto it = j.find("name");
     if (it != j.end() && it->is_string()) return it->get<std::string>();
     const std::string placeholder = "(no name)";
-    ReadContext here = at;
-    here.objectPath = JoinPath(at.objectPath, placeholder);
+    ReadContext here = Context(source, JoinPath(parentPath, placeholder));
     const auto id = j.find("id");
     const std::string which = id != j.end() && id->is_string() ? " (id '" + id->get<std::string>() + "')" : "";
     if (it == j.end()) here.Error("an object needs a \"name\" (or a \"template\")" + which);
@@ -324,63 +398,64 @@ std::string TreeBuilder::ReadName(const json& j, const ReadContext& at) {
     return placeholder;
 }
 
-std::optional<std::string> TreeBuilder::ReadId(const json& j, ReadContext at, const std::string& prefix) {
+std::optional<std::string> TreeBuilder::ReadId(const json& j, const ReadContext& at, const std::string& prefix) {
     const auto it = j.find("id");
     if (it == j.end()) return std::nullopt;
-    at.field = "id";
-    if (!it->is_string() || it->get<std::string>().empty()) {
-        at.Error("expected a non-empty string");
+    const auto fail = [&](const std::string& message) {
+        ReadContext here = at;
+        here.field = "id";
+        here.Error(message);
         return std::nullopt;
-    }
-    const std::string id = it->get<std::string>();
-    if (id.find('/') != std::string::npos) {
-        at.Error("an id may not contain '/' (it joins instance ids to the ids inside a template)");
-        return std::nullopt;
-    }
+    };
+    if (!it->is_string() || it->get_ref<const std::string&>().empty()) return fail("expected a non-empty string");
+    const std::string& id = it->get_ref<const std::string&>();
+    if (id.find('/') != std::string::npos)
+        return fail("an id may not contain '/' (it joins instance ids to the ids inside a template)");
     std::string full = prefix + id;
-    if (!plannedIds_.insert(full).second) {
-        at.Error("duplicate id '" + id + "' (ids are unique within a file)");
-        return std::nullopt;
-    }
+    if (!plannedIds_.insert(full).second) return fail("duplicate id '" + id + "' (ids are unique within a file)");
     return full;
 }
 
-void TreeBuilder::ReadProperties(const json& j, ObjectPlan& plan, ReadContext at) {
+void TreeBuilder::ReadProperties(const json& j, ObjectPlan& plan, const ReadContext& where) {
+    const auto at = [&where](const char* field) {
+        ReadContext here = where;
+        here.field = field;
+        return here;
+    };
     if (const auto it = j.find("tag"); it != j.end()) {
-        at.field = "tag";
         if (it->is_string()) plan.tag = it->get<std::string>();
-        else at.Error("expected a string");
+        else at("tag").Error("expected a string");
     }
     if (const auto it = j.find("layer"); it != j.end()) {
-        at.field = "layer";
         if (it->is_number_integer() && it->get<long long>() >= 0 && it->get<long long>() < kLayerCount)
             plan.layer = it->get<int>();
-        else at.Error("expected a layer number 0 to " + std::to_string(kLayerCount - 1));
+        else at("layer").Error("expected a layer number 0 to " + std::to_string(kLayerCount - 1));
     }
     if (const auto it = j.find("active"); it != j.end()) {
-        at.field = "active";
-        FieldCodec<bool>::Read(*it, plan.active, at);
+        if (it->is_boolean()) plan.active = it->get<bool>();
+        else FieldCodec<bool>::Read(*it, plan.active, at("active"));
     }
     const auto t = j.find("transform");
     if (t == j.end()) return;
-    at.field = "transform";
+    const ReadContext transformAt = at("transform");
     if (!t->is_object()) {
-        at.Error("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}");
+        transformAt.Error("expected {\"position\": [x, y, z], \"rotation\": [x, y, z], \"scale\": [x, y, z]}");
         return;
     }
-    CheckKeys(*t, kTransformKeys, at, "a transform");
+    CheckKeys(*t, kTransformKeys, transformAt, "a transform");
     // Each given key replaces the one before (a template's), the others stay.
-    if (const auto p = t->find("position"); p != t->end()) FieldCodec<Vector3>::Read(*p, plan.position, at.At(".position"));
-    if (const auto r = t->find("rotation"); r != t->end()) FieldCodec<Quaternion>::Read(*r, plan.rotation, at.At(".rotation"));
-    if (const auto s = t->find("scale"); s != t->end()) FieldCodec<Vector3>::Read(*s, plan.scale, at.At(".scale"));
+    if (const auto p = t->find("position"); p != t->end()) FieldCodec<Vector3>::Read(*p, plan.position, transformAt.At(".position"));
+    if (const auto r = t->find("rotation"); r != t->end()) FieldCodec<Quaternion>::Read(*r, plan.rotation, transformAt.At(".rotation"));
+    if (const auto s = t->find("scale"); s != t->end()) FieldCodec<Vector3>::Read(*s, plan.scale, transformAt.At(".scale"));
 }
 
 void TreeBuilder::PlanComponents(const json& list, std::size_t index, std::size_t source) {
-    ReadContext at = Context(source, plans_[index].path);
+    ReadContext& at = Reused(planContext_, source, plans_[index].path);
     if (!list.is_array()) {
         at.At("components").Error("expected an array of components");
         return;
     }
+    plans_[index].components.reserve(plans_[index].components.size() + list.size());
     for (std::size_t i = 0; i < list.size(); ++i) {
         const json& c = list[i];
         at.field = "components[" + std::to_string(i) + "]";
@@ -393,7 +468,7 @@ void TreeBuilder::PlanComponents(const json& list, std::size_t index, std::size_
             at.Error("a component needs a \"type\" (its registered type name)");
             continue;
         }
-        const std::string typeName = c["type"].get<std::string>();
+        const std::string& typeName = c["type"].get_ref<const std::string&>();
         const TypeInfo* type = Registry::Global().Find(typeName);
         if (!type) {
             at.Error("unknown component type '" + typeName + "'");
@@ -418,13 +493,15 @@ void TreeBuilder::PlanComponents(const json& list, std::size_t index, std::size_
 
 // Reads the "fields" of a component entry or of an override into the plan,
 // replacing values planned before.
-void TreeBuilder::PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source, ReadContext at) {
+void TreeBuilder::PlanOverrideFields(const json& o, ComponentPlan& component, std::size_t source,
+                                     const ReadContext& at) {
     const auto fields = o.find("fields");
     if (fields == o.end()) return;
     if (!fields->is_object()) {
         at.At(".fields").Error("expected an object of field values {\"name\": value}");
         return;
     }
+    component.fields.reserve(component.fields.size() + fields->size());
     for (const auto& [key, value] : fields->items()) {
         const FieldInfo* field = component.type->FindField(key);
         if (!field) {
@@ -536,7 +613,15 @@ std::size_t TreeBuilder::FindPlan(std::size_t root, std::size_t end, const std::
 bool TreeBuilder::Build(std::size_t budget) {
     if (done_) return true;
     built_.resize(plans_.size(), nullptr);
-    for (std::size_t n = 0; next_ < plans_.size() && (budget == 0 || n < budget); ++n) BuildObject(next_++);
+    for (std::size_t n = 0; next_ < plans_.size() && (budget == 0 || n < budget); ++n) {
+        BuildObject(next_);
+        if (releaseAsBuilt_) {
+            // Values are kept in plan order, so this object's are the oldest.
+            for (std::uint32_t k = 0; k < plans_[next_].ownedValues; ++k) ownedValues_.pop_front();
+            plans_[next_] = ObjectPlan{};
+        }
+        ++next_;
+    }
     if (next_ < plans_.size()) return false;
     RunFixups();
     done_ = true;
@@ -565,8 +650,20 @@ void TreeBuilder::BuildObject(std::size_t index) {
     for (const ComponentPlan& c : plan.components) BuildComponent(c, *object, plan.path);
 }
 
+// Contexts made for every object, component and field are reused: their strings keep their buffers.
+ReadContext& TreeBuilder::Reused(ReadContext& at, std::size_t source, const std::string& path) {
+    at.file = sources_[source].file;
+    at.idPrefix = sources_[source].idPrefix;
+    at.objectPath = path;
+    at.errors = &errors_;
+    at.assets = &assets_;
+    at.fixups = &fixups_;
+    at.field.clear();
+    return at;
+}
+
 void TreeBuilder::BuildComponent(const ComponentPlan& plan, Object& object, const std::string& path) {
-    ReadContext at = Context(plan.source, path);
+    ReadContext& at = Reused(buildContext_, plan.source, path);
     at.field = plan.type->name();
     std::unique_ptr<Component> made;
     try {
@@ -582,8 +679,8 @@ void TreeBuilder::BuildComponent(const ComponentPlan& plan, Object& object, cons
     made->SetEnabled(plan.enabled);
     Component& component = object.AddComponent(std::move(made));
     for (const FieldPlan& f : plan.fields) {
-        ReadContext ctx = Context(f.source, path);
-        ctx.field = plan.type->name() + "." + f.field->name;
+        ReadContext& ctx = Reused(buildContext_, f.source, path);
+        ctx.field.assign(plan.type->name()).append(".").append(f.field->name);
         try {
             f.field->read(static_cast<void*>(&component), *f.value, ctx);
         } catch (const std::exception& e) {
@@ -617,8 +714,15 @@ struct TemplateCache::Impl {
         std::unique_ptr<json> doc;
         std::string error;
     };
+    // A template planned once as the root of its own instance, built again for each one.
+    struct Planned {
+        json objects;  // [{"template": name}]: the plan points into it
+        const AssetStore* assets = nullptr;
+        std::unique_ptr<TreeBuilder> builder;
+    };
     fs::path dir;
     std::unordered_map<std::string, Entry> entries;
+    std::unordered_map<std::string, Planned> planned;
 
     Entry Load(const std::string& name) const {
         const std::string shown = TemplateFile(name);
@@ -659,52 +763,92 @@ const json* TemplateCache::Get(const std::string& name, std::string& error) {
 std::unique_ptr<Object> TemplateCache::Build(const std::string& name, AssetStore& assets) {
     std::string error;
     if (!Get(name, error)) throw SceneLoadError({error});
-    json instance = json::object();
-    instance["template"] = name;
-    json objects = json::array();
-    objects.push_back(std::move(instance));
-    TreeBuilder builder(assets, *this);
-    builder.PlanRoots(objects, builder.AddSource(TemplateFile(name), ""));
+    Impl::Planned& p = impl_->planned[name];
+    if (!p.builder || p.assets != &assets) {
+        json instance = json::object();
+        instance["template"] = name;
+        p.objects = json::array();
+        p.objects.push_back(std::move(instance));
+        p.assets = &assets;
+        p.builder = std::make_unique<TreeBuilder>(assets, *this);
+        p.builder->PlanRoots(p.objects, p.builder->AddSource(TemplateFile(name), ""));
+        p.builder->EndPlanning();
+    }
+    TreeBuilder& builder = *p.builder;
+    builder.Restart();
     builder.Build(0);
-    if (!builder.errors().empty()) throw SceneLoadError(builder.errors());
+    if (!builder.errors().empty()) {
+        std::vector<std::string> errors = builder.errors();
+        builder.Restart();
+        throw SceneLoadError(std::move(errors));
+    }
     auto roots = builder.TakeRoots();
+    builder.Restart();  // nothing of this instance stays behind
     return std::move(roots.front());
 }
 
 // ---- SceneBuilder ----
 
 struct SceneBuilder::Impl {
-    Impl(fs::path f, AssetStore& assets, TemplateCache& templates) : file(std::move(f)), builder(assets, templates) {}
+    Impl(fs::path f, AssetStore& store, TemplateCache& cache) : file(std::move(f)), assets(store), templates(cache) {
+        NewBuilder();
+    }
+    ~Impl() {
+        builder.reset();
+        ReturnMemoryAfterLargeLoad(planned);
+    }
 
-    // Reads and plans the whole file; false when nothing can be built from it.
+    void NewBuilder() {
+        builder.emplace(assets, templates);
+        builder->ReleaseAsBuilt();
+    }
+
+    // Reads and plans the whole file, entry by entry; false when nothing can be built from it.
     bool Plan() {
         const std::string shown = ShownName(file);
         const std::string stem = file.stem().string();
         const bool climbs = std::any_of(file.begin(), file.end(), [](const fs::path& p) { return p == ".."; });
         if (!IsPlainName(stem) || climbs) {
-            builder.AddError(shown + ": '" + stem + "' is not a plain scene name (" + PlainNameRule() + ")");
+            builder->AddError(shown + ": '" + stem + "' is not a plain scene name (" + PlainNameRule() + ")");
             return false;
         }
-        std::string error;
-        doc = ReadJsonFile(file, shown, error);
-        if (!doc) {
-            builder.AddError(error);
+        std::string text;
+        if (!ReadText(file, text)) {
+            builder->AddError(shown + ": the file does not exist or cannot be read");
             return false;
         }
-        const std::size_t source = builder.AddSource(shown, "");
-        const ReadContext at = builder.Context(source, "");
-        if (!doc->is_object() || !doc->contains("objects") || !(*doc)["objects"].is_array()) {
-            at.Error("a scene file is {\"objects\": [...]}");
+        std::size_t source = builder->AddSource(shown, "");
+        builder->Reserve(CountKey(text, "\"name\""), CountKey(text, "\"id\""));
+        const SceneStream stream = ReadSceneStream(
+            text, [&](json& entry) { builder->PlanRootEntry(entry, source); },
+            [&] {  // a repeated "objects" key: only the last one counts
+                NewBuilder();
+                source = builder->AddSource(shown, "");
+            });
+        text = std::string();
+        if (!stream.syntaxError.empty() || !stream.shaped) {
+            NewBuilder();  // nothing planned from a file that is not a scene
+            if (!stream.syntaxError.empty()) builder->AddError(shown + ": " + stream.syntaxError);
+            else builder->Context(builder->AddSource(shown, ""), "").Error("a scene file is {\"objects\": [...]}");
             return false;
         }
-        CheckKeys(*doc, kSceneKeys, at, "a scene file");
-        builder.PlanRoots((*doc)["objects"], source);
+        // Keys the file should not have come first, as a whole-file check reports them.
+        json keys = json::object();
+        for (const std::string& k : stream.keys) keys[k] = nullptr;
+        std::vector<std::string> keyErrors;
+        ReadContext at = builder->Context(source, "");
+        at.errors = &keyErrors;
+        CheckKeys(keys, kSceneKeys, at, "a scene file");
+        builder->PrependErrors(std::move(keyErrors));
+        planned = builder->planned();
         return true;
     }
 
     fs::path file;
-    TreeBuilder builder;
-    std::unique_ptr<json> doc;
+    AssetStore& assets;
+    TemplateCache& templates;
+    std::optional<TreeBuilder> builder;
+    std::size_t planned = 0;
     bool started = false;
     bool finished = false;
 };
@@ -724,21 +868,21 @@ bool SceneBuilder::Step(std::size_t budget) {
             return true;
         }
     }
-    s.finished = s.builder.Build(budget);
+    s.finished = s.builder->Build(budget);
     return s.finished;
 }
 
 bool SceneBuilder::Finished() const { return impl_->finished; }
 
-float SceneBuilder::Progress() const { return impl_->finished ? 1.0f : impl_->builder.Progress(); }
+float SceneBuilder::Progress() const { return impl_->finished ? 1.0f : impl_->builder->Progress(); }
 
-bool SceneBuilder::Failed() const { return impl_->finished && !impl_->builder.errors().empty(); }
+bool SceneBuilder::Failed() const { return impl_->finished && !impl_->builder->errors().empty(); }
 
-const std::vector<std::string>& SceneBuilder::errors() const { return impl_->builder.errors(); }
+const std::vector<std::string>& SceneBuilder::errors() const { return impl_->builder->errors(); }
 
 std::vector<std::unique_ptr<Object>> SceneBuilder::TakeRoots() {
     if (!impl_->finished || Failed()) return {};
-    return impl_->builder.TakeRoots();
+    return impl_->builder->TakeRoots();
 }
 
 }  // namespace engine

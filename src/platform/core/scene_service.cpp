@@ -78,6 +78,12 @@ struct SceneService::Pending {
     std::shared_ptr<AsyncOperation> operation;  // nullptr for a load at the end of the frame
 };
 
+std::optional<float> SceneService::BackgroundProgress() const {
+    for (const auto& pending : pending_)
+        if (pending->operation && !pending->operation->isDone()) return pending->operation->progress();
+    return std::nullopt;
+}
+
 SceneService::SceneService(Engine& engine, World& world)
     : engine_(engine),
       world_(world),

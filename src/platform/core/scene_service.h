@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -65,6 +66,10 @@ public:
     // Loads right away, outside the frame (start-up, tools, tests). Throws SceneLoadError on a bad file.
     Scene& LoadSceneNow(const std::string& name, LoadSceneMode mode = LoadSceneMode::Single);
     void UnloadScene(Scene& scene);
+
+    // The progress (0 to 1) of the background load in flight, the one started
+    // first when there are several; nothing while none is.
+    std::optional<float> BackgroundProgress() const;
 
     Scene* GetActiveScene() const;
     void SetActiveScene(Scene& scene);

@@ -29,18 +29,27 @@ Vector3 Transform::position() const {
 
 void Transform::SetPosition(const Vector3& world) {
     localPosition_ = parent_ ? Vector3(parent_->worldToLocalMatrix() * Vector4(world, 1.0f)) : world;
+    Moved();
 }
 
 Quaternion Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation_ : localRotation_; }
 
 void Transform::SetRotation(const Quaternion& world) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * world : world);
+    Moved();
 }
 
 Vector3 Transform::eulerAngles() const { return EulerAngles(rotation()); }
 void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(Euler(degrees)); }
 Vector3 Transform::localEulerAngles() const { return EulerAngles(localRotation_); }
-void Transform::SetLocalEulerAngles(const Vector3& degrees) { localRotation_ = Euler(degrees); }
+void Transform::SetLocalEulerAngles(const Vector3& degrees) {
+    localRotation_ = Euler(degrees);
+    Moved();
+}
+
+void Transform::NoteMoved() {
+    if (gameObject().inWorld_ && Engine::HasCurrent()) Engine::Current().world().NoteMoved(*this);
+}
 
 Vector3 Transform::lossyScale() const { return parent_ ? parent_->lossyScale() * localScale_ : localScale_; }
 
@@ -114,6 +123,7 @@ void Transform::SetSiblingIndex(std::size_t index) {
     };
     if (parent_) move_in(parent_->children_);
     else if (Scene* s = self.rootScene_) move_in(s->roots_);
+    if (self.inWorld_ && Engine::HasCurrent()) Engine::Current().world().NoteHierarchyChanged();
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {

@@ -31,13 +31,22 @@ public:
 
     // Pose relative to the parent.
     const Vector3& localPosition() const { return localPosition_; }
-    void SetLocalPosition(const Vector3& p) { localPosition_ = p; }
+    void SetLocalPosition(const Vector3& p) {
+        localPosition_ = p;
+        Moved();
+    }
     const Quaternion& localRotation() const { return localRotation_; }
-    void SetLocalRotation(const Quaternion& q) { localRotation_ = q; }
+    void SetLocalRotation(const Quaternion& q) {
+        localRotation_ = q;
+        Moved();
+    }
     Vector3 localEulerAngles() const;
     void SetLocalEulerAngles(const Vector3& degrees);
     const Vector3& localScale() const { return localScale_; }
-    void SetLocalScale(const Vector3& s) { localScale_ = s; }
+    void SetLocalScale(const Vector3& s) {
+        localScale_ = s;
+        Moved();
+    }
 
     Vector3 forward() const;
     Vector3 right() const;
@@ -70,6 +79,12 @@ private:
     friend class World;
     friend class Scene;
 
+    // Tells the world this pose changed (once until the world takes the list of moved transforms).
+    void Moved() {
+        if (!movedNoted_) NoteMoved();
+    }
+    void NoteMoved();
+
     // Ownership moves between parents and scenes through these.
     std::unique_ptr<Object> DetachChild(Object& child);
     void AdoptChild(std::unique_ptr<Object> child, std::size_t index);
@@ -78,6 +93,7 @@ private:
     Quaternion localRotation_{1, 0, 0, 0};
     Vector3 localScale_{1, 1, 1};
     Transform* parent_ = nullptr;
+    bool movedNoted_ = false;
     std::vector<std::unique_ptr<Object>> children_;
 };
 

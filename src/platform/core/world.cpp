@@ -107,6 +107,7 @@ void World::DontDestroyOnLoad(Object& object) {
     auto& roots = from->roots_;
     auto it = std::find_if(roots.begin(), roots.end(), [&](const auto& o) { return o.get() == &root; });
     if (it == roots.end()) return;
+    NoteHierarchyChanged();
     auto owned = std::move(*it);
     roots.erase(it);
     owned->rootScene_ = &kept;
@@ -164,6 +165,7 @@ void World::WakeAndEnable(Component& c) {
 void World::Enable(Component& c) {
     if (c.live_) return;
     c.live_ = true;
+    registers_.Add(c);
     const Handle<Component> alive(&c);
     Guarded(c, "OnEnable", [&] { c.OnEnable(); });
     if (!alive || !c.live_) return;  // destroyed or disabled itself
@@ -175,6 +177,7 @@ void World::Enable(Component& c) {
 void World::Disable(Component& c) {
     if (!c.live_) return;
     c.live_ = false;
+    registers_.Remove(c);
     for (int hook = 0; hook < kHookCount; ++hook) Unlisten(c, static_cast<Hook>(hook));
     Guarded(c, "OnDisable", [&] { c.OnDisable(); });
 }
@@ -213,6 +216,8 @@ void World::OnEnabledChanged(Component& c) {
 }
 
 void World::OnReparented(Object& o) {
+    NoteHierarchyChanged();
+    NoteMoved(o.transform());
     const Transform* p = o.transform().parent();
     const bool parentInWorld = p ? p->gameObject().inWorld_ : o.rootScene_ != nullptr;
     if (parentInWorld != o.inWorld_) {
@@ -353,6 +358,74 @@ void World::DestroyComponentNow(Component& c) {
     auto& list = c.object_->components_;
     auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == &c; });
     if (it != list.end()) list.erase(it);
+}
+
+// ---- registers ----
+
+void World::NoteMoved(Transform& t) {
+    if (!trackMoves_ || t.movedNoted_) return;
+    t.movedNoted_ = true;
+    moved_.emplace_back(&t);
+}
+
+std::vector<Handle<Transform>> World::TakeMoved() {
+    std::vector<Handle<Transform>> taken = std::move(moved_);
+    moved_.clear();
+    for (const Handle<Transform>& h : taken)
+        if (Transform* t = h.get()) t->movedNoted_ = false;
+    return taken;
+}
+
+LiveRegisters::Register& World::RegisterOf(std::size_t typeClass) {
+    if (registers_.Has(typeClass)) return registers_.Get(typeClass);
+    // First asked for: everything already live joins once; from now on enable and disable keep it.
+    LiveRegisters::Register& r = registers_.Create(typeClass);
+    ForEachObject(
+        [&](Object& o) {
+            for (const auto& c : o.components_)
+                if (c->live_ && TypeClasses::Matches(typeClass, *c)) registers_.AddTo(typeClass, *c);
+        },
+        true);
+    return r;
+}
+
+const std::vector<Component*>& World::Ordered(LiveRegisters::Register& r) {
+    if (r.orderedVersion == r.version && r.orderedHierarchy == hierarchyVersion_ && r.ordered.size() == r.live.size())
+        return r.ordered;
+    std::unordered_map<const Object*, std::size_t> rootIndex;
+    std::vector<std::pair<std::vector<std::size_t>, Component*>> keyed;
+    keyed.reserve(r.live.size());
+    for (Component* c : r.live) keyed.emplace_back(HierarchyKey(*c, rootIndex), c);
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    r.ordered.clear();
+    for (const auto& [key, c] : keyed) r.ordered.push_back(c);
+    r.orderedVersion = r.version;
+    r.orderedHierarchy = hierarchyVersion_;
+    return r.ordered;
+}
+
+// Read backwards: scene, root, child indices (each plus one), 0, component index, so an
+// object's components come before its children.
+std::vector<std::size_t> World::HierarchyKey(const Component& c,
+                                             std::unordered_map<const Object*, std::size_t>& rootIndex) const {
+    std::vector<std::size_t> key;
+    const Object& o = c.gameObject();
+    const auto& components = o.components_;
+    key.push_back(static_cast<std::size_t>(
+        std::find_if(components.begin(), components.end(), [&](const auto& p) { return p.get() == &c; }) -
+        components.begin()));
+    key.push_back(0);
+    const Transform* t = &o.transform();
+    for (; t->parent(); t = t->parent()) key.push_back(t->GetSiblingIndex() + 1);
+    const Object& root = t->gameObject();
+    auto [at, isNew] = rootIndex.try_emplace(&root, 0);
+    if (isNew) at->second = t->GetSiblingIndex() + 1;
+    key.push_back(at->second);
+    std::size_t scene = 0;
+    while (scene < scenes_.size() && scenes_[scene].get() != root.rootScene_) ++scene;
+    key.push_back(scene);  // the kept scene comes last, as ForEachObject walks it
+    std::reverse(key.begin(), key.end());
+    return key;
 }
 
 // ---- look-ups ----

@@ -5,6 +5,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/core/world.h"
 #include "platform/physics/rigidbody.h"
 
 namespace engine {
@@ -13,7 +14,12 @@ namespace {
 Vector3 AbsScale(const Transform& t) { return glm::abs(t.lossyScale()); }
 }  // namespace
 
-Rigidbody* Collider::attachedRigidbody() const { return gameObject().GetComponentInParent<Rigidbody>(); }
+Rigidbody* Collider::attachedRigidbody() const {
+    for (const Transform* t = &transform(); t; t = t->parent())
+        for (const auto& c : t->gameObject().components())
+            if (Rigidbody* body = World::As<Rigidbody>(*c)) return body;
+    return nullptr;
+}
 
 void Collider::Bind(TypeBuilder<Collider>& t) {
     t.field("isTrigger", &Collider::isTrigger).field("center", &Collider::center);

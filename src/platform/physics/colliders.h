@@ -41,6 +41,11 @@ public:
     Rigidbody* attachedRigidbody() const;
 
     static void Bind(TypeBuilder<Collider>& t);
+
+private:
+    friend class BroadPhase;
+    int proxy_ = -1;  // its leaf in the broad phase, or -1
+    bool moving_ = false;  // in the tree of colliders that have moved
 };
 
 class BoxCollider final : public Collider {

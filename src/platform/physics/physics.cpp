@@ -6,6 +6,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
+#include "platform/physics/broad_phase.h"
 #include "platform/physics/component_calls.h"
 #include "platform/physics/press_events.h"
 #include "platform/physics/rigidbody.h"
@@ -16,17 +17,6 @@
 namespace engine {
 
 namespace {
-
-std::vector<Collider*> LiveColliders(const World& world) {
-    std::vector<Collider*> live;
-    world.ForEachObject(
-        [&](Object& o) {
-            for (Collider* c : o.GetComponents<Collider>())
-                if (c->isActiveAndEnabled()) live.push_back(c);
-        },
-        true);
-    return live;
-}
 
 bool HitsTriggers(QueryTriggerInteraction triggers) {
     switch (triggers) {
@@ -56,20 +46,51 @@ void Report(World& world, Collider& self, Collider& other, bool enter) {
     }
 }
 
+// The live body a collider moves with, or nullptr.
+const Rigidbody* LiveBody(const Collider& c) {
+    const Rigidbody* body = c.attachedRigidbody();
+    return body && body->isActiveAndEnabled() ? body : nullptr;
+}
+
+// The live colliders under `o` whose nearest body is `body`.
+void CollidersOf(const Object& o, const Rigidbody& body, std::vector<Collider*>& out) {
+    for (const auto& component : o.components())
+        if (Collider* c = World::As<Collider>(*component); c && c->isActiveAndEnabled() && c->attachedRigidbody() == &body)
+            out.push_back(c);
+    const Transform& t = o.transform();
+    for (std::size_t i = 0; i < t.childCount(); ++i)
+        if (const Object& child = t.GetChild(i).gameObject(); child.activeSelf()) CollidersOf(child, body, out);
+}
+
+// Calls hit(collider, shapeHit) for each collider the ray enters, in no order.
+template <class OnHit>
+void CastRay(const Ray& unit, float maxDistance, LayerMask layerMask, QueryTriggerInteraction triggers, OnHit&& hit) {
+    const bool withTriggers = HitsTriggers(triggers);
+    const auto consider = [&](Collider& c) {
+        if (!layerMask.Contains(c.gameObject().layer()) || (c.isTrigger && !withTriggers)) return;
+        if (const auto h = RaycastShape(unit, c.worldShape(), maxDistance)) hit(c, *h);
+    };
+    BroadPhase& broad = BroadPhase::Of(Engine::Current());
+    broad.Sync();
+    broad.AlongRay(unit.origin, unit.direction, maxDistance, consider);
+}
+
+std::optional<Ray> UnitRay(const Ray& ray, float maxDistance) {
+    const float length = glm::length(ray.direction);
+    if (!(length > 0) || !(maxDistance >= 0)) return std::nullopt;
+    return Ray{ray.origin, ray.direction / length};
+}
+
 }  // namespace
 
 std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, LayerMask layerMask,
                                             QueryTriggerInteraction triggers) {
     std::vector<RaycastHit> hits;
-    const float length = glm::length(ray.direction);
-    if (!(length > 0) || !(maxDistance >= 0)) return hits;
-    const Ray unit{ray.origin, ray.direction / length};
-    const bool withTriggers = HitsTriggers(triggers);
-    for (Collider* c : LiveColliders(Engine::Current().world())) {
-        if (!layerMask.Contains(c->gameObject().layer()) || (c->isTrigger && !withTriggers)) continue;
-        if (const auto hit = RaycastShape(unit, c->worldShape(), maxDistance))
-            hits.push_back(RaycastHit{unit.GetPoint(hit->distance), hit->normal, hit->distance, c});
-    }
+    const auto unit = UnitRay(ray, maxDistance);
+    if (!unit) return hits;
+    CastRay(*unit, maxDistance, layerMask, triggers, [&](Collider& c, const ShapeHit& h) {
+        hits.push_back(RaycastHit{unit->GetPoint(h.distance), h.normal, h.distance, &c});
+    });
     std::stable_sort(hits.begin(), hits.end(),
                      [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
     return hits;
@@ -77,9 +98,14 @@ std::vector<RaycastHit> Physics::RaycastAll(const Ray& ray, float maxDistance, L
 
 std::optional<RaycastHit> Physics::Raycast(const Ray& ray, float maxDistance, LayerMask layerMask,
                                            QueryTriggerInteraction triggers) {
-    std::vector<RaycastHit> hits = RaycastAll(ray, maxDistance, layerMask, triggers);
-    if (hits.empty()) return std::nullopt;
-    return hits.front();
+    const auto unit = UnitRay(ray, maxDistance);
+    if (!unit) return std::nullopt;
+    std::optional<RaycastHit> nearest;
+    CastRay(*unit, maxDistance, layerMask, triggers, [&](Collider& c, const ShapeHit& h) {
+        if (!nearest || h.distance < nearest->distance)
+            nearest = RaycastHit{unit->GetPoint(h.distance), h.normal, h.distance, &c};
+    });
+    return nearest;
 }
 
 std::vector<Handle<Collider>> Physics::OverlapSphere(const Vector3& center, float radius, LayerMask layerMask,
@@ -87,10 +113,13 @@ std::vector<Handle<Collider>> Physics::OverlapSphere(const Vector3& center, floa
     std::vector<Handle<Collider>> found;
     const WorldShape probe = WorldSphere{center, radius};
     const bool withTriggers = HitsTriggers(triggers);
-    for (Collider* c : LiveColliders(Engine::Current().world()))
-        if (layerMask.Contains(c->gameObject().layer()) && (!c->isTrigger || withTriggers) &&
-            ShapesOverlap(probe, c->worldShape()))
-            found.emplace_back(c);
+    BroadPhase& broad = BroadPhase::Of(Engine::Current());
+    broad.Sync();
+    broad.Overlapping(BoundsOf(probe), [&](Collider& c) {
+        if (layerMask.Contains(c.gameObject().layer()) && (!c.isTrigger || withTriggers) &&
+            ShapesOverlap(probe, c.worldShape()))
+            found.emplace_back(&c);
+    });
     return found;
 }
 
@@ -113,6 +142,7 @@ PhysicsWorld& PhysicsWorld::Install(Engine& engine) {
     UiEvents::Install(engine);  // its press phase must run first
     PhysicsWorld& physics = engine.AddService(std::make_unique<PhysicsWorld>());
     physics.engine_ = &engine;
+    physics.broadPhase_ = &BroadPhase::Of(engine);
     engine.AddPhaseHook(FramePhase::PhysicsStep, [&physics] { physics.Step(); });
     ColliderPresses::Install(engine);
     return physics;
@@ -129,7 +159,7 @@ void PhysicsWorld::Step() {
 void PhysicsWorld::MoveBodies(float seconds) {
     World& world = engine_->world();
     std::vector<Handle<Rigidbody>> bodies;
-    for (Rigidbody* body : world.FindObjectsOfType<Rigidbody>()) bodies.emplace_back(body);
+    for (Rigidbody* body : world.Live<Rigidbody>()) bodies.emplace_back(body);
     for (const Handle<Rigidbody>& h : bodies) {
         Rigidbody* body = h.get();
         if (body && body->isActiveAndEnabled())
@@ -137,32 +167,27 @@ void PhysicsWorld::MoveBodies(float seconds) {
     }
 }
 
+// Every pair has a collider of a live body on one side: each such collider asks
+// the broad phase what is near it.
 void PhysicsWorld::UpdateContacts() {
     World& world = engine_->world();
-    const std::vector<Collider*> live = LiveColliders(world);
-    std::vector<WorldShape> shapes;
-    std::vector<const Rigidbody*> bodies;
-    for (const Collider* c : live) {
-        shapes.push_back(c->worldShape());
-        const Rigidbody* body = c->attachedRigidbody();
-        bodies.push_back(body && body->isActiveAndEnabled() ? body : nullptr);
-    }
-    // Only pairs with a trigger count: each trigger against every collider, once per pair.
-    std::vector<std::size_t> triggers;
-    for (std::size_t i = 0; i < live.size(); ++i)
-        if (live[i]->isTrigger) triggers.push_back(i);
+    broadPhase_->Sync();
+    std::vector<Collider*> withBody;
+    for (const Rigidbody* body : world.Live<Rigidbody>()) CollidersOf(body->gameObject(), *body, withBody);
     std::map<PairKey, Contact> now;
-    for (const std::size_t i : triggers)
-        for (std::size_t j = 0; j < live.size(); ++j) {
-            if (j == i || (live[j]->isTrigger && j < i)) continue;
-            if (!bodies[i] && !bodies[j]) continue;
-            Collider* a = live[i];
-            Collider* b = live[j];
-            if (bodies[i] == bodies[j] || &a->gameObject() == &b->gameObject()) continue;  // parts of one thing
-            if (!ShapesOverlap(shapes[i], shapes[j])) continue;
-            if (Key(*a) > Key(*b)) std::swap(a, b);
-            now.emplace(PairKey{Key(*a), Key(*b)}, Contact{a, b});
-        }
+    for (Collider* a : withBody) {
+        const Rigidbody* body = LiveBody(*a);
+        const WorldShape shape = a->worldShape();
+        broadPhase_->Overlapping(BoundsOf(shape), [&](Collider& b) {
+            if (&b == a || (!a->isTrigger && !b.isTrigger)) return;
+            if (&a->gameObject() == &b.gameObject() || LiveBody(b) == body) return;  // parts of one thing
+            if (!ShapesOverlap(shape, b.worldShape())) return;
+            Collider* first = a;
+            Collider* second = &b;
+            if (Key(*first) > Key(*second)) std::swap(first, second);
+            now.emplace(PairKey{Key(*first), Key(*second)}, Contact{first, second});
+        });
+    }
     const std::map<PairKey, Contact> before = std::move(contacts_);
     contacts_ = now;
     // Both sides hear of it; a destroyed collider has nobody to tell about.

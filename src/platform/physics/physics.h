@@ -2,7 +2,7 @@
 // Physics queries and the physics step.
 //
 // Queries look at every live collider of the loaded scenes (enabled, on an
-// object active in the hierarchy). Triggers are hit unless the query, or the
+// object active in the hierarchy), through the broad phase once installed. Triggers are hit unless the query, or the
 // engine-wide queriesHitTriggers setting, says otherwise. A ray that starts
 // inside a collider does not hit that collider.
 //
@@ -25,6 +25,8 @@
 #include "platform/physics/ray.h"
 
 namespace engine {
+
+class BroadPhase;
 
 enum class QueryTriggerInteraction { UseGlobal, Ignore, Collide };
 
@@ -77,6 +79,7 @@ private:
     void UpdateContacts();
 
     Engine* engine_ = nullptr;
+    BroadPhase* broadPhase_ = nullptr;
     std::map<PairKey, Contact> contacts_;  // ordered, so reports come in a stable order
 };
 

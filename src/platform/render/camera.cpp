@@ -40,19 +40,15 @@ std::optional<Vector3> Camera::WorldToScreenPoint(const Vector3& world, Vector2 
     return Vector3((ndc * 0.5f + 0.5f) * screenSize, view.z);
 }
 
+// The live cameras in hierarchy order are cached by their lifecycle; tag and depth are read each call.
 Camera* Camera::main() {
     if (!Engine::HasCurrent()) return nullptr;
     Camera* tagged = nullptr;
     Camera* lowest = nullptr;
-    Engine::Current().world().ForEachObject(
-        [&](Object& o) {
-            for (Camera* c : o.GetComponents<Camera>()) {
-                if (!c->isActiveAndEnabled()) continue;
-                if (!tagged && o.CompareTag("MainCamera")) tagged = c;
-                if (!lowest || c->depth < lowest->depth) lowest = c;
-            }
-        },
-        true);
+    for (Camera* c : Engine::Current().world().LiveInHierarchyOrder<Camera>()) {
+        if (!tagged && c->gameObject().CompareTag("MainCamera")) tagged = c;
+        if (!lowest || c->depth < lowest->depth) lowest = c;
+    }
     return tagged ? tagged : lowest;
 }
 

@@ -10,19 +10,14 @@ void MeshRenderer::Bind(TypeBuilder<MeshRenderer>& t) {
     t.field("mesh", &MeshRenderer::mesh)
         .field("meshFile", &MeshRenderer::meshFile)
         .field("color", &MeshRenderer::color)
-        .field("lit", &MeshRenderer::lit);
+        .field("lit", &MeshRenderer::lit)
+        .field("overUi", &MeshRenderer::overUi);
 }
 
 Light* Light::main() {
     if (!Engine::HasCurrent()) return nullptr;
-    Light* found = nullptr;
-    Engine::Current().world().ForEachObject(
-        [&](Object& o) {
-            for (Light* l : o.GetComponents<Light>())
-                if (!found && l->isActiveAndEnabled()) found = l;
-        },
-        true);
-    return found;
+    const auto lights = Engine::Current().world().LiveInHierarchyOrder<Light>();
+    return lights.empty() ? nullptr : lights[0];
 }
 
 void Light::Bind(TypeBuilder<Light>& t) {

@@ -18,6 +18,7 @@ public:
     std::shared_ptr<Mesh> meshFile;  // set: drawn instead of the primitive
     Color color{1, 1, 1, 1};  // alpha below 1 draws blended, after the opaque meshes
     bool lit = true;          // false: the flat colour, no light
+    bool overUi = false;      // drawn after the screen's widgets, over them (a tool held in the hand)
 
     static void Bind(TypeBuilder<MeshRenderer>& t);
 };

@@ -7,6 +7,8 @@
 #include "platform/core/registry.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
+#include "platform/ui/back_key.h"
+#include "platform/ui/button_sound.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/widgets.h"
@@ -16,10 +18,6 @@ namespace engine {
 namespace {
 
 bool TakesPressAt(const Object& o, Vector2 point) {
-    bool drawn = false;
-    for (const Graphic* g : o.GetComponents<Graphic>())
-        if (g->isActiveAndEnabled() && g->raycastTarget) drawn = true;
-    if (!drawn) return false;
     const auto* rt = o.GetComponent<RectTransform>();
     return rt && rt->ScreenRect().Contains(point) && CanvasGroup::EffectiveBlocksRaycasts(o);
 }
@@ -29,7 +27,7 @@ bool TakesPressAt(const Object& o, Vector2 point) {
 Object* PressTarget(Object& hit) {
     for (Transform* t = &hit.transform(); t; t = t->parent())
         for (const auto& c : t->gameObject().components())
-            if (c->isActiveAndEnabled() && (dynamic_cast<PointerHandler*>(c.get()) || dynamic_cast<Button*>(c.get())))
+            if (c->isActiveAndEnabled() && (World::Is<PointerHandler>(*c) || World::Is<Button>(*c)))
                 return &t->gameObject();
     return &hit;
 }
@@ -53,17 +51,16 @@ Object* UiEvents::HitTest(Vector2 screenPoint) const {
     if (!engine_) return nullptr;
     Object* best = nullptr;
     int bestOrder = INT_MIN;
-    engine_->world().ForEachObject(
-        [&](Object& o) {
-            if (!TakesPressAt(o, screenPoint)) return;
-            const Canvas* canvas = Canvas::RootOf(o);
-            if (!canvas) return;
-            if (!best || canvas->sortingOrder >= bestOrder) {
-                best = &o;
-                bestOrder = canvas->sortingOrder;
-            }
-        },
-        true);
+    for (Graphic* g : engine_->world().LiveInHierarchyOrder<Graphic>()) {
+        Object& o = g->gameObject();
+        if (!g->raycastTarget || &o == best || !TakesPressAt(o, screenPoint)) continue;
+        const Canvas* canvas = Canvas::RootOf(o);
+        if (!canvas) continue;
+        if (!best || canvas->sortingOrder >= bestOrder) {
+            best = &o;
+            bestOrder = canvas->sortingOrder;
+        }
+    }
     return best;
 }
 
@@ -88,6 +85,9 @@ void UiEvents::Process() {
         if (!in.GetMouseButton(0)) Release(position, in.GetMouseButtonUp(0));
     }
     if (in.GetMouseButtonDown(0)) Press(position);
+    // The back key in the same phase: a hook added while this phase runs (the
+    // first back key, enabled by a click) would change the list being run.
+    if (BackKeys* back = engine_->FindService<BackKeys>()) back->Process();
 }
 
 void UiEvents::Press(Vector2 position) {
@@ -132,6 +132,8 @@ void UiEvents::ClickButton(Object& pressed) {
     for (const Transform* t = &pressed.transform(); t; t = t->parent())
         for (Button* b : t->gameObject().GetComponents<Button>())
             if (b->isActiveAndEnabled()) {
+                // Before the click: what it does may end the scene the sound lives in.
+                if (b->IsInteractable()) ButtonSound::PlayFor(t->gameObject());
                 engine_->world().Guarded(*b, "OnClick", [b] { b->Click(); });
                 return;
             }
@@ -148,6 +150,9 @@ void RegisterUiTypes() {
     r.Add<Button>("Button");
     r.Add<Slider>("Slider");
     r.Add<InputField>("InputField");
+    r.Add<BackKey>("BackKey");
+    r.Add<AppQuit>("AppQuit");
+    r.Add<ButtonSound>("ButtonSound");
 }
 
 }  // namespace engine

@@ -186,6 +186,7 @@ void InputField::SetText(const std::string& value) {
 }
 
 void InputField::Type(std::string_view characters) {
+    const std::string before = text;
     for (std::size_t i = 0; i < characters.size() && focused_ && IsInteractable();) {
         const char c = characters[i];
         if (c == '\n' || c == '\r') {
@@ -202,6 +203,7 @@ void InputField::Type(std::string_view characters) {
         i = end;
     }
     ShowText();
+    if (text != before) onValueChanged.Invoke();
 }
 
 void InputField::Backspace() {
@@ -222,9 +224,10 @@ void InputField::Update() {
     ShowText();
     if (!focused_) return;
     const InputState& in = Engine::Current().input();
-    if (in.GetKeyDown(KeyCode::Backspace)) {
+    if (in.GetKeyDown(KeyCode::Backspace) && !text.empty()) {
         Backspace();
         ShowText();
+        onValueChanged.Invoke();
     }
     if (in.GetKeyDown(KeyCode::Return) || in.GetKeyDown(KeyCode::KeypadEnter)) {
         DeactivateInputField();
@@ -244,6 +247,7 @@ void InputField::Bind(TypeBuilder<InputField>& t) {
         .field("textComponent", &InputField::textComponent)
         .field("placeholder", &InputField::placeholder)
         .field("onEndEdit", &InputField::onEndEdit)
+        .field("onValueChanged", &InputField::onValueChanged)
         .op("ActivateInputField", &InputField::ActivateInputField)
         .op("DeactivateInputField", &InputField::DeactivateInputField)
         .op<const std::string&>("SetText", &InputField::SetText);

@@ -122,6 +122,7 @@ public:
     Handle<Text> textComponent;   // shows `text`
     Handle<Text> placeholder;     // shown while `text` is empty
     EventList onEndEdit;
+    EventList onValueChanged;  // the player typed or erased a character
     bool isFocused() const { return focused_; }
     void ActivateInputField();
     void DeactivateInputField();

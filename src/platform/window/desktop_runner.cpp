@@ -29,12 +29,10 @@ using Clock = std::chrono::steady_clock;
 
 // Typed text goes to the input field that has the keyboard.
 void TypeIntoFocusedField(Engine& engine, std::string_view text) {
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (InputField* f : o.GetComponents<InputField>())
-                if (f->isActiveAndEnabled() && f->isFocused()) f->Type(text);
-        },
-        true);
+    std::vector<Handle<InputField>> fields;
+    for (InputField* f : engine.world().Live<InputField>()) fields.emplace_back(f);
+    for (const Handle<InputField>& h : fields)
+        if (InputField* f = h.get(); f && f->isActiveAndEnabled() && f->isFocused()) f->Type(text);
 }
 
 // Peak resident memory of this process in KiB (Linux), 0 when unknown.
@@ -109,7 +107,7 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
     int result = 0;
     auto last = Clock::now();
     for (std::int64_t frame = 0;; ++frame) {
-        if (window->ShouldClose() || (frames && frame >= *frames)) break;
+        if (window->ShouldClose() || engine.quitRequested() || (frames && frame >= *frames)) break;
         if (seconds && engine.time().unscaledTime >= *seconds - 1e-9) break;
         const auto frameStart = Clock::now();
         window->PollEvents();

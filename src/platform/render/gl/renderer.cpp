@@ -50,6 +50,7 @@ void Renderer::Draw() {
     glViewport(0, 0, impl.width, impl.height);
     impl.scene->Draw(*impl.engine, size);
     impl.ui->Draw(*impl.engine, size);
+    impl.scene->DrawOverUi();
     if (++impl.frames % 600 == 0) impl.textures.Prune();
 }
 

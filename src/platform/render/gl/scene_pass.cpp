@@ -190,12 +190,6 @@ std::vector<EffectVertex> ParticleVertices(const ParticleSystem& system, const T
 
 constexpr Color kNoCameraBackground{0.08f, 0.09f, 0.11f, 1};
 
-struct DrawItem {
-    const MeshRenderer* renderer;
-    Matrix4x4 model;
-    float depth;
-};
-
 }  // namespace
 
 ScenePass::ScenePass(Font& font, TextureCache& textures)
@@ -296,16 +290,14 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const Matrix4x4 view = camera->ViewMatrix();
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(framebufferSize.x / framebufferSize.y) * view;
     std::vector<DrawItem> opaque, blended;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const MeshRenderer* r : o.GetComponents<MeshRenderer>()) {
-                if (!r->isActiveAndEnabled() || r->color.a <= 0) continue;
-                const Matrix4x4 model = o.transform().localToWorldMatrix();
-                const float depth = (view * model[3]).z;
-                (r->color.a < 1 ? blended : opaque).push_back({r, model, depth});
-            }
-        },
-        true);
+    overUi_.clear();
+    overUiViewProjection_ = viewProjection;
+    for (const MeshRenderer* r : engine.world().LiveInHierarchyOrder<MeshRenderer>()) {
+        if (r->color.a <= 0) continue;
+        const Matrix4x4 model = r->transform().localToWorldMatrix();
+        const float depth = (view * model[3]).z;
+        (r->overUi ? overUi_ : r->color.a < 1 ? blended : opaque).push_back({r, model, depth});
+    }
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
 
     const Light* light = Light::main();
@@ -314,59 +306,71 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const float intensity = light ? light->intensity : 1.0f;
     const Color ambient = light ? light->ambient : Color{0.35f, 0.37f, 0.42f, 1};
 
+    // The light and the eye stay set on the program for DrawOverUi too.
     shader_.Use();
     glUniform3f(shader_.Uniform("uLightDirection"), direction.x, direction.y, direction.z);
     glUniform3f(shader_.Uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
     glUniform3f(shader_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
     const Vector3 eye = camera->transform().position();
     glUniform3f(shader_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    const GLint modelMatrix = shader_.Uniform("uModel");
-    const GLint mvp = shader_.Uniform("uModelViewProjection");
-    const GLint normalMatrix = shader_.Uniform("uNormalMatrix");
-    const GLint color = shader_.Uniform("uColor");
-    const GLint lit = shader_.Uniform("uLit");
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
-    const auto drawAll = [&](const std::vector<DrawItem>& items) {
-        for (const DrawItem& item : items) {
-            const GpuMesh& mesh = MeshFor(*item.renderer);
-            const Matrix4x4 m = viewProjection * item.model;
-            const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
-            glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
-            glUniformMatrix4fv(modelMatrix, 1, GL_FALSE, glm::value_ptr(item.model));
-            glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-            const Color c = item.renderer->color;
-            glUniform4f(color, c.r, c.g, c.b, c.a);
-            glUniform1i(lit, item.renderer->lit ? 1 : 0);
-            glBindVertexArray(mesh.vao);
-            glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
-        }
-    };
     glDisable(GL_BLEND);
-    drawAll(opaque);
+    DrawItems(opaque, viewProjection);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    drawAll(blended);
+    DrawItems(blended, viewProjection);
     DrawEffects(engine, *camera, viewProjection);
     DrawWorldTexts(engine, *camera, viewProjection, framebufferSize);
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
 }
 
+void ScenePass::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
+    const GLint modelMatrix = shader_.Uniform("uModel");
+    const GLint mvp = shader_.Uniform("uModelViewProjection");
+    const GLint normalMatrix = shader_.Uniform("uNormalMatrix");
+    const GLint color = shader_.Uniform("uColor");
+    const GLint lit = shader_.Uniform("uLit");
+    for (const DrawItem& item : items) {
+        const GpuMesh& mesh = MeshFor(*item.renderer);
+        const Matrix4x4 m = viewProjection * item.model;
+        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
+        glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
+        glUniformMatrix4fv(modelMatrix, 1, GL_FALSE, glm::value_ptr(item.model));
+        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
+        const Color c = item.renderer->color;
+        glUniform4f(color, c.r, c.g, c.b, c.a);
+        glUniform1i(lit, item.renderer->lit ? 1 : 0);
+        glBindVertexArray(mesh.vao);
+        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+    }
+}
+
+// Over the widgets: a fresh depth buffer, so the held tool is whole and on top.
+void ScenePass::DrawOverUi() {
+    if (overUi_.empty()) return;
+    shader_.Use();
+    glDepthMask(GL_TRUE);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    DrawItems(overUi_, overUiViewProjection_);
+    glBindVertexArray(0);
+}
+
 void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection) {
     std::vector<const LineRenderer*> lines;
     std::vector<const ParticleSystem*> systems;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const LineRenderer* l : o.GetComponents<LineRenderer>())
-                if (l->isActiveAndEnabled() && l->positionCount() >= 2) lines.push_back(l);
-            for (const ParticleSystem* p : o.GetComponents<ParticleSystem>())
-                if (p->isActiveAndEnabled() && p->particleCount() > 0) systems.push_back(p);
-        },
-        true);
+    for (const LineRenderer* l : engine.world().LiveInHierarchyOrder<LineRenderer>())
+        if (l->positionCount() >= 2) lines.push_back(l);
+    for (const ParticleSystem* p : engine.world().LiveInHierarchyOrder<ParticleSystem>())
+        if (p->particleCount() > 0) systems.push_back(p);
     if (lines.empty() && systems.empty()) return;
     effectShader_.Use();
     glUniformMatrix4fv(effectShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));
@@ -380,7 +384,7 @@ void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x
         const Material* m = r.sharedMaterial().get();
         const GLuint texture = m ? textures_.ForSprite(m->GetTexture("_MainTex")) : textures_.White();
         glBindTexture(GL_TEXTURE_2D, texture);
-        glUniform1i(round, dynamic_cast<const ParticleSystem*>(&r) && texture == textures_.White() ? 1 : 0);
+        glUniform1i(round, World::Is<ParticleSystem>(r) && texture == textures_.White() ? 1 : 0);
         glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(EffectVertex)),
                      vertices.data(), GL_STREAM_DRAW);
         glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size()));
@@ -392,13 +396,8 @@ void ScenePass::DrawEffects(Engine& engine, const Camera& camera, const Matrix4x
 void ScenePass::DrawWorldTexts(Engine& engine, const Camera& camera, const Matrix4x4& viewProjection,
                                Vector2 framebufferSize) {
     std::vector<const WorldText*> texts;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const WorldText* t : o.GetComponents<WorldText>())
-                if (t->isActiveAndEnabled() && !t->text.empty() && t->color.a > 0 && t->characterSize > 0)
-                    texts.push_back(t);
-        },
-        true);
+    for (const WorldText* t : engine.world().LiveInHierarchyOrder<WorldText>())
+        if (!t->text.empty() && t->color.a > 0 && t->characterSize > 0) texts.push_back(t);
     if (texts.empty()) return;
     textShader_.Use();
     glUniformMatrix4fv(textShader_.Uniform("uViewProjection"), 1, GL_FALSE, glm::value_ptr(viewProjection));

@@ -4,6 +4,7 @@
 // meshes back to front.
 
 #include <array>
+#include <vector>
 #include <map>
 #include <memory>
 
@@ -33,8 +34,16 @@ public:
 
     // Clears to the camera's background (a dark grey without a camera) and draws.
     void Draw(Engine& engine, Vector2 framebufferSize);
+    // The meshes marked overUi, found by the last Draw, over everything drawn since.
+    void DrawOverUi();
 
 private:
+    struct DrawItem {
+        const MeshRenderer* renderer;
+        Matrix4x4 model;
+        float depth;
+    };
+    void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -60,6 +69,8 @@ private:
     std::map<const Mesh*, FileMesh> fileMeshes_;
     GLuint textVao_ = 0, textVbo_ = 0;
     GLuint effectVao_ = 0, effectVbo_ = 0;
+    std::vector<DrawItem> overUi_;
+    Matrix4x4 overUiViewProjection_{1.0f};
 };
 
 }  // namespace engine::gl

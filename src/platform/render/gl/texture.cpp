@@ -7,7 +7,12 @@ namespace engine::gl {
 
 namespace {
 
+// Leaves the current binding as it was: a texture made while a batch is queued
+// (a new font size's atlas, a sprite seen for the first time) must not change
+// the texture that batch is drawn with.
 GLuint Upload(GLint internalFormat, GLenum format, int width, int height, const void* pixels) {
+    GLint bound = 0;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint id = 0;
     glGenTextures(1, &id);
     glBindTexture(GL_TEXTURE_2D, id);
@@ -17,6 +22,7 @@ GLuint Upload(GLint internalFormat, GLenum format, int width, int height, const 
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return id;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/render/gl/texture.h"
 #include "platform/render/image_fill.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/occlusion.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/widgets.h"
@@ -67,7 +68,7 @@ float PixelScale(const RectTransform& rt, const Rect& rect) {
 
 struct UiPass::Widget {
     int order;
-    const Object* object;
+    const Graphic* graphic;
 };
 
 UiPass::UiPass(Font& font, TextureCache& textures) : font_(font), textures_(textures), shader_(kVertex, kFragment) {
@@ -91,24 +92,22 @@ UiPass::~UiPass() {
 }
 
 void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
-    // Widgets of live canvases in depth-first order, then by their canvas's sort order.
+    // Graphics of live canvases in hierarchy order, then by their canvas's sort order.
+    World& world = engine.world();
     std::vector<Widget> widgets;
     std::map<const Graphic*, const Button*> buttonOf;
     const InputField* focused = nullptr;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (const Button* b : o.GetComponents<Button>()) {
-                if (!b->isActiveAndEnabled()) continue;
-                const Graphic* target = b->targetGraphic.get();
-                if (!target) target = o.GetComponent<Graphic>();
-                if (target) buttonOf[target] = b;
-            }
-            for (const InputField* f : o.GetComponents<InputField>())
-                if (f->isActiveAndEnabled() && f->isFocused()) focused = f;
-            if (!o.GetComponent<Graphic>() || !o.GetComponent<RectTransform>()) return;
-            if (const Canvas* canvas = Canvas::RootOf(o)) widgets.push_back({canvas->sortingOrder, &o});
-        },
-        true);
+    for (const Button* b : world.LiveInHierarchyOrder<Button>()) {
+        const Graphic* target = b->targetGraphic.get();
+        if (!target) target = b->gameObject().GetComponent<Graphic>();
+        if (target) buttonOf[target] = b;
+    }
+    for (const InputField* f : world.LiveInHierarchyOrder<InputField>())
+        if (f->isFocused()) focused = f;
+    for (const Graphic* g : world.LiveInHierarchyOrder<Graphic>()) {
+        if (!g->gameObject().GetComponent<RectTransform>()) continue;
+        if (const Canvas* canvas = Canvas::RootOf(g->gameObject())) widgets.push_back({canvas->sortingOrder, g});
+    }
     std::stable_sort(widgets.begin(), widgets.end(), [](const Widget& a, const Widget& b) { return a.order < b.order; });
 
     const InputState& input = engine.input();
@@ -135,28 +134,34 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     texture_ = 0;
 
-    for (const Widget& w : widgets) {
-        const Object& o = *w.object;
-        const Rect rect = o.GetComponent<RectTransform>()->ScreenRect();
+    // Whatever lies under the topmost opaque full-screen image never shows: drawing starts there.
+    std::size_t first = widgets.size();
+    while (first > 0) {
+        const Graphic& g = *widgets[--first].graphic;
+        const auto b = buttonOf.find(&g);
+        const float tint = b != buttonOf.end() && !b->second->IsInteractable() ? kDisabled.a : 1.0f;
+        if (HidesWhatIsUnder(g, tint * CanvasGroup::EffectiveAlpha(g.gameObject()), framebufferSize)) break;
+    }
+    for (std::size_t i = first; i < widgets.size(); ++i) {
+        const Graphic* g = widgets[i].graphic;
+        const Object& o = g->gameObject();
         const float alpha = CanvasGroup::EffectiveAlpha(o);
         if (alpha <= 0) continue;
-        for (const Graphic* g : o.GetComponents<Graphic>()) {
-            if (!g->isActiveAndEnabled()) continue;
-            Color color = g->color;
-            if (auto b = buttonOf.find(g); b != buttonOf.end()) {
-                const Button& button = *b->second;
-                const bool over = button.gameObject().GetComponent<RectTransform>() &&
-                                  button.gameObject().GetComponent<RectTransform>()->ScreenRect().Contains(pointer);
-                if (!button.IsInteractable()) color = Multiply(color, kDisabled);
-                else if (pressed == &button.gameObject() && over) color = Multiply(color, kPressed);
-                else if (over && !pressed) color = Multiply(color, kHighlighted);
-            }
-            color.a *= alpha;
-            if (color.a <= 0) continue;
-            if (const auto* image = dynamic_cast<const Image*>(g)) DrawImage(*image, rect, color);
-            else if (const auto* text = dynamic_cast<const Text*>(g))
-                DrawText(*text, rect, color, text == caretText ? focused : nullptr, time - caretSince_);
+        const Rect rect = o.GetComponent<RectTransform>()->ScreenRect();
+        Color color = g->color;
+        if (auto b = buttonOf.find(g); b != buttonOf.end()) {
+            const Button& button = *b->second;
+            const bool over = button.gameObject().GetComponent<RectTransform>() &&
+                              button.gameObject().GetComponent<RectTransform>()->ScreenRect().Contains(pointer);
+            if (!button.IsInteractable()) color = Multiply(color, kDisabled);
+            else if (pressed == &button.gameObject() && over) color = Multiply(color, kPressed);
+            else if (over && !pressed) color = Multiply(color, kHighlighted);
         }
+        color.a *= alpha;
+        if (color.a <= 0) continue;
+        if (const auto* image = World::As<Image>(*g)) DrawImage(*image, rect, color);
+        else if (const auto* text = World::As<Text>(*g))
+            DrawText(*text, rect, color, text == caretText ? focused : nullptr, time - caretSince_);
     }
     Flush();
     glBindVertexArray(0);
