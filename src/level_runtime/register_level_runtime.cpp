@@ -17,6 +17,7 @@
 #include "level_runtime/timeline_events.h"
 #include "level_runtime/timeline_handler.h"
 #include "level_runtime/timeline_manager.h"
+#include "level_runtime/trigger_events.h"
 #include "level_runtime/ui_manager.h"
 #include "platform/core/registry.h"
 #include "platform/core/settings_asset.h"
@@ -46,6 +47,7 @@ void RegisterLevelRuntimeTypes() {
     r.Add<AnimationEvents>("Orv::AnimationEvents");
     r.Add<AnimationEventTriggers>("Orv::AnimationEventTriggers");
     r.Add<Align>("Orv::Align");
+    r.Add<TriggerEvents>("Orv::TriggerEvents");
     r.Add<LevelReward>("Orv::LevelReward");
 }
 
