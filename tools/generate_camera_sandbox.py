@@ -2,12 +2,12 @@
 """Writes the camera sandbox: a test bench for the camera rig and the level's
 cut-aways (content/scenes/CameraSandbox.json).
 
-A technician stand-in on a workshop floor, the player's orbit camera around
-it (turned by the "Mouse X" / "Mouse Y" look axes), and a laptop on a bench
-that a CameraFocus cut-away frames with a visible blend in and a custom-curve
-blend out. The "Cut-scene" button plays a short skippable cut-scene on a
-timeline (tools/generate_cutscenes.py writes it). Run it from the repository
-root after changing it:
+The technician on a workshop floor, the player's orbit camera around it
+(turned by the "Mouse X" / "Mouse Y" look axes: a drag on the touch-controls
+rig), and a laptop on a bench that a CameraFocus cut-away frames with a
+visible blend in and a custom-curve blend out. The "Cut-scene" button plays a
+short skippable cut-scene on a timeline (tools/generate_cutscenes.py writes
+it). Run it from the repository root after changing it:
     python3 tools/generate_camera_sandbox.py
 """
 from scene_kit import ACCENT, DARK, LIGHT, PANEL, REFERENCE, ROOT, button, call, full_screen, image, rect, ref, \
@@ -21,7 +21,12 @@ def mesh(shape, color, lit=True):
     return {"type": "MeshRenderer", "fields": {"mesh": shape, "color": color, "lit": lit}}
 
 
-BOX, SPHERE, CYLINDER, CAPSULE, PLANE = 0, 1, 2, 3, 4
+BOX, PLANE = 0, 4  # MeshRenderer.mesh
+
+
+def solid(name, position, scale, color, **kw):
+    # A unit box collider scales with the object, so the technician stands on and walks against it.
+    return thing(name, position, scale, mesh(BOX, color), {"type": "BoxCollider"}, **kw)
 
 
 def thing(name, position, scale, *components, obj_id=None, rotation=None, children=None):
@@ -50,11 +55,12 @@ def focus(operation):
 def room():
     return {"name": "Workshop", "children": [
         thing("Floor", (0, 0, 0), (1.6, 1, 1.6), mesh(PLANE, "#8a9099")),
-        thing("BackWall", (0, 2, 8), (16, 4, 0.2), mesh(BOX, "#c9c2b4")),
-        thing("SideWall", (8, 2, 0), (0.2, 4, 16), mesh(BOX, "#b7b0a2")),
-        thing("Bench", (3, 0.45, 3), (2.6, 0.9, 1.1), mesh(BOX, "#7a5a3c")),
-        thing("Shelf", (-4, 1, 6.5), (3, 2, 0.8), mesh(BOX, "#5d6b7a")),
-        thing("Crate", (-3, 0.35, 2), (0.7, 0.7, 0.7), mesh(BOX, "#a07840"), rotation=(0, 25, 0)),
+        thing("FloorSlab", (0, -0.5, 0), (16, 1, 16), {"type": "BoxCollider"}),
+        solid("BackWall", (0, 2, 8), (16, 4, 0.2), "#c9c2b4"),
+        solid("SideWall", (8, 2, 0), (0.2, 4, 16), "#b7b0a2"),
+        solid("Bench", (3, 0.45, 3), (2.6, 0.9, 1.1), "#7a5a3c"),
+        solid("Shelf", (-4, 1, 6.5), (3, 2, 0.8), "#5d6b7a"),
+        solid("Crate", (-3, 0.35, 2), (0.7, 0.7, 0.7), "#a07840", rotation=(0, 25, 0)),
     ]}
 
 
@@ -72,15 +78,8 @@ def laptop():
 
 
 def technician():
-    # A stand-in for the player character: what the orbit camera follows.
-    return thing("Technician", (0, 0, 0), (1, 1, 1),
-                 {"type": "Animator"}, {"type": "Orv::ControllerInputManager"}, {"type": "Orv::Props"},
-                 obj_id="player", children=[
-                     thing("Legs", (0, 0.45, 0), (0.42, 0.45, 0.3), mesh(CAPSULE, "#2f4a78")),
-                     thing("Body", (0, 1.15, 0), (0.55, 0.45, 0.35), mesh(CAPSULE, "#3b6fb6")),
-                     thing("Head", (0, 1.72, 0), (0.3, 0.3, 0.3), mesh(SPHERE, "#e0b48f")),
-                     thing("Cap", (0, 1.84, 0.03), (0.32, 0.08, 0.34), mesh(CYLINDER, ACCENT)),
-                 ])
+    # The player character; the orbit camera follows its model.
+    return {"template": "Technician", "id": "player", "components": [{"type": "Orv::Props"}]}
 
 
 def cameras():
@@ -90,7 +89,7 @@ def cameras():
                            {"type": "CameraBrain", "fields": {"defaultBlend": blend(EASE_IN_OUT, 1.5)}}]}
     orbit = {"name": "PlayerCamera", "id": "orbit",
              "components": [{"type": "OrbitCamera", "fields": {
-                 "priority": 10, "fieldOfView": 55, "follow": ref("player", "Transform"),
+                 "priority": 10, "fieldOfView": 55, "follow": ref("player/model", "Transform"),
                  "xAxis": {"value": 20, "speed": 240}, "yAxis": {"value": 0.45, "speed": 1.5},
                  "lookAtOffset": [0, 1.3, 0]}}]}
     close_up = {"name": "FocusCamera", "id": "focusCamera",
@@ -171,20 +170,19 @@ def cut_away():
 
 def hud():
     controls = widget("Controls", full_screen(), {"type": "CanvasGroup", "fields": {"alpha": 0}}, obj_id="controls",
-                      children=[widget("LookHint", rect((0.5, 0), (0, 40), (700, 40)),
-                                       text("Drag to look around", 24, LIGHT))])
+                      children=[{"template": "TouchControls", "id": "rig"}])
     return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10,
                                                                        "referenceResolution": REFERENCE}}],
             "children": [
                 widget("Title", rect((0, 1), (250, -40), (460, 50)), image(PANEL),
                        children=[widget("Label", full_screen(), text("Camera sandbox", 28, LIGHT))]),
                 controls,
-                button("Focus", "Look at the laptop", [focus("Focus")], (-170, 70), (300, 96), anchor=(1, 0),
+                button("Focus", "Look at the laptop", [focus("Focus")], (-170, -70), (300, 96), anchor=(1, 1),
                        obj_id="focusButton"),
                 button("Shake", "Shake", [call("managers", "Shake", component="Orv::CameraManager")],
-                       (-170, 182), (300, 96), anchor=(1, 0), obj_id="shakeButton"),
+                       (-170, -182), (300, 96), anchor=(1, 1), obj_id="shakeButton"),
                 button("Action", "Use", [], (-140, 340), (160, 160), anchor=(1, 0), obj_id="actionButton"),
-                button("Cutscene", "Cut-scene", [play_cutscene()], (-170, 480), (300, 96), anchor=(1, 0),
+                button("Cutscene", "Cut-scene", [play_cutscene()], (-170, -294), (300, 96), anchor=(1, 1),
                        obj_id="cutsceneButton"),
                 widget("Focused", rect((0.5, 1), (0, -110), (380, 56)), image(ACCENT),
                        obj_id="focusLabel", active=False,
@@ -192,7 +190,8 @@ def hud():
                 widget("CutsceneBanner", rect((0.5, 1), (0, -110), (380, 56)), image(PANEL),
                        obj_id="cutsceneBanner", active=False,
                        children=[widget("Label", full_screen(), text("Cut-scene", 28, LIGHT))]),
-                button("Skip", "Skip", [], (-120, -60), (180, 64), anchor=(1, 1), obj_id="skipButton", active=False),
+                # In the place of the sandbox's buttons, which the cut-scene hides.
+                button("Skip", "Skip", [], (-170, -70), (300, 96), anchor=(1, 1), obj_id="skipButton", active=False),
             ]}
 
 

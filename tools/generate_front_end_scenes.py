@@ -9,8 +9,9 @@ widgets by hand. Run it from the repository root after changing it:
 import math
 import struct
 
-from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, WARN, back_key,
-                       button, call, click_sound, coin_icon, coin_png, smooth_bar, full_screen, image, label, rect, ref, show, text, tween, widget, write)
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, SELECTION_STYLES, WARN,
+                       back_key, button, call, click_sound, coin_icon, coin_png, smooth_bar, full_screen, image, label,
+                       rect, ref, show, text, tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -110,6 +111,8 @@ def splash():
             "sceneName": "Main_Menu", "Delay": 8, "UseFade": False, "UseSlider": True, "UseText": True,
             "Loading_Slider": ref("bar", "Slider"), "loading_text": ref("percent", "Text"),
             "Fadeimg": ref("fade"), "BGM": "BGM"}}]},
+        # Loads the save file (or writes the default one) and stays for the whole run.
+        {"name": "Data Manager", "components": [{"type": "DataManager"}]},
         analytics(),
         {"template": "AdsBootstrap"},  # tools/generate_ads_scenes.py
         canvas([
@@ -133,12 +136,20 @@ def menu_call(operation, argument=None):
 
 
 def main_menu():
-    sound_row = widget("Sound", rect((0.5, 0.5), (0, -105), (520, 96)), obj_id="sound", children=[
+    sound_row = widget("Sound", rect((0.5, 0.5), (0, -14), (520, 96)), obj_id="sound", children=[
         widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Sound", 30)),
         button("On", "ON", [menu_call("Sound_On")], (35, 0), (150, 96), color=RAISED,
                caption_color=ACCENT, caption_size=30, caption_id="soundOn"),
         button("Off", "OFF", [menu_call("Sound_OFF")], (205, 0), (150, 96), color=RAISED,
                caption_color=MUTED, caption_size=30, caption_id="soundOff"),
+    ])
+    def style_call(operation):
+        return call("selectionStyle", operation, component="SelectionStyle")
+    style_row = widget("Selection Style", rect((0.5, 0.5), (0, -126), (520, 96)), children=[
+        widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Selection", 30)),
+        button("Previous", "<", [style_call("Previous")], (-12, 0), (96, 96), color=RAISED, caption_color=LIGHT),
+        widget("Style", rect((0.5, 0.5), (134, 0), (180, 60)), text("", 24, ACCENT), obj_id="styleName"),
+        button("Next", ">", [style_call("Next")], (280, 0), (96, 96), color=RAISED, caption_color=LIGHT),
     ])
     ask_quit = back_key([show("quitDialog")])
     menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11), ask_quit,
@@ -152,8 +163,9 @@ def main_menu():
                           widget("Name", rect((0.5, 0.5), (4, 0), (340, 50), pivot=(0, 0.5)), text("", 30, alignment=3),
                                  obj_id="playerName"),
                       ]),
-                      button("Play", "Play", [menu_call("Play")], (0, 40), (340, 96), caption_size=44),
+                      button("Play", "Play", [menu_call("Play")], (0, 100), (340, 96), caption_size=44),
                       sound_row,
+                      style_row,
                       button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 96), anchor=(0.5, 0),
                              color=RAISED, caption_color=LIGHT),
                       button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 96),
@@ -224,9 +236,12 @@ def main_menu():
         "pcSimulator": True,
         "privacyPolicyURL": "https://gearmonger.example/privacy",
     }}]}
+    style = {"name": "Selection Style", "id": "selectionStyle", "components": [{"type": "SelectionStyle", "fields": {
+        "menu": ref("manager", "MainMenu_Manager"), "scenes": [scene for scene, _ in SELECTION_STYLES],
+        "names": [name for _, name in SELECTION_STYLES], "label": ref("styleName", "Text")}}]}
     # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
     in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
-    return {"objects": [manager, analytics(), in_house,
+    return {"objects": [manager, style, analytics(), in_house,
                         canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial, quit_dialog,
                                 loading_panel(), fade_image()])]}
 

@@ -35,6 +35,17 @@ MODES = [
     ]),
 ]
 
+# The level-selection screens the main menu's "Selection style" setting offers: scene, name shown.
+# The first is the default; tools/generate_selection_scenes.py writes the others.
+SELECTION_STYLES = [
+    ("LevelSelection", "Mode and level"),
+    ("LevelList", "Phone list"),
+    ("LaptopLevelList", "Laptop list"),
+    ("LevelGrid", "PC grid"),
+    ("LevelCarousel", "Phone carousel"),
+    ("LevelPages", "PC pages"),
+]
+
 DARK = "#1d2430"
 PANEL = "#2b3444f0"
 RAISED = "#3a4558"

@@ -47,6 +47,25 @@ printf 'at 0.5 drag @Workbench/Fan @Workbench/FanSlot 1.0\nat 2.5 press @Workben
   > "$work/sandbox.txt"
 window --data-dir "$work/data7" --scene Sandbox --script "$work/sandbox.txt" --screenshot "$out/sandbox.png" --at 3.5
 
+# The main menu's Selection style setting, turned four times to the carousel.
+printf 'at 1.0 tap @"Canvas/Menu/Selection Style/Next"\n' > "$work/style.txt"
+for t in 1.3 1.6 1.9; do printf 'at %s tap @"Canvas/Menu/Selection Style/Next"\n' "$t" >> "$work/style.txt"; done
+signed_in=(--scene MainMenu --set-int Language=1 --set-int login=1 --set-string name=Ada)
+window --data-dir "$work/data4" "${signed_in[@]}" --script "$work/style.txt" \
+  --screenshot "$out/main-menu-selection-style.png" --at 2.6 --seconds 3
+
+# Each other selection screen, reached with Play and used with the pointer.
+selection() {  # style, unlocked key, script from 4.5 s, screenshot time, file name
+  printf 'at 0.5 tap @Canvas/Menu/Play\n%b' "$3" > "$work/selection.txt"
+  window --data-dir "$work/data-$5" "${signed_in[@]}" --set-int SelectionStyle="$1" --set-int "$2" \
+    --script "$work/selection.txt" --screenshot "$out/$5.png" --at "$4"
+}
+selection 1 UnlockedLevels2=3 'at 4.5 tap @"Canvas/Level 3"\n' 5.2 selection-list
+selection 2 UnlockedLevels1=3 'at 4.5 tap @"Canvas/Level 2"\n' 5.2 selection-laptop-list
+selection 3 UnlockedLevels0=2 'at 4.5 tap @"Canvas/Level 3"\n' 5.2 selection-grid
+selection 4 UnlockedLevels2=2 'at 4.5 swipe 900 360 400 360 1.5\n' 7.3 selection-carousel
+selection 5 UnlockedLevels0=2 'at 4.5 tap @Canvas/Next\n' 5.8 selection-pages
+
 # The 3D primitives with a camera and a light.
 mkdir -p "$work/content/scenes"
 ln -s "$PWD/content/fonts" "$work/content/fonts"

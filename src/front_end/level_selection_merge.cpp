@@ -1,6 +1,7 @@
 #include "front_end/level_selection_merge.h"
 
 #include "ads_analytics/adds_calling.h"
+#include "front_end/authored_lists.h"
 #include "ads_analytics/google_analytics.h"
 #include "platform/animation/animator.h"
 #include "platform/core/engine.h"
@@ -18,15 +19,6 @@ namespace {
 
 constexpr int kLastLevel = progress::kLevelsPerMode - 1;
 constexpr int kLockOverlayChild = 1;
-
-// Element `index` of an authored list of objects; a short list or an empty entry is named in the error.
-Object& Element(const std::vector<Handle<Object>>& list, int index, const std::string& field) {
-    if (index < 0 || static_cast<std::size_t>(index) >= list.size())
-        throw EngineError("LevelSelectionMerge_." + field + " has no element " + std::to_string(index));
-    Object* o = list[static_cast<std::size_t>(index)].get();
-    if (!o) throw EngineError("LevelSelectionMerge_." + field + "[" + std::to_string(index) + "] is empty");
-    return *o;
-}
 
 }  // namespace
 
@@ -119,7 +111,7 @@ void LevelSelectionMerge_::Mobile_Repairing_level_Images(int index) {
                                                               : nullptr;
     if (!previews) return;
     const char* field = mode == 0 ? "pcLevelImages" : mode == 1 ? "laptopLevelImages" : "mobileLevelImages";
-    Object& shown = Element(*previews, index, field);
+    Object& shown = front_end::Element(*previews, index, std::string("LevelSelectionMerge_.") + field);
     for (const Handle<Object>& preview : *previews) {
         if (!preview) continue;
         preview->SetActive(false);

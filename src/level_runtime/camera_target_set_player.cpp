@@ -1,5 +1,6 @@
 #include "level_runtime/camera_target_set_player.h"
 
+#include "level_runtime/character_controller.h"
 #include "level_runtime/game_manager.h"
 #include "platform/animation/animator.h"
 #include "platform/camera_rig/virtual_camera.h"
@@ -12,7 +13,9 @@ using namespace engine;
 namespace {
 
 // The visible model of the player character.
-Transform& PlayerModel(GameManager& gm) { return gm.Player->transform(); }
+Transform& PlayerModel(GameManager& gm) {
+    return gm.Player->gameObject().GetComponent<CharacterController>()->m_Character->transform();
+}
 
 }  // namespace
 

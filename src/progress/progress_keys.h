@@ -24,6 +24,8 @@ inline constexpr const char* kCoins = "Coins";                        // every l
 inline constexpr const char* kLogin = "login";
 inline constexpr const char* kName = "name";  // the one string key
 inline constexpr const char* kLanguage = "Language";
+// Our own: which level-selection screen the main menu's Play opens (0, absent: the mode and level selection).
+inline constexpr const char* kSelectionStyle = "SelectionStyle";
 
 // Ad configuration.
 inline constexpr const char* kAmazonAds = "AmazonAds";

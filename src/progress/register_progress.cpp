@@ -1,7 +1,9 @@
 #include "progress/register_progress.h"
 
 #include "platform/core/registry.h"
+#include "progress/data_manager.h"
 
 void RegisterProgressTypes() {
-    [[maybe_unused]] engine::Registry& r = engine::Registry::Global();
+    engine::Registry& r = engine::Registry::Global();
+    r.Add<DataManager>("DataManager");
 }

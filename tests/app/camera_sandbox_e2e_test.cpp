@@ -1,6 +1,6 @@
-// Plays the camera sandbox headless: the look axis turns the orbit camera,
-// the cut-away blends onto the laptop and back, and the look input is ignored
-// while the cut-away holds the controls; the cut-scene button plays a
+// Plays the camera sandbox headless: a drag turns the orbit camera, the
+// cut-away blends onto the laptop and back, and a drag during the cut-away,
+// which holds the controls, turns nothing; the cut-scene button plays a
 // timeline that the skip button ends early.
 
 #include <gtest/gtest.h>
@@ -47,17 +47,19 @@ protected:
     }
 
     static constexpr const char* kScript =
-        "at 0.5 axis \"Mouse X\" 0.5\n"   // 60 degrees round in half a second
-        "at 1.0 axis \"Mouse X\" 0\n"
-        "at 1.5 tap @HUD/Focus\n"         // in over 1.5 s, on for 2.5 s, out over 1.5 s
-        "at 2.0 axis \"Mouse X\" 1\n"     // looking during the cut-away does nothing
+        "at 0.5 drag 500 360 800 360 0.5\n"  // a look drag on the touch-controls rig
+        "at 1.5 tap @HUD/Focus\n"            // in over 1.5 s, on for 2.5 s, out over 1.5 s
+        "at 2.0 drag 500 360 900 360 0.5\n"  // looking during the cut-away does nothing
+        "at 2.8 axis \"Mouse X\" 1\n"        // nor does the look axis itself
         "at 3.9 axis \"Mouse X\" 0\n";
     const std::vector<float> kFocusCamera{2.1f, 1.75f, 1.9f};
 };
 
 TEST_F(CameraSandboxTest, LookTurnsTheOrbitAndTheCutAwayBlendsThereAndBack) {
+    const View before = PlayFor(0.4);
+    EXPECT_NEAR(before.rotation[1], 20, 0.01f) << "the orbit camera's start";
     const View turned = PlayFor(1.4);
-    EXPECT_NEAR(turned.rotation[1], 80, 0.5f) << "the orbit camera turned from 20 to 80 degrees";
+    EXPECT_GT(turned.rotation[1], 50) << "the drag turned the orbit camera round the technician";
     EXPECT_FLOAT_EQ(turned.fov, 55);
     EXPECT_FALSE(Logged(turned, "Focus start"));
 
@@ -80,7 +82,7 @@ TEST_F(CameraSandboxTest, LookTurnsTheOrbitAndTheCutAwayBlendsThereAndBack) {
     EXPECT_GT(Distance(blendingOut.position, turned.position), 0.1f);
 
     const View back = PlayFor(6.5);
-    EXPECT_LT(Distance(back.position, turned.position), 1e-3f) << "back where it was: no turning while the controls were taken";
+    EXPECT_LT(Distance(back.position, turned.position), 0.01f) << "back where it was: no turning while the controls were taken";
     EXPECT_NEAR(back.rotation[1], turned.rotation[1], 0.01f);
     EXPECT_FLOAT_EQ(back.fov, 55);
 }

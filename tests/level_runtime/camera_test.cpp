@@ -8,6 +8,7 @@
 #include "level_runtime/camera_manager.h"
 #include "level_runtime/camera_target_set_player.h"
 #include "level_runtime/camera_update_changer.h"
+#include "level_runtime/character_controller.h"
 #include "platform/camera_rig/camera_brain.h"
 #include "platform/camera_rig/camera_rig.h"
 #include "platform/camera_rig/impulse_source.h"
@@ -233,8 +234,10 @@ TEST_F(CameraTest, TargetSetterWaitsForTheLevelRuntime) {
     Frames(3, kFrame);
     EXPECT_FALSE(vcam.follow);
     BuildLevel();
+    Object& model = Object::Create("Model", gm->Player->transform());
+    gm->Player->gameObject().AddComponent<Orv::CharacterController>().m_Character = &model.AddComponent<Animator>();
     Frames(1, kFrame);
-    EXPECT_EQ(vcam.follow.get(), &gm->Player->transform());
+    EXPECT_EQ(vcam.follow.get(), &model.transform()) << "the character's visible model";
     EXPECT_FALSE(vcam.lookAt) << "SetLookAt is off";
 }
 

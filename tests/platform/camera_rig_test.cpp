@@ -1,4 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
 
 #include "engine_fixture.h"
 #include "platform/camera_rig/camera_brain.h"
@@ -6,6 +10,9 @@
 #include "platform/camera_rig/impulse_source.h"
 #include "platform/camera_rig/orbit_camera.h"
 #include "platform/camera_rig/virtual_camera.h"
+#include "platform/core/asset.h"
+#include "platform/core/scene_builder.h"
+#include "platform/core/scene_service.h"
 #include "platform/core/transform.h"
 #include "platform/input/input_state.h"
 #include "platform/math/mathf.h"
@@ -243,6 +250,29 @@ TEST_F(CameraRigTest, ShakeTremblesTheViewAndDiesAway) {
 
     for (float age : {0.0f, 0.1f, 0.25f, 0.4f}) EXPECT_GT(ImpulseEnvelope(age, 0.5f), ImpulseEnvelope(age + 0.05f, 0.5f));
     EXPECT_FLOAT_EQ(ImpulseEnvelope(0.5f, 0.5f), 0);
+}
+
+TEST_F(CameraRigTest, SceneFilesNameBlendAndUpdateNumbersOutsideTheirLists) {
+    const std::filesystem::path content = std::filesystem::temp_directory_path() / ("gm-rig-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(content / "scenes");
+    std::filesystem::create_directories(content / "templates");
+    auto build = [&](const std::string& brainFields) {
+        std::ofstream(content / "scenes" / "Rig.json")
+            << R"({"objects": [{"name": "Main Camera", "components": [{"type": "CameraBrain", "fields": )" << brainFields
+            << "}]}]}";
+        AssetStore assets(content);
+        TemplateCache templates(content / "templates");
+        SceneBuilder builder(content / "scenes" / "Rig.json", assets, templates);
+        builder.Step(0);
+        return builder.errors();
+    };
+    EXPECT_TRUE(build(R"({"updateMethod": 2, "defaultBlend": {"style": 7, "time": 1,
+                          "customCurve": {"keys": [[0, 0], [1, 1]]}}})").empty());
+    EXPECT_EQ(build(R"({"updateMethod": 4, "defaultBlend": {"style": 8}})"),
+              (std::vector<std::string>{
+                  "scenes/Rig.json: Main Camera: CameraBrain.defaultBlend.style: 8 is not a value of BlendStyle (0 to 7)",
+                  "scenes/Rig.json: Main Camera: CameraBrain.updateMethod: 4 is not a value of UpdateMethod (0 to 3)"}));
+    std::filesystem::remove_all(content);
 }
 
 }  // namespace

@@ -20,6 +20,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "../kill_while_saving.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
@@ -301,12 +302,7 @@ TEST_F(StoreTest, KilledWriterLeavesAWholeStore) {
     const auto payload = [](int i) { return std::string(static_cast<std::size_t>(i * 37 % 4000), 'x') + std::to_string(i); };
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        int reports[2];
-        ASSERT_EQ(0, pipe(reports));
-        const pid_t child = fork();
-        ASSERT_GE(child, 0);
-        if (child == 0) {
-            close(reports[0]);
+        const int lastSaved = kill_testing::KillWhileSaving(std::chrono::microseconds(round * 997 % 12000), [&](auto report) {
             Log quiet;
             KeyValueStore store(file_, quiet);
             for (int i = store.GetInt("counter") + 1; i < 10000000; ++i) {
@@ -318,19 +314,10 @@ TEST_F(StoreTest, KilledWriterLeavesAWholeStore) {
                     store.DeleteKey("odd");
                 }
                 store.Save();
-                if (store.Dirty() || write(reports[1], &i, sizeof i) != sizeof i) _exit(2);
+                if (store.Dirty()) _exit(2);
+                report(i);
             }
-            _exit(0);
-        }
-        close(reports[1]);
-        std::this_thread::sleep_for(std::chrono::microseconds(round * 997 % 12000));
-        kill(child, SIGKILL);
-        int status = 0;
-        ASSERT_EQ(child, waitpid(child, &status, 0));
-        ASSERT_TRUE(WIFSIGNALED(status)) << "the writer stopped by itself with status " << status;
-        int lastSaved = 0;
-        for (int saved = 0; read(reports[0], &saved, sizeof saved) == sizeof saved;) lastSaved = saved;
-        close(reports[0]);
+        });
 
         sink_->Clear();
         KeyValueStore fresh(file_, log_);

@@ -18,6 +18,7 @@
 #include "platform/core/field_codec.h"
 #include "platform/core/json_text.h"
 #include "platform/core/log.h"
+#include "platform/core/model_document.h"
 #include "platform/core/object.h"
 #include "platform/core/read_context.h"
 #include "platform/core/registry.h"
@@ -39,13 +40,13 @@ constexpr std::size_t kMaxObjects = 1'000'000;
 constexpr int kLayerCount = 32;
 
 constexpr const char* kObjectKeys[] = {"id", "name", "tag", "layer", "active", "transform", "components", "children"};
-constexpr const char* kInstanceKeys[] = {"template", "id",         "name",      "tag",     "layer",
-                                         "active",   "transform",  "components", "overrides", "children"};
+constexpr const char* kInstanceKeys[] = {"template",  "model",     "id",         "name",      "tag",     "layer",
+                                         "active",    "transform", "components", "overrides", "children"};
 constexpr const char* kSceneKeys[] = {"objects"};
 constexpr const char* kTransformKeys[] = {"position", "rotation", "scale"};
 constexpr const char* kComponentKeys[] = {"type", "enabled", "fields"};
 constexpr const char* kOverrideKeys[] = {"path",  "active",    "tag",   "layer",  "transform",
-                                         "component", "index", "enabled", "fields"};
+                                         "component", "index", "enabled", "fields", "components"};
 
 // Letters, digits, '_', '-', ' ' and '.', and never "..": a name from content
 // can then only pick a file directly inside its folder.
@@ -258,6 +259,7 @@ private:
                            const std::string* rename);
     std::size_t PlanInstance(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
                              const std::string* rename);
+    const json* ModelDoc(const std::string& path, std::string& error);
     // Contexts for messages are made only when there is something to say.
     std::string ReadName(const json& j, std::size_t source, const std::string& parentPath);
     std::optional<std::string> ReadId(const json& j, const ReadContext& at, const std::string& prefix);
@@ -275,6 +277,7 @@ private:
 
     AssetStore& assets_;
     TemplateCache& templates_;
+    std::vector<std::shared_ptr<ModelDocument>> models_;  // kept while their documents are planned from
     std::vector<Source> sources_;
     std::vector<ObjectPlan> plans_;
     std::deque<json> ownedValues_;  // field values of entries read on their own
@@ -315,7 +318,7 @@ std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Sco
         tooMany_ = true;
         return kNone;
     }
-    if (j.contains("template")) return PlanInstance(j, parent, scope, depth, rename);
+    if (j.contains("template") || j.contains("model")) return PlanInstance(j, parent, scope, depth, rename);
 
     ObjectPlan plan;
     plan.parent = parent;
@@ -337,7 +340,8 @@ std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Sco
 std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const Scope& scope, std::size_t depth,
                                       const std::string* rename) {
     const std::string parentPath = parent == kNone ? std::string() : plans_[parent].path;
-    const json& templateName = j["template"];
+    const bool isModel = j.contains("model");
+    const json& templateName = j[isModel ? "model" : "template"];
     const bool named = j.contains("name") && j["name"].is_string();
     const std::string name = named ? j["name"].get<std::string>() : std::string();
     std::string shown = rename ? *rename : named ? name : templateName.is_string() ? templateName.get<std::string>() : "?";
@@ -345,9 +349,13 @@ std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const S
     CheckKeys(j, kInstanceKeys, at, "a template instance");
     if (j.contains("name") && !named) at.At("name").Error("expected a string");
 
-    at.field = "template";
+    at.field = isModel ? "model" : "template";
+    if (isModel && j.contains("template")) {
+        at.Error("an instance is of a \"template\" or of a \"model\", not both");
+        return kNone;
+    }
     if (!templateName.is_string()) {
-        at.Error("expected a template name");
+        at.Error(isModel ? "expected a model file path (\"models/pc.glb\")" : "expected a template name");
         return kNone;
     }
     const std::string tname = templateName.get<std::string>();
@@ -359,7 +367,7 @@ std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const S
         return kNone;
     }
     std::string error;
-    const json* doc = templates_.Get(tname, error);
+    const json* doc = isModel ? ModelDoc(tname, error) : templates_.Get(tname, error);
     if (!doc) {
         at.Error(error);
         return kNone;
@@ -374,7 +382,7 @@ std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const S
         instanceId ? *instanceId + "/" : outerPrefix + "/" + std::to_string(anonymous_++) + "/";
     std::vector<std::string> templates = outer;
     templates.push_back(tname);
-    const Scope inner{AddSource(TemplateFile(tname), prefix), &templates};
+    const Scope inner{AddSource(isModel ? tname : TemplateFile(tname), prefix), &templates};
 
     const std::size_t root = PlanObject((*doc)["objects"][0], parent, inner, depth, rename ? rename : named ? &name : nullptr);
     if (root == kNone) return kNone;
@@ -384,6 +392,13 @@ std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const S
     if (j.contains("overrides")) PlanOverrides(j["overrides"], root, plans_.size(), scope.source);
     if (j.contains("children")) PlanChildren(j["children"], root, scope, depth);
     return root;
+}
+
+const json* TreeBuilder::ModelDoc(const std::string& path, std::string& error) {
+    auto model = assets_.Load<ModelDocument>(path, error);
+    if (!model) return nullptr;
+    models_.push_back(model);
+    return &model->document;
 }
 
 std::string TreeBuilder::ReadName(const json& j, std::size_t source, const std::string& parentPath) {
@@ -554,6 +569,7 @@ void TreeBuilder::PlanOverrides(const json& list, std::size_t root, std::size_t 
         ReadContext targetAt = Context(source, plans_[target].path);
         targetAt.field = at.field;
         ReadProperties(o, plans_[target], targetAt);
+        if (o.contains("components")) PlanComponents(o["components"], target, source);
         if (!o.contains("component")) {
             if (o.contains("index") || o.contains("enabled") || o.contains("fields"))
                 at.Error("\"index\", \"enabled\" and \"fields\" need a \"component\"");

@@ -203,6 +203,8 @@ void InputState::KeyUp(KeyCode key) { Queue({EventKind::KeyUp, {0, 0}, static_ca
 void InputState::SetAxis(std::string name, float value) {
     Queue({EventKind::Axis, {0, 0}, 0, std::move(name), value});
 }
+void InputState::Scroll(Vector2 notches) { Queue({EventKind::Scroll, notches, 0, {}, 0}); }
+
 void InputState::SetButton(std::string name, bool down) {
     Queue({down ? EventKind::ButtonDown : EventKind::ButtonUp, {0, 0}, 0, std::move(name), 0});
 }
@@ -226,6 +228,7 @@ void InputState::StartFrame() {
         touch.deltaPosition = {0, 0};
     }
     for (Flags& flags : mouseButtons_) flags.down = flags.up = false;
+    scrollDelta_ = {0, 0};
     for (Flags& flags : keys_) flags.down = flags.up = false;
     std::erase_if(buttons_, [](const auto& entry) { return !entry.second.held; });
     for (auto& entry : buttons_) entry.second.down = entry.second.up = false;
@@ -261,6 +264,7 @@ bool InputState::Conflicts(const Event& event) const {
                    ChangesAgain(found->second, event.kind == EventKind::ButtonDown);
         }
         case EventKind::PointerMove:
+        case EventKind::Scroll:
         case EventKind::TouchMove:
         case EventKind::Axis:
             return false;
@@ -275,6 +279,7 @@ void InputState::Apply(const Event& event) {
         case EventKind::PointerMove:
             if (!pointerFinger_) pointerPosition_ = event.position;
             break;
+        case EventKind::Scroll: scrollDelta_ += event.position; break;
         case EventKind::TouchBegin: ApplyTouchBegin(event); break;
         case EventKind::TouchMove: ApplyTouchMove(event); break;
         case EventKind::TouchEnd: ApplyTouchLift(event, TouchPhase::Ended); break;
@@ -367,6 +372,7 @@ InputState& Current() { return Engine::Current().input(); }
 }  // namespace
 
 Vector2 Input::mousePosition() { return Current().mousePosition(); }
+Vector2 Input::mouseScrollDelta() { return Current().mouseScrollDelta(); }
 bool Input::GetMouseButton(int button) { return Current().GetMouseButton(button); }
 bool Input::GetMouseButtonDown(int button) { return Current().GetMouseButtonDown(button); }
 bool Input::GetMouseButtonUp(int button) { return Current().GetMouseButtonUp(button); }

@@ -64,6 +64,10 @@ public:
     bool GetMouseButtonDown(int button) const;
     bool GetMouseButtonUp(int button) const;
 
+    // The mouse wheel's movement this frame, in notches (y up, away from the
+    // player; x right on wheels that tilt). Zero in frames without wheel input.
+    Vector2 mouseScrollDelta() const { return scrollDelta_; }
+
     // Touches in the order they began; an ended touch is listed for one frame.
     int touchCount() const { return static_cast<int>(touches_.size()); }
     // Throws EngineError for an index outside 0..touchCount()-1.
@@ -99,6 +103,8 @@ public:
     // The first finger down while the left mouse button is up becomes the
     // pointer (left button and position) until it lifts. A begin for a finger
     // already down counts as a move; events for unknown fingers are ignored.
+    // Wheel notches; several in one frame add up.
+    void Scroll(Vector2 notches);
     void TouchBegin(int fingerId, Vector2 position);
     void TouchMove(int fingerId, Vector2 position);
     void TouchEnd(int fingerId, Vector2 position);
@@ -113,7 +119,7 @@ public:
 
 private:
     enum class EventKind {
-        PointerDown, PointerUp, PointerMove,
+        PointerDown, PointerUp, PointerMove, Scroll,
         TouchBegin, TouchMove, TouchEnd, TouchCancel,
         KeyDown, KeyUp, Axis, ButtonDown, ButtonUp
     };
@@ -147,6 +153,7 @@ private:
 
     std::vector<Event> queue_;
     Vector2 pointerPosition_{0, 0};
+    Vector2 scrollDelta_{0, 0};
     std::array<Flags, kMouseButtonCount> mouseButtons_{};
     std::optional<int> pointerFinger_;  // the touch that drives the pointer
     std::vector<Touch> touches_;
@@ -160,6 +167,7 @@ private:
 // Game code's view of the running engine's input.
 struct Input {
     static Vector2 mousePosition();
+    static Vector2 mouseScrollDelta();
     static bool GetMouseButton(int button);
     static bool GetMouseButtonDown(int button);
     static bool GetMouseButtonUp(int button);

@@ -8,6 +8,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include <glm/vec4.hpp>
 
 #include "platform/core/asset.h"
 #include "platform/render/primitive_mesh.h"
@@ -17,6 +20,12 @@ namespace engine {
 class Mesh : public Asset {
 public:
     MeshData data;
+    // One per position from model files that give them: xyz along +u, w (±1) the
+    // side +v lies on (bitangent = w · normal × tangent). Empty otherwise.
+    std::vector<Vector4> tangents;
+    // Skinned meshes: four joints of the skin a vertex follows, and their weights.
+    std::vector<glm::uvec4> joints;
+    std::vector<Vector4> weights;
 };
 
 // Nothing (and `error` naming the file and line) for a file that is not such an OBJ.

@@ -16,6 +16,9 @@ enum class PrimitiveShape { Box, Sphere, Cylinder, Capsule, Plane, Quad };
 struct MeshData {
     std::vector<Vector3> positions;
     std::vector<Vector3> normals;  // one per position, unit length
+    // One per position: (0, 0) the picture's bottom left, (1, 1) its top right;
+    // beyond 1 the texture repeats. Empty for a mesh file that gives none.
+    std::vector<Vector2> uvs;
     std::vector<std::uint32_t> indices;  // triangles
 };
 

@@ -1,13 +1,8 @@
 #include "platform/storage/key_value_store.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstdint>
-#include <chrono>
 #include <cstring>
-#include <ctime>
 #include <fstream>
 #include <limits>
 #include <optional>
@@ -19,6 +14,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
 
 namespace engine {
 
@@ -30,7 +26,7 @@ using Json = nlohmann::json;
 constexpr std::string_view kFormatName = "gearmonger-key-value-store";
 constexpr int kFormatVersion = 1;
 
-std::string Quoted(const fs::path& path) { return "'" + path.string() + "'"; }
+std::string Quoted(const fs::path& path) { return QuotedPath(path); }
 
 std::string ErrnoText() { return std::generic_category().message(errno); }
 
@@ -87,55 +83,6 @@ std::optional<std::string> RepairedUtf8(std::string_view text) {
 }
 
 std::string CanonicalKey(const std::string& key) { return RepairedUtf8(key).value_or(key); }
-
-std::string UtcStamp() {
-    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char buffer[32];
-    std::strftime(buffer, sizeof buffer, "%Y%m%dT%H%M%SZ", &utc);
-    return buffer;
-}
-
-fs::path FolderOf(const fs::path& file) {
-    return file.has_parent_path() ? file.parent_path() : fs::path(".");
-}
-
-// Flushes a folder's entries (renames) to disk. Some file systems cannot, which is no fault.
-std::string SyncFolder(const fs::path& folder) {
-    const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return "cannot open folder " + Quoted(folder) + ": " + ErrnoText();
-    std::string problem;
-    if (fsync(fd) != 0 && errno != EINVAL && errno != ENOTSUP) {
-        problem = "cannot flush folder " + Quoted(folder) + ": " + ErrnoText();
-    }
-    close(fd);
-    return problem;
-}
-
-// Creates `path` afresh (never writing through a leftover file or link) with
-// `text`, flushed to disk. Returns what went wrong, or nothing.
-std::string WriteFlushed(const fs::path& path, std::string_view text) {
-    if (unlink(path.c_str()) != 0 && errno != ENOENT) {
-        return "cannot remove old " + Quoted(path) + ": " + ErrnoText();
-    }
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0) return "cannot create " + Quoted(path) + ": " + ErrnoText();
-    std::string problem;
-    std::size_t written = 0;
-    while (problem.empty() && written < text.size()) {
-        const ssize_t n = write(fd, text.data() + written, text.size() - written);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) {
-            problem = "cannot write " + Quoted(path) + ": " + (n < 0 ? ErrnoText() : "nothing written");
-        } else {
-            written += static_cast<std::size_t>(n);
-        }
-    }
-    if (problem.empty() && fsync(fd) != 0) problem = "cannot flush " + Quoted(path) + ": " + ErrnoText();
-    if (close(fd) != 0 && problem.empty()) problem = "cannot close " + Quoted(path) + ": " + ErrnoText();
-    return problem;
-}
 
 // Returns what went wrong, or nothing.
 std::string ReadWholeFile(const fs::path& path, std::string& text) {
@@ -310,20 +257,13 @@ void KeyValueStore::Save() {
     document["entries"] = std::move(entries);
     const std::string text = document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 
-    const fs::path temporary = fs::path(file_).concat(".tmp");
-    std::string problem = WriteFlushed(temporary, text);
-    if (problem.empty() && std::rename(temporary.c_str(), file_.c_str()) != 0) {
-        problem = "cannot rename " + Quoted(temporary) + " to " + Quoted(file_) + ": " + ErrnoText();
-    }
-    if (!problem.empty()) {
-        unlink(temporary.c_str());
-        ReportSaveFailure(problem);
+    const AtomicWriteResult written = WriteFileAtomically(file_, text);
+    if (!written.problem.empty()) {
+        ReportSaveFailure(written.problem);
         return;
     }
     // The new contents are in place; a folder that cannot be flushed only risks them on power loss.
-    if (const std::string folderProblem = SyncFolder(FolderOf(file_)); !folderProblem.empty()) {
-        log_.Warning("key-value store " + Quoted(file_) + ": " + folderProblem);
-    }
+    if (!written.folderWarning.empty()) log_.Warning("key-value store " + Quoted(file_) + ": " + written.folderWarning);
     dirty_ = false;
     lastSaveFailed_ = false;
 }
@@ -375,27 +315,17 @@ void KeyValueStore::LeaveUnreadable(const std::string& reason) {
 }
 
 void KeyValueStore::SetAside(const std::string& problem) {
-    const std::string stem = file_.string() + ".damaged-" + UtcStamp();
-    std::error_code error;
-    fs::path aside;
-    for (int attempt = 1; attempt <= 100 && aside.empty(); ++attempt) {
-        const fs::path candidate = attempt == 1 ? stem : stem + "-" + std::to_string(attempt);
-        if (!fs::exists(fs::symlink_status(candidate, error))) aside = candidate;
-    }
-    if (!aside.empty()) fs::rename(file_, aside, error);
-    if (aside.empty() || error) {
-        const std::string reason = aside.empty() ? "no free name beside it" : error.message();
-        saveBlockedReason_ = "the damaged file could not be set aside (" + reason + ")";
+    const SetAsideResult moved = SetFileAside(file_);
+    if (!moved.problem.empty()) {
+        saveBlockedReason_ = "the damaged file could not be set aside (" + moved.problem + ")";
         log_.Error("key-value store " + Quoted(file_) + " is damaged: " + problem +
-                   "; it could not be set aside (" + reason +
+                   "; it could not be set aside (" + moved.problem +
                    "), so the store starts empty and will not be saved over it");
         return;
     }
-    if (const std::string folderProblem = SyncFolder(FolderOf(file_)); !folderProblem.empty()) {
-        log_.Warning("key-value store " + Quoted(file_) + ": " + folderProblem);
-    }
+    if (!moved.folderWarning.empty()) log_.Warning("key-value store " + Quoted(file_) + ": " + moved.folderWarning);
     log_.Error("key-value store " + Quoted(file_) + " is damaged: " + problem + "; set aside as " +
-               Quoted(aside) + ", the store starts empty");
+               Quoted(moved.aside) + ", the store starts empty");
 }
 
 int PlayerPrefs::GetInt(const std::string& key, int defaultValue) {

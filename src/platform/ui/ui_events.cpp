@@ -11,6 +11,7 @@
 #include "platform/ui/button_sound.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/rect_transform.h"
+#include "platform/ui/scroll_rect.h"
 #include "platform/ui/widgets.h"
 
 namespace engine {
@@ -95,6 +96,7 @@ void UiEvents::Press(Vector2 position) {
     pressing_ = hit != nullptr;
     taken_ = pressing_;
     releasedLast_ = false;
+    clickCancelled_ = false;
     press_ = PointerEventData{position, position, {0, 0}, hit ? PressTarget(*hit) : nullptr};
     if (hit) Deliver(&PointerHandler::OnPointerDown, "OnPointerDown");
 }
@@ -104,7 +106,7 @@ void UiEvents::Release(Vector2 position, bool released) {
     releasedLast_ = true;  // the press stays taken to the end of this frame
     Deliver(&PointerHandler::OnPointerUp, "OnPointerUp");
     Object* pressed = press_.pressed.get();
-    if (!released || !pressed) return;
+    if (!released || !pressed || clickCancelled_) return;
     const Object* over = HitTest(position);
     if (!over || !over->transform().IsChildOf(pressed->transform())) return;
     Deliver(&PointerHandler::OnPointerClick, "OnPointerClick");
@@ -150,6 +152,7 @@ void RegisterUiTypes() {
     r.Add<Button>("Button");
     r.Add<Slider>("Slider");
     r.Add<InputField>("InputField");
+    r.Add<ScrollRect>("ScrollRect");
     r.Add<BackKey>("BackKey");
     r.Add<AppQuit>("AppQuit");
     r.Add<ButtonSound>("ButtonSound");

@@ -41,6 +41,9 @@ public:
     bool PointerTaken() const { return taken_; }
     // The object a held press on a widget is for (its button, say), or nullptr.
     Object* PressedObject() const { return pressing_ ? press_.pressed.get() : nullptr; }
+    // The held press on a widget turned into a drag (a scroll view took it):
+    // its release clicks nothing.
+    void CancelClick() { clickCancelled_ = pressing_; }
     // The top-most widget object under a screen point, or nullptr.
     Object* HitTest(Vector2 screenPoint) const;
     // Centre of an active widget's rectangle (for input scripts that act "@Path").
@@ -60,6 +63,7 @@ private:
     bool taken_ = false;
     bool pressing_ = false;     // a press that began on a widget is held
     bool releasedLast_ = false; // that press ended in the previous frame
+    bool clickCancelled_ = false;
     PointerEventData press_;
 };
 

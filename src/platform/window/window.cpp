@@ -141,6 +141,7 @@ void Window::Attach(InputState& input, std::function<void(std::string_view)> onT
     });
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) { From(w).OnMouseButton(button, action); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { From(w).OnCursor(x, y); });
+    glfwSetScrollCallback(window_, [](GLFWwindow* w, double x, double y) { From(w).OnScroll(x, y); });
 }
 
 void Window::PollEvents() { glfwPollEvents(); }
@@ -192,6 +193,10 @@ void Window::OnCursor(double x, double y) {
     const Vector2 p = ToScreen(x, y);
     if (leftHeld_) input_->TouchMove(0, p);
     else input_->PointerMove(p);
+}
+
+void Window::OnScroll(double x, double y) {
+    if (input_) input_->Scroll({static_cast<float>(x), static_cast<float>(y)});
 }
 
 void Window::ToggleFullscreen() {

@@ -49,6 +49,7 @@ private:
     void OnKey(int key, int action);
     void OnMouseButton(int button, int action);
     void OnCursor(double x, double y);
+    void OnScroll(double x, double y);
     static Window& From(GLFWwindow* window);
 
     GLFWwindow* window_ = nullptr;  // owned: destroyed with this
