@@ -7,9 +7,11 @@ The scenes are plain JSON content; this script only saves typing the HUD's many
 widgets by hand. Run it from the repository root after changing it:
     python3 tools/generate_level_scenes.py
 """
-from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, back_key, button,
-                       call, click_sound, coin_icon, show, smooth_bar, full_screen, image, ref,
-                       rect, text, widget, write)
+from scene_kit import (ACCENT, BENCH_FRONT, BENCH_FRONT_SIZE, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT,
+                       MODES, MUTED, PANEL, PLAYER_START, RAISED, REFERENCE, ROOT, back_key, button, call, click_sound,
+                       coin_icon, show, smooth_bar, full_screen, image, ref, rect, text, widget, write)
+
+EASE_IN_OUT = 1
 
 
 # A panel's buttons: 96 high with 16 between them, a finger's size on a phone.
@@ -80,18 +82,14 @@ def hud():
                         children=[widget("Text", rect((0, 0), (0, 0), (-30, -20), (1, 1)), text("", 26),
                                          obj_id="helpText")])
     controls = widget("Controls", full_screen(), {"type": "CanvasGroup", "fields": {"alpha": 0}},
-                      obj_id="controls", children=[
-                          widget("Joystick", rect((0, 0), (150, 150), (200, 200)), image("#ffffff40")),
-                          widget("Jump", rect((1, 0), (-130, 110), (110, 110)), image("#ffffff40")),
-                          widget("Run", rect((1, 0), (-260, 80), (90, 90)), image("#ffffff40")),
-                      ])
+                      obj_id="controls", children=[{"template": "TouchControls", "id": "rig"}])
     top = [
         # Skip costs a video: it sits in the other corner from Pause, so a pause never skips by mistake.
         button("Pause", "II", [ui("Pause")], (-70, -70), (96, 96), anchor=(1, 1), obj_id="pauseButton",
                caption_size=34),
         button("Skip", "Skip", [show("skipConfirm")], (94, -70), (140, 96), anchor=(0, 1), obj_id="skipButton",
                caption_size=30),
-        button("Action", "Use", [], (-140, 280), (160, 160), anchor=(1, 0), obj_id="actionButton"),
+        button("Action", "Use", [], (-140, 330), (140, 140), anchor=(1, 0), obj_id="actionButton"),
     ]
     # Skipping costs a rewarded video: ask first. The panel then shows the level's own reward.
     skip_confirm = widget("SkipConfirm", full_screen(), image("#101620f0"), back_key([show("skipConfirm", False)]),
@@ -109,6 +107,51 @@ def hud():
             "components": [{"type": "Canvas", "fields": {"sortingOrder": 10, "referenceResolution": REFERENCE}},
                            back_key([ui("Pause")]), *click_sound()],
             "children": [controls, *top, help_panel, complete, failed, paused, skip_confirm, loading]}
+
+
+def fader():
+    """The full-screen fader, over everything; it takes touches only while it moves."""
+    overlay = widget("Overlay", full_screen(), image("#0b0e13"),
+                     {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": False}},
+                     obj_id="fader", active=False)
+    return {"name": "Fader",
+            "components": [{"type": "Canvas", "fields": {"sortingOrder": 100, "referenceResolution": REFERENCE}}],
+            "children": [overlay]}
+
+
+def bench_walk(prefix, name):
+    """Level 1 of each mode is walked: the technician crosses the room to the bench; stepping into
+    the volume in front of it cuts to the device behind a fade, and once the cut-away is over the
+    repair card comes up. The volume works once."""
+    level, trigger_id, focus_id = f"{prefix}1", f"{prefix}1Bench", f"{prefix}1CutAway"
+    log = lambda line: call("managers", "GoogleAnalytic", line, "Orv::GameManager")
+    trigger = {"name": "Bench Trigger", "id": trigger_id,
+               "transform": {"position": BENCH_FRONT},
+               "components": [
+                   {"type": "BoxCollider", "fields": {"isTrigger": True, "size": BENCH_FRONT_SIZE}},
+                   {"type": "Orv::FadeCall", "fields": {"Mode": 0, "Speed": 1.5, "wait": 0.2}},
+                   {"type": "TriggerZone", "fields": {"tag": "Player", "onEnter": [
+                       call(focus_id, "Focus", component="Orv::CameraFocus"),
+                       call(trigger_id, "Fade", component="Orv::FadeCall"),
+                       call(trigger_id, "SetActive", False),
+                   ]}},
+               ]}
+    device = [DEVICE_ON_BENCH[0], DEVICE_ON_BENCH[1] - 0.05, DEVICE_ON_BENCH[2]]
+    cut_away = {"name": "Cut-away", "id": focus_id, "children": [
+        {"name": "Device", "id": f"{prefix}1Device", "transform": {"position": device}},
+        {"name": "Focus Camera", "id": f"{prefix}1FocusCamera",
+         "transform": {"position": [device[0] - 0.9, device[1] + 0.6, device[2] - 1.45]},
+         "components": [{"type": "VirtualCamera", "fields": {
+             "priority": 0, "fieldOfView": 38, "lookAt": ref(f"{prefix}1Device", "Transform")}}]},
+    ], "components": [{"type": "Orv::CameraFocus", "fields": {
+        "FocusTimer": 1.8,
+        "VirtualCameraFocus": ref(f"{prefix}1FocusCamera", "VirtualCamera"),
+        "BlendModeStart": {"style": EASE_IN_OUT, "time": 0.8},
+        "BlendModeEnd": {"style": EASE_IN_OUT, "time": 1.0},
+        "On_VirtualCameraFocus_Start": [log(f"{name} Level 1: cut-away to the device")],
+        "On_VirtualCameraFocus_End": [log(f"{name} Level 1: back from the cut-away"), call(f"{level}/card", "SetActive", True)],
+    }}]}
+    return [trigger, cut_away]
 
 
 def level_template():
@@ -129,25 +172,38 @@ def level_template():
             "OnInit": [call("card", "SetActive", True)]}},
             {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}},
             *click_sound()],
-        "children": [card]}]}
+        "children": [card, {
+            # The level's room, loaded beside the gameplay scene when the level starts.
+            "name": "Environment", "id": "environment",
+            "components": [{"type": "Orv::EnvironmentSceneLoadManager", "fields": {
+                "InitFromGameManager": False, "sceneName": ENVIRONMENTS}}]}]}]}
 
 
 def gameplay():
     records, mode_roots = [], []
     for m, (mode_name, prefix, tasks) in enumerate(MODES):
         levels = []
+        # The mode's own room first: "EnironmentIndex" (0 unless set) picks from this list.
+        rooms = [ENVIRONMENTS[m]] + [e for e in ENVIRONMENTS if e != ENVIRONMENTS[m]]
         for n, task in enumerate(tasks):
-            levels.append({
+            walked = n == 0
+            # A walked level shows no card at once: a prompt to walk over, and the card after the cut-away.
+            walk = {"children": bench_walk(prefix, mode_name), "components": [
+                {"type": "HelpText_", "fields": {"sentences": "Walk over to the workbench"}}]}
+            levels.append({**(walk if walked else {}),
                 "template": "PlaceholderLevel", "id": f"{prefix}{n + 1}", "name": f"Level {n + 1}",
                 "overrides": [
                     {"path": "", "component": "Orv::Activity", "fields": {
                         "Cash": 100 + 50 * n,
+                        **({"OnInit": [call(f"{prefix}1", "HelpText", component="HelpText_")]} if walked else {}),
                         "OnComplete": [call("managers", "NexActivityUnlock", component="Orv::ActivityManager"),
                                        call("managers", "Collect", component="Orv::LevelReward"),
                                        call("success", "Play", component="AudioSource"),
                                        *([show(f"modeDone{m}")] if n == len(tasks) - 1 else [])]}},
                     {"path": "Card/Title", "component": "Text", "fields": {"text": f"{mode_name} - Level {n + 1}"}},
                     {"path": "Card/Task", "component": "Text", "fields": {"text": task}},
+                    {"path": "Environment", "component": "Orv::EnvironmentSceneLoadManager",
+                     "fields": {"sceneName": rooms}},
                 ]})
         mode_roots.append({"name": mode_name, "id": f"mode{m}", "children": levels})
         records.append({"LevelIndex": m, "modes": ref(f"mode{m}"), "mode": m,
@@ -172,11 +228,17 @@ def gameplay():
                 "LoadingText": ref("loadingText", "Text"),
                 "helpText": ref("helpText", "Text"),
                 "helpPanel": ref("helpPanel")}},
+            {"type": "Orv::Fading", "fields": {"Fader": ref("fader", "CanvasGroup")}},
+            {"type": "Orv::CameraManager", "fields": {"CameraBrain": ref("brain", "CameraBrain"),
+                                                      "MainCamera": ref("orbit", "OrbitCamera"),
+                                                      "DefaultCameraShaker": ref("managers", "ImpulseSource")}},
+            {"type": "ImpulseSource", "fields": {"amplitude": 0.1, "duration": 0.4}},
         ]}
-    player = {"name": "Player", "id": "player", "tag": "Player",
-              "transform": {"position": [0, 0, -3]},
-              "components": [{"type": "Animator"}, {"type": "Orv::ControllerInputManager"},
-                             {"type": "Orv::Props", "fields": {"props": [ref("screwdriver"), ref("cloth")]}},
+    # Kinematic until the level's room exists under it (the environment loader lets it fall).
+    player = {"template": "Technician", "id": "player", "name": "Player",
+              "transform": {"position": PLAYER_START},
+              "overrides": [{"component": "Rigidbody", "fields": {"isKinematic": True}}],
+              "components": [{"type": "Orv::Props", "fields": {"props": [ref("screwdriver"), ref("cloth")]}},
                              {"type": "AudioSource", "fields": {"spatialBlend": 0}}],
               "children": [{"name": "Screwdriver", "id": "screwdriver", "active": False},
                            {"name": "Cloth", "id": "cloth", "active": False}]}
@@ -187,7 +249,25 @@ def gameplay():
         {"type": "MusicTrack"}]}
     success = {"name": "Success", "id": "success", "components": [
         {"type": "AudioSource", "fields": {"clip": {"asset": "sounds/success.wav"}, "volume": 0.8}}]}
-    return {"objects": [managers, analytics, music, success, player, {"name": "Modes", "children": mode_roots}, hud()]}
+    return {"objects": [*cameras(), managers, analytics, music, success, player,
+                        {"name": "Modes", "children": mode_roots}, hud(), fader()]}
+
+
+def cameras():
+    """The rendering camera with the rig's brain, and the player's orbit camera behind the technician."""
+    brain = {"name": "Main Camera", "id": "brain", "tag": "MainCamera",
+             "transform": {"position": [PLAYER_START[0], 2.2, PLAYER_START[2] - 3.5]},
+             "components": [{"type": "Camera", "fields": {"fieldOfView": 55, "backgroundColor": "#1d2430"}},
+                            {"type": "CameraBrain", "fields": {"defaultBlend": {"style": EASE_IN_OUT, "time": 1}}}]}
+    orbit = {"name": "PlayerCamera", "id": "orbit",
+             "components": [{"type": "OrbitCamera", "fields": {
+                 "priority": 10, "fieldOfView": 55, "follow": ref("player", "Transform"),
+                 "xAxis": {"value": 0, "speed": 240}, "yAxis": {"value": 0.55, "speed": 1.5},
+                 # Small enough to stay inside the rooms (the front wall is 2.6 behind the start).
+                 "topRig": {"height": 3.0, "radius": 1.4}, "middleRig": {"height": 1.8, "radius": 2.3},
+                 "bottomRig": {"height": 0.6, "radius": 1.9},
+                 "lookAtOffset": [0, 1.2, 0]}}]}
+    return [brain, orbit]
 
 
 

@@ -189,3 +189,13 @@ def coin_png(size=64):
 def write(path, data):
     path.parent.mkdir(parents=True, exist_ok=True)
     path.write_text(json.dumps(data, indent=2) + "\n")
+
+
+# The environment scenes, one per mode (tools/generate_environment_scenes.py writes them). Every room
+# shares one frame so the gameplay scene can place things in it: the interior spans x -4.2..4.2 and
+# z -3.5..3.5, the floor's top is y 0, the workbench stands against the back wall (+z).
+ENVIRONMENTS = ["PCWorkshop", "LaptopOffice", "PhoneCounter"]
+PLAYER_START = [0, 0, -0.9]          # where the technician stands when a level starts, facing +z
+BENCH_FRONT = [0, 1, 1.6]           # centre of the trigger volume in front of the bench
+BENCH_FRONT_SIZE = [2.6, 2, 1.0]
+DEVICE_ON_BENCH = [0, 1.05, 2.8]    # where the device under repair sits on the bench

@@ -20,8 +20,8 @@ window --data-dir "$work/data" --script docs/examples/fresh-install.txt \
   --screenshot "$out/login.png" --at 10.8 \
   --screenshot "$out/main-menu.png" --at 11.8 \
   --screenshot "$out/level-selection.png" --at 16.8 \
-  --screenshot "$out/level.png" --at 21.5 \
-  --screenshot "$out/mission-complete.png" --at 22.8
+  --screenshot "$out/level.png" --at 26.5 \
+  --screenshot "$out/mission-complete.png" --at 27.8
 
 # The paused level: tap the pause button.
 echo "at 1.5 tap @HUD/Pause" > "$work/pause.txt"
@@ -65,6 +65,14 @@ selection 2 UnlockedLevels1=3 'at 4.5 tap @"Canvas/Level 2"\n' 5.2 selection-lap
 selection 3 UnlockedLevels0=2 'at 4.5 tap @"Canvas/Level 3"\n' 5.2 selection-grid
 selection 4 UnlockedLevels2=2 'at 4.5 swipe 900 360 400 360 1.5\n' 7.3 selection-carousel
 selection 5 UnlockedLevels0=2 'at 4.5 tap @Canvas/Next\n' 5.8 selection-pages
+
+# Each mode's room with the technician on the way to the bench, and the cut-away to the laptop.
+for room in 0:pc-workshop 1:laptop-office 2:phone-counter; do
+  window --data-dir "$work/room-${room#*:}" --scene Gameplay --set-int "Mode=${room%%:*}" \
+    --script docs/examples/walk-to-the-bench.txt --screenshot "$out/room-${room#*:}.png" --at 2.2
+done
+window --data-dir "$work/cut-away" --scene Gameplay --set-int Mode=1 \
+  --script docs/examples/walk-to-the-bench.txt --screenshot "$out/cut-away.png" --at 3.6
 
 # The 3D primitives with a camera and a light.
 mkdir -p "$work/content/scenes"

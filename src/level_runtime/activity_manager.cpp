@@ -43,13 +43,22 @@ void ActivityManager::NextActivity() {
         ActivityData& record = Activity[k];
         if (record.mode != mode) continue;
         record.modes->SetActive(true);
-        // The key's suffix is the record's position, which the scene keeps equal to its mode.
-        const int level = PlayerPrefs::GetInt(progress::ActivityKey(static_cast<int>(k)));
-        Handle<Orv::Activity> chosen = record.m_Activity.at(static_cast<std::size_t>(level));
+        Handle<Orv::Activity> chosen = record.m_Activity.at(StoredLevel(static_cast<int>(k), record));
         chosen->gameObject().SetActive(true);
         currentActivity = chosen;
         return;
     }
+}
+
+// The key's suffix is the record's position, which the scene keeps equal to its mode. A damaged
+// value would leave the level without an activity (and Skip without one to skip): it reads as level 0.
+std::size_t ActivityManager::StoredLevel(int position, const ActivityData& record) {
+    const std::string key = progress::ActivityKey(position);
+    const int level = PlayerPrefs::GetInt(key);
+    if (level >= 0 && static_cast<std::size_t>(level) < record.m_Activity.size()) return static_cast<std::size_t>(level);
+    Debug::LogWarning("\"" + key + "\" holds " + std::to_string(level) + ", outside the levels 0 to " +
+                      std::to_string(static_cast<int>(record.m_Activity.size()) - 1) + "; level 0 is shown");
+    return 0;
 }
 
 void ActivityManager::CurrentActivityComplete() {

@@ -46,6 +46,8 @@ protected:
     void Start() override;
 
 private:
+    // The stored level of the record at `position`, 0 (with a warning) when it names no activity.
+    static std::size_t StoredLevel(int position, const ActivityData& record);
     int modeIndex = 0;  // kept from the authored layout; nothing reads it
     engine::Handle<Orv::Activity> currentActivity;
 };

@@ -9,6 +9,9 @@
 #include "level_runtime/camera_update_changer.h"
 #include "level_runtime/character_controller.h"
 #include "level_runtime/controller_input_manager.h"
+#include "level_runtime/environment_scene_load_manager.h"
+#include "level_runtime/fade_call.h"
+#include "level_runtime/fading.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/grounder.h"
 #include "level_runtime/level_reward.h"
@@ -48,6 +51,9 @@ void RegisterLevelRuntimeTypes() {
     r.Add<AnimationEventTriggers>("Orv::AnimationEventTriggers");
     r.Add<Align>("Orv::Align");
     r.Add<TriggerEvents>("Orv::TriggerEvents");
+    r.Add<EnvironmentSceneLoadManager>("Orv::EnvironmentSceneLoadManager");
+    r.Add<Fading>("Orv::Fading");
+    r.Add<FadeCall>("Orv::FadeCall");
     r.Add<LevelReward>("Orv::LevelReward");
 }
 

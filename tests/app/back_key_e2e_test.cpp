@@ -41,8 +41,9 @@ TEST_F(BackKeyEndToEndTest, EscapeClosesOpensOrLeavesWhatIsOnTop) {
         {"a level pauses", "--scene Gameplay", "at 1 key Escape\n", {"HUD/Paused"}, {}, "Gameplay"},
         {"the pause panel closes again", "--scene Gameplay", "at 1 key Escape\nat 1.5 key Escape\n", {},
          {"HUD/Paused"}, "Gameplay"},
-        {"a finished level leaves to the menu", "--scene Gameplay",
-         "at 1 tap @\"Modes/PC/Level 1/Card/Finish\"\nat 1.5 key Escape\n", {}, {}, "MainMenu"},
+        // The second level: the first is walked to its bench before its card shows.
+        {"a finished level leaves to the menu", "--scene Gameplay --set-int Activity0=1",
+         "at 1 tap @\"Modes/PC/Level 2/Card/Finish\"\nat 1.5 key Escape\n", {}, {}, "MainMenu"},
         {"the selection goes back to the menu", "--scene LevelSelection", "at 0.5 key Escape\nat 4 key Escape\n", {},
          {}, "MainMenu"},
         {"the menu asks before quitting", "--scene MainMenu " + loggedIn, "at 1 key Escape\n",
@@ -55,7 +56,7 @@ TEST_F(BackKeyEndToEndTest, EscapeClosesOpensOrLeavesWhatIsOnTop) {
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.name);
         const json dump = Play(c.args + " --seconds 6", c.script);
-        EXPECT_EQ(dump["scenes"][0], c.scene);
+        EXPECT_TRUE(Contains(dump["scenes"], c.scene)) << dump["scenes"];  // a level's room is loaded beside it
         for (const std::string& path : c.shown) EXPECT_TRUE(Shows(dump, path)) << path;
         for (const std::string& path : c.hidden) EXPECT_FALSE(Shows(dump, path)) << path;
     }

@@ -30,14 +30,15 @@ protected:
 };
 
 TEST_F(FeedbackEndToEndTest, ALevelPlaysItsMusicClicksOnButtonsAndSoundsItsSuccess) {
-    const json dump = Play("--scene Gameplay --set-int Mode=1 --seconds 3",
-                           "at 0.3 tap @HUD/Pause\nat 0.6 tap @HUD/Paused/Resume\nat 1.2 tap @\"Modes/Laptop/Level 1/Card/Finish\"\n");
+    // The second level, whose card shows at once (the first is walked to its bench first).
+    const json dump = Play("--scene Gameplay --set-int Mode=1 --set-int Activity1=1 --seconds 3",
+                           "at 0.3 tap @HUD/Pause\nat 0.6 tap @HUD/Paused/Resume\nat 1.2 tap @\"Modes/Laptop/Level 2/Card/Finish\"\n");
     ASSERT_TRUE(dump["sounds"].contains("Music")) << dump["sounds"].dump();
     EXPECT_TRUE(dump["sounds"]["Music"]["playing"]) << "the level's music";
     EXPECT_TRUE(Played(dump, "Music", "level_music"));
     EXPECT_TRUE(Played(dump, "Success", "success")) << "the level is done";
     EXPECT_TRUE(Played(dump, "HUD", "click")) << "the pause button clicks";
-    EXPECT_TRUE(Played(dump, "Modes/Laptop/Level 1", "click")) << "the level's own button clicks";
+    EXPECT_TRUE(Played(dump, "Modes/Laptop/Level 2", "click")) << "the level's own button clicks";
 }
 
 TEST_F(FeedbackEndToEndTest, MenusShowTheCoinTotalAndTheSelectionMarksDoneAndChosenLevels) {

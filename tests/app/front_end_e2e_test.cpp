@@ -15,7 +15,8 @@ namespace {
 using namespace game_process;
 
 // The splash fills for 8 s; each menu transition takes about 2 s; a level's
-// card shows half a second after its scene comes in.
+// card shows half a second after its scene comes in, but the first level's
+// only once the technician has walked to the bench and the cut-away is over.
 constexpr const char* kFreshInstall = R"(
 at 9    tap @Canvas/Language/Confirm
 at 10   tap @Canvas/Login/NameField
@@ -25,17 +26,19 @@ at 12   tap @Canvas/Menu/Play
 at 16   tap @Canvas/Laptop
 at 16.5 tap @"Canvas/Laptop Levels/Level 1"
 at 17   tap @Canvas/Start
-at 22   tap @"Modes/Laptop/Level 1/Card/Finish"
-at 23   tap @HUD/MissionComplete/Next
-at 25   tap @"Modes/Laptop/Level 2/Card/Finish"
-at 26   tap @HUD/MissionComplete/Next
-at 28   tap @"Modes/Laptop/Level 3/Card/Finish"
-at 29   tap @HUD/MissionComplete/Next
-at 31   tap @"Modes/Laptop/Level 4/Card/Finish"
-at 32   tap @HUD/MissionComplete/Next
-at 34   tap @"Modes/Laptop/Level 5/Card/Finish"
-at 35   tap @HUD/MissionComplete/Next
-at 38   tap @Canvas/Laptop
+at 21.5 axis Vertical 1
+at 23.5 axis Vertical 0
+at 27   tap @"Modes/Laptop/Level 1/Card/Finish"
+at 28   tap @HUD/MissionComplete/Next
+at 30   tap @"Modes/Laptop/Level 2/Card/Finish"
+at 31   tap @HUD/MissionComplete/Next
+at 33   tap @"Modes/Laptop/Level 3/Card/Finish"
+at 34   tap @HUD/MissionComplete/Next
+at 36   tap @"Modes/Laptop/Level 4/Card/Finish"
+at 37   tap @HUD/MissionComplete/Next
+at 39   tap @"Modes/Laptop/Level 5/Card/Finish"
+at 40   tap @HUD/MissionComplete/Next
+at 43   tap @Canvas/Laptop
 )";
 
 // The same data folder again: no login, no language screen, straight to play.
@@ -84,9 +87,9 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
 
     // Stopped right after the first level came in.
     const json level = Play("peek", kFreshInstall, "--seconds 21");
-    EXPECT_EQ(level["scenes"], json::array({"Gameplay"}));
-    EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Card"));
-    EXPECT_EQ(level["texts"]["Modes/Laptop/Level 1/Card/Title"], "Laptop - Level 1");
+    EXPECT_EQ(level["scenes"], json::array({"LaptopOffice", "Gameplay"})) << "the office is loaded beside the level";
+    EXPECT_EQ(level["texts"].value("HUD/Help/Text", ""), "Walk over to the workbench") << "the first level is walked";
+    EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Bench Trigger"));
     EXPECT_TRUE(Shows(level, "BGM(Clone)")) << "the music object is kept across loads";
     EXPECT_FALSE(level["sounds"]["BGM(Clone)"]["playing"]) << "the menus' music waits in a level";
     EXPECT_TRUE(level["sounds"]["Music"]["playing"]) << "the level plays its own";

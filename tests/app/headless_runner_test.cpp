@@ -153,9 +153,12 @@ protected:
     }
 };
 
+// The first level is walked: over to the bench, and its card comes up after the cut-away there.
 constexpr const char* kFinishAndNext =
-    "at 1 tap @\"Modes/Laptop/Level 1/Card/Finish\"\n"
-    "at 2 tap @HUD/MissionComplete/Next\n";
+    "at 1 axis Vertical 1\n"
+    "at 3 axis Vertical 0\n"
+    "at 6 tap @\"Modes/Laptop/Level 1/Card/Finish\"\n"
+    "at 7 tap @HUD/MissionComplete/Next\n";
 
 TEST_F(GameplayTest, FinishingALevelUnlocksTheNextAndNextPlaysIt) {
     Outcome run = Play(kFinishAndNext, "--set-int Mode=1");

@@ -43,7 +43,8 @@ TEST_F(SelectionEndToEndTest, EachStyleStartsTheChosenLevel) {
         ASSERT_EQ(0, run.exitCode) << run.output;
         const json dump = ReadDump();
         for (const auto& line : dump["log"]) EXPECT_NE(line["level"], "error") << line["text"];
-        EXPECT_EQ("Gameplay", dump["scenes"][0]) << run.output;
+        // The level's room is the active scene, loaded beside the gameplay scene.
+        EXPECT_TRUE(Contains(dump["scenes"], "Gameplay")) << dump["scenes"] << run.output;
         EXPECT_EQ(s.mode, dump["store"].value("Mode", -1));
         EXPECT_EQ(s.level, dump["store"].value("Activity" + std::to_string(s.mode), -1));
     }

@@ -17,6 +17,11 @@ std::shared_ptr<Sprite> Material::GetTexture(const std::string& property) const 
     return it == textures_.end() ? nullptr : it->second;
 }
 
+Vector2 Material::GetTextureOffset(const std::string& property) const {
+    const auto it = offsets_.find(property);
+    return it == offsets_.end() ? Vector2{0, 0} : it->second;
+}
+
 bool Material::HasProperty(const std::string& property) const {
     return floats_.contains(property) || colors_.contains(property) || textures_.contains(property);
 }
@@ -37,8 +42,21 @@ Material& EffectRenderer::material() {
     return *material_;
 }
 
+std::vector<std::shared_ptr<Material>> EffectRenderer::sharedMaterials() const {
+    std::vector<std::shared_ptr<Material>> all{material_};
+    all.insert(all.end(), additionalMaterials_.begin(), additionalMaterials_.end());
+    return all;
+}
+
+void EffectRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+    if (materials.empty()) materials.push_back(nullptr);
+    SetSharedMaterial(materials.front());
+    additionalMaterials_.assign(materials.begin() + 1, materials.end());
+}
+
 void EffectRenderer::Bind(TypeBuilder<EffectRenderer>& t) {
     t.field("material", &EffectRenderer::material_)
+        .field("additionalMaterials", &EffectRenderer::additionalMaterials_)
         .field("shadowCastingMode", &EffectRenderer::shadowCastingMode)
         .field("receiveShadows", &EffectRenderer::receiveShadows);
 }

@@ -10,6 +10,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/core/asset.h"
 #include "platform/core/component.h"
@@ -30,6 +31,9 @@ public:
         textures_[property] = std::move(texture);
     }
     std::shared_ptr<Sprite> GetTexture(const std::string& property) const;
+    // Where a texture starts, in texture units (scrolling textures move it).
+    void SetTextureOffset(const std::string& property, const Vector2& offset) { offsets_[property] = offset; }
+    Vector2 GetTextureOffset(const std::string& property) const;  // (0, 0) when never set
     bool HasProperty(const std::string& property) const;
 
     // The main colour and texture ("_Color", "_MainTex").
@@ -44,6 +48,7 @@ private:
     std::map<std::string, float> floats_;
     std::map<std::string, Color> colors_;
     std::map<std::string, std::shared_ptr<Sprite>> textures_;
+    std::map<std::string, Vector2> offsets_;
 };
 
 enum class ShadowCastingMode { Off, On, TwoSided, ShadowsOnly };
@@ -59,11 +64,16 @@ public:
     // This renderer's own copy (see the top of this file).
     Material& material();
     bool ownsMaterial() const { return ownsMaterial_; }
+    // Every material slot: the main one first, then `additionalMaterials`.
+    std::vector<std::shared_ptr<Material>> sharedMaterials() const;
+    // Replaces every slot; the first becomes the shared main material.
+    void SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials);
 
     static void Bind(TypeBuilder<EffectRenderer>& t);
 
 private:
     std::shared_ptr<Material> material_;
+    std::vector<std::shared_ptr<Material>> additionalMaterials_;
     bool ownsMaterial_ = false;
 };
 
