@@ -1,10 +1,10 @@
 #include "interactions/follow_targets.h"
 
-#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
+#include "scene_utils/button_events.h"
 
 using namespace engine;
 
@@ -28,16 +28,8 @@ bool FollowTargets::Advance() {
 
 void FollowTargets::TargetCounter() { Advance(); }
 
-void FollowTargets::TargetCounter(Component* buttonAssigner) {
-    if (!Advance() || !buttonAssigner) return;
-    const TypeInfo* type = buttonAssigner->type();
-    const OperationInfo* assign = type ? type->FindOperation("AssignEvents", ArgKind::None) : nullptr;
-    if (!assign) {
-        Debug::LogError("FollowTargets on " + gameObject().Path() + ": " + buttonAssigner->TypeName() +
-                        " has no AssignEvents");
-        return;
-    }
-    assign->Call(*buttonAssigner, Argument{});
+void FollowTargets::TargetCounter(Orv::ButtonEventsAssign* buttonAssigner) {
+    if (Advance() && buttonAssigner) buttonAssigner->AssignEvents();
 }
 
 void FollowTargets::Bind(TypeBuilder<FollowTargets>& t) {
@@ -47,6 +39,6 @@ void FollowTargets::Bind(TypeBuilder<FollowTargets>& t) {
         .field("speed", &FollowTargets::speed)
         .field("taskCompletedEvent", &FollowTargets::taskCompletedEvent)
         .op("TargetCounter", static_cast<void (FollowTargets::*)()>(&FollowTargets::TargetCounter))
-        .op<Component*>("TargetCounter", &FollowTargets::TargetCounter)
+        .op<Orv::ButtonEventsAssign*>("TargetCounter", &FollowTargets::TargetCounter)
         .op<bool>("CanMoveStatus", &FollowTargets::CanMoveStatus);
 }

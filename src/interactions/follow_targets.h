@@ -9,6 +9,10 @@
 #include "platform/core/handle.h"
 #include "platform/core/registry.h"
 
+namespace Orv {
+class ButtonEventsAssign;
+}
+
 class FollowTargets : public engine::Component {
 public:
     std::vector<engine::Handle<engine::Object>> screwTargets;
@@ -18,9 +22,8 @@ public:
     engine::EventList taskCompletedEvent;
 
     void TargetCounter();
-    // While targets remain, asks the button assigner to show and wire the HUD
-    // action button (its AssignEvents operation).
-    void TargetCounter(engine::Component* buttonAssigner);
+    // While targets remain, asks the button assigner to show and wire its button.
+    void TargetCounter(Orv::ButtonEventsAssign* buttonAssigner);
     void CanMoveStatus(bool status) { canMove = status; }
 
     static void Bind(engine::TypeBuilder<FollowTargets>& t);

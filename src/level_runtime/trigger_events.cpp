@@ -1,22 +1,19 @@
 #include "level_runtime/trigger_events.h"
 
-#include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/physics/colliders.h"
+#include "platform/ui/widgets.h"
+#include "scene_utils/button_events.h"
+#include "scene_utils/event_triggers.h"
 
 namespace Orv {
 
 using namespace engine;
 
-namespace {
-void NotifyConditional(const Handle<Component>& events) {
-    Component* c = events.get();
-    if (!c) return;
-    const OperationInfo* op = c->type() ? c->type()->FindOperation("OnEvent", ArgKind::None) : nullptr;
-    if (!op) return Debug::LogError("TriggerEvents: " + c->TypeName() + " on " + c->gameObject().Path() + " has no OnEvent");
-    op->Call(*c, Argument{});
-}
-}  // namespace
+void TriggerEvents::AddOnEnterConditionalEvent(ConditionalTriggerEvents* events) { OnEnterConditionalEvents = events; }
+void TriggerEvents::AddOnExitConditionalEvent(ConditionalTriggerEvents* events) { OnExitConditionalEvents = events; }
+void TriggerEvents::RemoveOnEnterConditionalEvent() { OnEnterConditionalEvents = nullptr; }
+void TriggerEvents::RemoveOnExitConditionalEvent() { OnExitConditionalEvents = nullptr; }
 
 template <class Fire>
 void TriggerEvents::ForEachMatchingTag(const Collider& other, Fire fire) {
@@ -31,14 +28,16 @@ void TriggerEvents::ForEachMatchingTag(const Collider& other, Fire fire) {
 void TriggerEvents::OnTriggerEnter(Collider& other) {
     ForEachMatchingTag(other, [this] {
         OnTriggerEnterEvent.Invoke();
-        NotifyConditional(OnEnterConditionalEvents);
+        if (OnEnterConditionalEvents) OnEnterConditionalEvents->OnEvent();
     });
 }
 
 void TriggerEvents::OnTriggerExit(Collider& other) {
     ForEachMatchingTag(other, [this] {
         OnTriggerExitEvent.Invoke();
-        NotifyConditional(OnExitConditionalEvents);
+        if (OnExitConditionalEvents) OnExitConditionalEvents->OnEvent();
+        const auto* assigner = gameObject().GetComponent<ButtonEventsAssign>();
+        if (assigner && assigner->Button) assigner->Button->gameObject().SetActive(false);
     });
 }
 
@@ -48,8 +47,8 @@ void TriggerEvents::Bind(TypeBuilder<TriggerEvents>& t) {
         .field("OnTriggerExitEvent", &TriggerEvents::OnTriggerExitEvent)
         .field("OnEnterConditionalEvents", &TriggerEvents::OnEnterConditionalEvents)
         .field("OnExitConditionalEvents", &TriggerEvents::OnExitConditionalEvents)
-        .op<Component*>("AddOnEnterConditionalEvent", &TriggerEvents::AddOnEnterConditionalEvent)
-        .op<Component*>("AddOnExitConditionalEvent", &TriggerEvents::AddOnExitConditionalEvent)
+        .op<ConditionalTriggerEvents*>("AddOnEnterConditionalEvent", &TriggerEvents::AddOnEnterConditionalEvent)
+        .op<ConditionalTriggerEvents*>("AddOnExitConditionalEvent", &TriggerEvents::AddOnExitConditionalEvent)
         .op("RemoveOnEnterConditionalEvent", &TriggerEvents::RemoveOnEnterConditionalEvent)
         .op("RemoveOnExitConditionalEvent", &TriggerEvents::RemoveOnExitConditionalEvent);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // On an object with a trigger volume: fires authored events when an object
-// with one of the listed tags enters or leaves it. The conditional-trigger
-// components it may also notify are reached through their OnEvent operation.
+// with one of the listed tags enters or leaves it, and the conditional
+// components wired to it. Leaving also hides the button of a
+// ButtonEventsAssign on the same object (the HUD action button goes away).
 
 #include <string>
 #include <vector>
@@ -11,6 +12,8 @@
 #include "platform/core/handle.h"
 #include "platform/core/registry.h"
 
+class ConditionalTriggerEvents;
+
 namespace Orv {
 
 class TriggerEvents : public engine::Component {
@@ -18,13 +21,13 @@ public:
     std::vector<std::string> TriggerTags{"Player"};
     engine::EventList OnTriggerEnterEvent;
     engine::EventList OnTriggerExitEvent;
-    engine::Handle<engine::Component> OnEnterConditionalEvents;
-    engine::Handle<engine::Component> OnExitConditionalEvents;
+    engine::Handle<ConditionalTriggerEvents> OnEnterConditionalEvents;
+    engine::Handle<ConditionalTriggerEvents> OnExitConditionalEvents;
 
-    void AddOnEnterConditionalEvent(engine::Component* events) { OnEnterConditionalEvents = events; }
-    void AddOnExitConditionalEvent(engine::Component* events) { OnExitConditionalEvents = events; }
-    void RemoveOnEnterConditionalEvent() { OnEnterConditionalEvents = nullptr; }
-    void RemoveOnExitConditionalEvent() { OnExitConditionalEvents = nullptr; }
+    void AddOnEnterConditionalEvent(ConditionalTriggerEvents* events);
+    void AddOnExitConditionalEvent(ConditionalTriggerEvents* events);
+    void RemoveOnEnterConditionalEvent();
+    void RemoveOnExitConditionalEvent();
 
     static void Bind(engine::TypeBuilder<TriggerEvents>& t);
 

@@ -11,21 +11,13 @@
 #include "interactions/rotator.h"
 #include "platform/math/mathf.h"
 #include "scene_press_fixture.h"
+#include "scene_utils/button_events.h"
 
 namespace interaction_testing {
 namespace {
 
-// Stands in for the HUD button assigner: counts its AssignEvents calls.
-class AssignerProbe : public Component {
-public:
-    int assigned = 0;
-    void AssignEvents() { ++assigned; }
-    static void Bind(TypeBuilder<AssignerProbe>& t) { t.op("AssignEvents", &AssignerProbe::AssignEvents); }
-};
-
 class MoverTest : public ScenePressTest {
 protected:
-    MoverTest() { Registry::Global().Add<AssignerProbe>("AssignerProbe"); }
     Object& At(const std::string& name, Vector3 position) {
         auto o = Detached(name);
         o->transform().SetPosition(position);
@@ -39,7 +31,12 @@ protected:
         tool = &At("Screwdriver", {0, 0, 0});
         follow = &tool->AddComponent<FollowTargets>();
         Hook(follow->taskCompletedEvent, "done");
-        assigner = &At("ActionButton", {0, 0, 0}).AddComponent<AssignerProbe>();
+        Object& button = Widget(*canvas_, "ActionButton", {100, 100}, {80, 80});
+        actionButton = &button.AddComponent<Button>();
+        button.SetActive(false);
+        assigner = &At("Assigner", {0, 0, 0}).AddComponent<Orv::ButtonEventsAssign>();
+        assigner->Button = actionButton;
+        assigner->OnButtonClick.AddListener([this] { ++assigned; });
     }
     void Targets(std::vector<Vector3> positions) {
         for (std::size_t i = 0; i < positions.size(); ++i)
@@ -49,7 +46,15 @@ protected:
 
     Object* tool = nullptr;
     FollowTargets* follow = nullptr;
-    AssignerProbe* assigner = nullptr;
+    Button* actionButton = nullptr;
+    Orv::ButtonEventsAssign* assigner = nullptr;
+    int assigned = 0;  // clicks of the assigned button
+    // The assigner showed and wired the button since the last look.
+    bool Shown() {
+        if (!actionButton->gameObject().activeSelf()) return false;
+        actionButton->Click();  // hides it again
+        return true;
+    }
 };
 
 TEST_F(FollowTargetsTest, GlidesToEachTargetInTurnAndCompletesAfterTheLast) {
@@ -62,14 +67,15 @@ TEST_F(FollowTargetsTest, GlidesToEachTargetInTurnAndCompletesAfterTheLast) {
 
     follow->TargetCounter(assigner);
     EXPECT_EQ(follow->counter, 1);
-    EXPECT_EQ(assigner->assigned, 1);
+    EXPECT_TRUE(Shown());
+    EXPECT_EQ(assigned, 1);
     Frames(1, 0.25f);
     EXPECT_NEAR(Distance(ToolAt(), {0, 10, 0}), 0.0f, 1e-4f);
 
     follow->TargetCounter();
     follow->TargetCounter(assigner);
     EXPECT_EQ(Count("done"), 1);
-    EXPECT_EQ(assigner->assigned, 1) << "no button once the last target is passed";
+    EXPECT_FALSE(Shown()) << "no button once the last target is passed";
     EXPECT_FALSE(follow->canMove);
     EXPECT_EQ(follow->counter, 0);
     const Vector3 stopped = ToolAt();
@@ -85,7 +91,7 @@ TEST_F(FollowTargetsTest, ASingleTargetCompletesAtTheFirstAdvanceWithoutAButton)
     Targets({{3, 0, 0}});
     follow->TargetCounter(assigner);
     EXPECT_EQ(Count("done"), 1);
-    EXPECT_EQ(assigner->assigned, 0);
+    EXPECT_FALSE(Shown());
     EXPECT_FALSE(follow->canMove);
     EXPECT_EQ(follow->counter, 0);
 }
@@ -114,7 +120,7 @@ TEST_F(FollowTargetsTest, TheButtonFormIsReachableFromAnEventList) {
     EventList list;
     list.AddEntry({Handle<Object>(tool), type, op, Argument{Handle<Component>(assigner)}});
     list.Invoke();
-    EXPECT_EQ(assigner->assigned, 1);
+    EXPECT_TRUE(Shown());
     EXPECT_EQ(follow->counter, 1);
 }
 

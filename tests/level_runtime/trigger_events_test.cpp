@@ -7,6 +7,9 @@
 
 #include "level_fixture.h"
 #include "level_runtime/trigger_events.h"
+#include "platform/ui/widgets.h"
+#include "scene_utils/button_events.h"
+#include "scene_utils/event_triggers.h"
 #include "platform/core/transform.h"
 #include "platform/physics/colliders.h"
 #include "platform/physics/physics.h"
@@ -15,18 +18,9 @@
 namespace level_testing {
 namespace {
 
-// Stands in for a conditional-trigger component: counts its OnEvent calls.
-class ConditionalProbe : public Component {
-public:
-    int heard = 0;
-    void OnEvent() { ++heard; }
-    static void Bind(TypeBuilder<ConditionalProbe>& t) { t.op("OnEvent", &ConditionalProbe::OnEvent); }
-};
-
 class TriggerEventsTest : public LevelTest {
 protected:
     TriggerEventsTest() {
-        Registry::Global().Add<ConditionalProbe>("Test::ConditionalProbe");
         PhysicsWorld::Install(*engine_);
         scene = &engine_->world().CreateScene("Zones");
         Object& zoneObject = Make("Zone", {0, 0, 0});
@@ -34,7 +28,10 @@ protected:
         zone = &zoneObject.AddComponent<Orv::TriggerEvents>();
         zone->OnTriggerEnterEvent.AddListener([this] { fired.push_back("enter"); });
         zone->OnTriggerExitEvent.AddListener([this] { fired.push_back("exit"); });
-        conditional = &zoneObject.AddComponent<ConditionalProbe>();
+        conditional = &zoneObject.AddComponent<ConditionalTriggerEvents>();
+        conditional->OnTriggerEvent.AddListener([this] { ++conditionalHeard; });
+        Object& button = Make("ActionButton", {0, 9, 0});
+        zoneObject.AddComponent<Orv::ButtonEventsAssign>().Button = &button.AddComponent<Button>();
     }
     Object& Make(const std::string& name, Vector3 at) {
         auto o = std::make_unique<Object>(name);
@@ -56,7 +53,8 @@ protected:
     }
 
     Orv::TriggerEvents* zone = nullptr;
-    ConditionalProbe* conditional = nullptr;
+    ConditionalTriggerEvents* conditional = nullptr;
+    int conditionalHeard = 0;
     std::vector<std::string> fired;
 };
 
@@ -65,14 +63,20 @@ TEST_F(TriggerEventsTest, TheDefaultTagHearsThePlayerOnlyAndNotifiesTheCondition
     EXPECT_TRUE(fired.empty());
     zone->AddOnEnterConditionalEvent(conditional);
     Object& player = Walker("Player");
-    WalkThrough(player);
+    Object& button = zone->gameObject().GetComponent<Orv::ButtonEventsAssign>()->Button->gameObject();
+    player.transform().SetPosition({0, 0, 0});
+    Frames(1, 0.02f);
+    button.SetActive(true);  // offered while the player stands in the zone
+    player.transform().SetPosition({5, 0, 0});
+    Frames(1, 0.02f);
+    EXPECT_FALSE(button.activeSelf()) << "walking out takes the button away";
     EXPECT_EQ(fired, (std::vector<std::string>{"enter", "exit"}));
-    EXPECT_EQ(conditional->heard, 1) << "only the enter side is wired";
+    EXPECT_EQ(conditionalHeard, 1) << "only the enter side is wired";
     zone->RemoveOnEnterConditionalEvent();
     zone->TriggerTags = {"Player", "Player"};  // each listed tag that matches fires
     WalkThrough(player);
     EXPECT_EQ(fired.size(), 6u);
-    EXPECT_EQ(conditional->heard, 1);
+    EXPECT_EQ(conditionalHeard, 1);
 }
 
 }  // namespace
