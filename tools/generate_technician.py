@@ -1,9 +1,11 @@
 #!/usr/bin/env python3
 """Writes the technician: the player character template, its animation clips,
-its animation controller and its ground finder.
+its animation controller and its ground finder; and the customer, a second
+character on the same skeleton and clips with another build and clothes.
 
     content/templates/Technician.json           the character (bones with primitive meshes)
-    content/animations/Technician*.clip.json    idle, walk, run, turns, jump, fall, landings
+    content/templates/Customer.json             the customer the technician talks to
+    content/animations/Technician*.clip.json    idle, walk, run, turns, jump, fall, landings, actions
     content/animations/Technician.controller.json
     content/settings/TechnicianGrounder.json
 
@@ -20,14 +22,17 @@ from scene_kit import ACCENT, ROOT, write
 BOX, SPHERE, CYLINDER, CAPSULE = 0, 1, 2, 3
 PLAYER_LAYER = 8
 
-SKIN = "#e0b48f"
-SHIRT = "#3b6fb6"       # work shirt
-OVERALLS = "#2f4a78"    # trousers and bib
-VEST = "#f08a24"        # high-visibility vest
-STRIPE = "#e8eef2"
-BOOTS = "#2a2a2e"
-BELT = "#6b4a2b"
-HAIR = "#4a3526"
+# A character's clothes and build: colours, and `girth` widening the body's meshes.
+TECHNICIAN_LOOK = {
+    "skin": "#e0b48f", "shirt": "#3b6fb6", "trousers": "#2f4a78", "vest": "#f08a24", "stripe": "#e8eef2",
+    "boots": "#2a2a2e", "belt": "#6b4a2b", "hair": "#4a3526", "gloves": "#e2c23a", "cap": ACCENT,
+    "girth": 1.0, "long_hair": False,
+}
+CUSTOMER_LOOK = {
+    "skin": "#a8714f", "shirt": "#8e3b5e", "trousers": "#3d3f46", "vest": None, "stripe": None,
+    "boots": "#5a3b2a", "belt": "#2c2c30", "hair": "#1f1712", "gloves": None, "cap": None,
+    "girth": 1.18, "long_hair": True,
+}
 
 # Bone layout: lengths in metres; the soles are at the root's height when the legs are straight.
 THIGH, SHIN, ANKLE = 0.42, 0.42, 0.07
@@ -54,70 +59,102 @@ def limb(length, width, color):
     return mesh_part("Mesh", CAPSULE, color, (0, -length / 2, 0), (width, length / 2, width))
 
 
-def leg(side):
+def wide(look, size):
+    """A body mesh's size widened by the look's girth (across and deep, not tall)."""
+    g = look["girth"]
+    return (size[0] * g, size[1], size[2] * g)
+
+
+def leg(side, look):
     x = -HIP_WIDTH if side == "Left" else HIP_WIDTH
-    boot = mesh_part("Boot", BOX, BOOTS, (0, -ANKLE + 0.045, 0.05), (0.12, 0.09, 0.27))
+    boot = mesh_part("Boot", BOX, look["boots"], (0, -ANKLE + 0.045, 0.05), (0.12, 0.09, 0.27))
     sole = mesh_part("Sole", BOX, "#151517", (0, -ANKLE + 0.006, 0.05), (0.125, 0.012, 0.275))
     foot = bone(side + "Foot", (0, -SHIN, 0), [boot, sole])
-    knee = bone(side + "LowerLeg", (0, -THIGH, 0),
-                [limb(SHIN, 0.13, OVERALLS),
-                 mesh_part("Cuff", CYLINDER, OVERALLS, (0, -SHIN + 0.1, 0), (0.15, 0.05, 0.15)),
-                 mesh_part("Stripe", CYLINDER, STRIPE, (0, -SHIN * 0.45, 0), (0.142, 0.02, 0.142))], [foot])
-    return bone(side + "UpperLeg", (x, -0.05, 0), [limb(THIGH, 0.16, OVERALLS)], [knee])
+    shin_parts = [limb(SHIN, 0.13, look["trousers"]),
+                  mesh_part("Cuff", CYLINDER, look["trousers"], (0, -SHIN + 0.1, 0), (0.15, 0.05, 0.15))]
+    if look["stripe"]:
+        shin_parts.append(mesh_part("Stripe", CYLINDER, look["stripe"], (0, -SHIN * 0.45, 0), (0.142, 0.02, 0.142)))
+    knee = bone(side + "LowerLeg", (0, -THIGH, 0), shin_parts, [foot])
+    return bone(side + "UpperLeg", (x, -0.05, 0), [limb(THIGH, 0.16 * look["girth"], look["trousers"])], [knee])
 
 
-def arm(side):
+def fingers(look):
+    """Finger and thumb bones, so hand posers have something to curl."""
+    tip = bone("FingerTips", (0, -0.05, 0), [mesh_part("Mesh", BOX, look["skin"], (0, -0.02, 0), (0.085, 0.045, 0.05))])
+    finger = bone("Fingers", (0, -0.09, 0), [mesh_part("Mesh", BOX, look["skin"], (0, -0.025, 0), (0.09, 0.055, 0.055))],
+                  [tip])
+    thumb = bone("Thumb", (0.0, -0.04, 0.035), [mesh_part("Mesh", CAPSULE, look["skin"], (0, -0.03, 0), (0.03, 0.035, 0.03))])
+    return [finger, thumb]
+
+
+def arm(side, look):
     sign = -1 if side == "Left" else 1
-    hand = bone(side + "Hand", (0, -FOREARM, 0),
-                [mesh_part("Mesh", SPHERE, SKIN, (0, -0.05, 0), (0.09, 0.12, 0.07)),
-                 mesh_part("Glove", BOX, "#e2c23a", (0, -0.02, 0), (0.095, 0.05, 0.075))])
+    palm = [mesh_part("Mesh", SPHERE, look["skin"], (0, -0.045, 0), (0.09, 0.1, 0.07))]
+    if look["gloves"]:
+        palm.append(mesh_part("Glove", BOX, look["gloves"], (0, -0.02, 0), (0.095, 0.05, 0.075)))
+    hand = bone(side + "Hand", (0, -FOREARM, 0), palm, fingers(look))
+    # Curls the fingers to a grip pose while an action's hand set-up holds something.
+    hand.update({"id": side.lower() + "Hand", "components": [{"type": "HandPoser"}]})
     forearm = bone(side + "LowerArm", (0, -UPPER_ARM, 0),
-                   [limb(FOREARM, 0.085, SKIN),
-                    mesh_part("Sleeve", CYLINDER, SHIRT, (0, -0.05, 0), (0.1, 0.05, 0.1))], [hand])
-    return bone(side + "UpperArm", (sign * SHOULDER[0], SHOULDER[1], 0),
-                [limb(UPPER_ARM, 0.11, SHIRT),
-                 mesh_part("Shoulder", SPHERE, SHIRT, (0, -0.01, 0), (0.13, 0.13, 0.13))], [forearm])
+                   [limb(FOREARM, 0.085, look["skin"]),
+                    mesh_part("Sleeve", CYLINDER, look["shirt"], (0, -0.05, 0), (0.1, 0.05, 0.1))], [hand])
+    return bone(side + "UpperArm", (sign * SHOULDER[0] * look["girth"], SHOULDER[1], 0),
+                [limb(UPPER_ARM, 0.11 * look["girth"], look["shirt"]),
+                 mesh_part("Shoulder", SPHERE, look["shirt"], (0, -0.01, 0), (0.13, 0.13, 0.13))], [forearm])
 
 
-def head():
+def head(look):
     parts = [
-        mesh_part("Skull", SPHERE, SKIN, (0, 0.1, 0), (0.2, 0.24, 0.22)),
-        mesh_part("Hair", SPHERE, HAIR, (0, 0.13, -0.015), (0.205, 0.2, 0.21)),
-        mesh_part("Cap", CYLINDER, ACCENT, (0, 0.2, 0), (0.215, 0.04, 0.225)),
-        mesh_part("Peak", BOX, ACCENT, (0, 0.175, 0.12), (0.17, 0.015, 0.1)),
+        mesh_part("Skull", SPHERE, look["skin"], (0, 0.1, 0), (0.2, 0.24, 0.22)),
         mesh_part("EyeL", SPHERE, "#1d2430", (-0.045, 0.11, 0.1), (0.028, 0.032, 0.02)),
         mesh_part("EyeR", SPHERE, "#1d2430", (0.045, 0.11, 0.1), (0.028, 0.032, 0.02)),
-        mesh_part("Nose", SPHERE, "#d7a47c", (0, 0.075, 0.11), (0.035, 0.045, 0.04)),
+        mesh_part("Nose", SPHERE, look["skin"], (0, 0.075, 0.11), (0.035, 0.045, 0.04)),
     ]
+    if look["long_hair"]:
+        parts += [mesh_part("Hair", SPHERE, look["hair"], (0, 0.14, -0.02), (0.225, 0.22, 0.23)),
+                  mesh_part("HairBack", CAPSULE, look["hair"], (0, 0.02, -0.07), (0.21, 0.14, 0.12)),
+                  mesh_part("Bun", SPHERE, look["hair"], (0, 0.22, -0.09), (0.1, 0.1, 0.1))]
+    else:
+        parts.append(mesh_part("Hair", SPHERE, look["hair"], (0, 0.13, -0.015), (0.205, 0.2, 0.21)))
+    if look["cap"]:
+        parts += [mesh_part("Cap", CYLINDER, look["cap"], (0, 0.2, 0), (0.215, 0.04, 0.225)),
+                  mesh_part("Peak", BOX, look["cap"], (0, 0.175, 0.12), (0.17, 0.015, 0.1))]
     return bone("Head", (0, 0.09, 0), parts)
 
 
-def torso():
-    chest_parts = [
-        mesh_part("Shirt", CAPSULE, SHIRT, (0, 0.1, 0), (0.36, 0.19, 0.22)),
-        mesh_part("Vest", BOX, VEST, (0, 0.09, 0), (0.37, 0.3, 0.23)),
-        mesh_part("StripeFront", BOX, STRIPE, (0, 0.04, 0.006), (0.375, 0.03, 0.232)),
-        mesh_part("Pocket", BOX, "#c86c16", (0.08, 0.14, 0.118), (0.08, 0.07, 0.01)),
-        mesh_part("Collar", CYLINDER, SHIRT, (0, 0.24, 0), (0.16, 0.025, 0.14)),
-    ]
-    neck = bone("Neck", (0, 0.25, 0), [mesh_part("Mesh", CYLINDER, SKIN, (0, 0.04, 0), (0.09, 0.05, 0.09))],
-                [head()])
-    chest = bone("Chest", (0, 0.13, 0), chest_parts, [neck, arm("Left"), arm("Right")])
+def torso(look):
+    chest_parts = [mesh_part("Shirt", CAPSULE, look["shirt"], (0, 0.1, 0), wide(look, (0.36, 0.19, 0.22))),
+                   mesh_part("Collar", CYLINDER, look["shirt"], (0, 0.24, 0), (0.16, 0.025, 0.14))]
+    if look["vest"]:
+        chest_parts += [
+            mesh_part("Vest", BOX, look["vest"], (0, 0.09, 0), wide(look, (0.37, 0.3, 0.23))),
+            mesh_part("StripeFront", BOX, look["stripe"], (0, 0.04, 0.006), wide(look, (0.375, 0.03, 0.232))),
+            mesh_part("Pocket", BOX, "#c86c16", (0.08, 0.14, 0.118), (0.08, 0.07, 0.01))]
+    else:
+        chest_parts.append(mesh_part("Scarf", CYLINDER, "#d9b44a", (0, 0.23, 0.01), (0.19, 0.04, 0.17)))
+    neck = bone("Neck", (0, 0.25, 0), [mesh_part("Mesh", CYLINDER, look["skin"], (0, 0.04, 0), (0.09, 0.05, 0.09))],
+                [head(look)])
+    chest = bone("Chest", (0, 0.13, 0), chest_parts, [neck, arm("Left", look), arm("Right", look)])
     spine = bone("Spine", (0, 0.08, 0),
-                 [mesh_part("Belly", CAPSULE, OVERALLS, (0, 0.04, 0), (0.32, 0.1, 0.2))], [chest])
-    pelvis = [
-        mesh_part("Pelvis", CAPSULE, OVERALLS, (0, -0.01, 0), (0.33, 0.1, 0.2)),
-        mesh_part("Belt", CYLINDER, BELT, (0, 0.05, 0), (0.34, 0.03, 0.22)),
-        mesh_part("Pouch", BOX, BELT, (0.15, -0.01, 0.06), (0.07, 0.1, 0.08)),
-        mesh_part("Wrench", BOX, "#9aa3ad", (0.15, 0.05, 0.06), (0.02, 0.12, 0.02)),
-    ]
-    return bone("Hips", (0, HIPS_Y, 0), pelvis, [spine, leg("Left"), leg("Right")])
+                 [mesh_part("Belly", CAPSULE, look["trousers"] if look["vest"] else look["shirt"], (0, 0.04, 0),
+                            wide(look, (0.32, 0.1, 0.2)))], [chest])
+    pelvis = [mesh_part("Pelvis", CAPSULE, look["trousers"], (0, -0.01, 0), wide(look, (0.33, 0.1, 0.2))),
+              mesh_part("Belt", CYLINDER, look["belt"], (0, 0.05, 0), wide(look, (0.34, 0.03, 0.22)))]
+    if look["vest"]:
+        pelvis += [mesh_part("Pouch", BOX, look["belt"], (0.15, -0.01, 0.06), (0.07, 0.1, 0.08)),
+                   mesh_part("Wrench", BOX, "#9aa3ad", (0.15, 0.05, 0.06), (0.02, 0.12, 0.02))]
+    return bone("Hips", (0, HIPS_Y, 0), pelvis, [spine, leg("Left", look), leg("Right", look)])
+
+
+def hand_ik():
+    """The hand solvers under the model: arm IK for both hands and finger posers."""
+    return {"name": "HandIK", "id": "handIK", "components": [{"type": "BipedIK"}]}
 
 
 def template():
     # The model: the lean pivot, the cameras' target, drawn ahead of the body by its motion since the last step.
     model = {"name": "Model", "id": "model", "components": [{"type": "Animator"}, {"type": "MotionSmoothing"}],
-             "children": [torso(), {"name": "GroundContact", "components": [
+             "children": [torso(TECHNICIAN_LOOK), hand_ik(), {"name": "GroundContact", "components": [
                  {"type": "GroundContactSolver", "fields": {"layers": ["Default"], "maxStep": 0.35}}]}]}
     root = {
         "name": "Technician", "id": "technician", "tag": "Player", "layer": PLAYER_LAYER,
@@ -143,6 +180,24 @@ def template():
                 "m_GroundCheckDistanceOffset": 0.25,
                 "GroundMask": ["Default"]}},
             {"type": "Orv::ControllerInputManager"},
+            {"type": "Orv::HumanoidBehavior", "fields": {"CharacterName": "Technician"}},
+        ],
+        "children": [model],
+    }
+    return {"objects": [root]}
+
+
+def customer():
+    """A customer who stands and talks: the same skeleton, clips and controller, no movement of its own."""
+    model = {"name": "Model", "id": "model", "children": [torso(CUSTOMER_LOOK), hand_ik()]}
+    root = {
+        "name": "Customer", "id": "customer",
+        "components": [
+            {"type": "CapsuleCollider", "fields": {"radius": 0.3, "height": 1.7, "center": [0, 0.85, 0]}},
+            {"type": "Animator", "fields": {
+                "runtimeAnimatorController": {"asset": "animations/Technician.controller.json"},
+                "rootBone": "Hips"}},
+            {"type": "Orv::HumanoidBehavior", "fields": {"CharacterName": "Customer"}},
         ],
         "children": [model],
     }
@@ -283,8 +338,39 @@ def run_land(t):
     return blend_poses(crouch(0.35 * math.sin(math.pi * u)), run(0.17), ease(u))
 
 
+def talk(t):
+    """Standing and explaining: the right hand rises and turns out, the head nods."""
+    phase = 2 * math.pi * t / 2.0
+    pose = idle(t)
+    lift = 0.5 + 0.5 * math.sin(phase)
+    pose.update({"RightUpperArm": rot(-25 - 20 * lift, 0, 18), "RightLowerArm": rot(-55 - 15 * lift),
+                 "RightHand": rot(0, 0, -20 * lift), "LeftUpperArm": rot(-8, 0, -10), "LeftLowerArm": rot(-30),
+                 "Head": rot(3 * math.sin(2 * phase), 6 * math.sin(phase / 2)), "Chest": rot(1.5, 4 * lift)})
+    return pose
+
+
+def reach(t):
+    """Leaning over a bench: the body bends forward and the right arm comes up (the hand IK places it)."""
+    u = ease(t / 0.6)
+    pose = idle(0)
+    pose.update({"Hips": hips(y=-0.04 * u, pitch=8 * u), "Spine": rot(16 * u), "Chest": rot(14 * u),
+                 "Neck": rot(6 * u), "Head": rot(10 * u),
+                 "RightUpperArm": rot(-50 * u, 0, 8), "RightLowerArm": rot(-30 * u)})
+    return pose
+
+
+def hold(t):
+    """Carrying a part in front of the chest in the right hand."""
+    pose = idle(t)
+    pose.update({"RightUpperArm": rot(-35, 0, 10), "RightLowerArm": rot(-75), "RightHand": rot(0, 0, 10)})
+    return pose
+
+
 CLIPS = {
     "Idle": (2.4, 12, idle, True),
+    "Hold": (2.4, 12, hold, True),
+    "Talk": (2.0, 20, talk, True),
+    "Reach": (0.6, 20, reach, False),
     "Walk": (1.0, 30, walk, True),
     "Run": (0.68, 40, run, True),
     "TurnLeft": (0.8, 24, turn(-1), True),
@@ -313,8 +399,9 @@ def controller():
     parameters = {name: {"type": "float"} for name in
                   ("Walk", "Turn", "Run", "JumpHeight", "JumpForward", "AngleDeltaRad")}
     parameters.update({"OnGround": {"type": "bool", "default": True}, "CanMove": {"type": "bool", "default": True},
-                       "Jumping": {"type": "bool"}, "Interacting": {"type": "bool"}})
-    states = [{"name": name, "clip": clip_file(name)} for name in CLIPS]
+                       "Jumping": {"type": "bool"}, "Interacting": {"type": "bool"}, "Action": {"type": "bool"}})
+    # "None" is where a stopped action goes; it hands back to the locomotion states.
+    states = [{"name": name, "clip": clip_file(name)} for name in CLIPS] + [{"name": "None", "clip": clip_file("Idle")}]
     for s in states:
         if s["name"] == "Jump":
             s["enter"] = {"Jumping": True}
@@ -344,6 +431,7 @@ def controller():
         {"from": "Land", "to": "Idle", "duration": 0.2, "exitTime": 0.9},
         {"from": "RunLand", "to": "Run", "duration": 0.15, "exitTime": 0.8, "conditions": [running]},
         {"from": "RunLand", "to": "Walk", "duration": 0.2, "exitTime": 0.8},
+        {"from": "None", "to": "Idle", "duration": 0.2, "conditions": [when("Action", "IfNot")]},
     ]
     return {"parameters": parameters, "defaultState": "Idle", "states": states, "transitions": transitions}
 
@@ -355,6 +443,7 @@ def grounder():
 
 def main():
     write(ROOT / "templates" / "Technician.json", template())
+    write(ROOT / "templates" / "Customer.json", customer())
     for name, (length, rate, pose_at, loop) in CLIPS.items():
         clip = sample(length, rate, pose_at, loop)
         if name in FOOTSTEPS:

@@ -105,16 +105,18 @@ def managers():
     ]}
 
 
-def hud():
+def hud(title="Walking sandbox", extra=()):
+    """The sandbox's title, the touch controls and the action button, then `extra` widgets."""
     controls = widget("Controls", full_screen(), {"type": "CanvasGroup", "fields": {"alpha": 0}}, obj_id="controls",
                       children=[{"template": "TouchControls", "id": "rig"}])
     return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10,
                                                                        "referenceResolution": REFERENCE}}],
             "children": [
                 widget("Title", rect((0, 1), (230, -40), (420, 50)), image(PANEL),
-                       children=[widget("Label", full_screen(), text("Walking sandbox", 28, LIGHT))]),
+                       children=[widget("Label", full_screen(), text(title, 28, LIGHT))]),
                 controls,
                 button("Action", "Use", [], (-140, 330), (140, 140), anchor=(1, 0), obj_id="actionButton"),
+                *extra,
             ]}
 
 

@@ -11,7 +11,8 @@ out="$PWD/docs/screenshots"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
-window() { xvfb-run -a -s "-screen 0 1280x720x24" "$game" --window-size 1280x720 --frame-time 0.0166667 "$@" >/dev/null; }
+# At high quality (shadows, multisampling): a software rasteriser would otherwise draw them at low.
+window() { xvfb-run -a -s "-screen 0 1280x720x24" "$game" --window-size 1280x720 --frame-time 0.0166667 --quality high "$@" >/dev/null; }
 
 # The whole way from the splash to a finished level (docs/examples/fresh-install.txt).
 window --data-dir "$work/data" --script docs/examples/fresh-install.txt \

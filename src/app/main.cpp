@@ -111,12 +111,15 @@ int main(int argc, char** argv) {
     std::vector<std::string> screenshots;
     std::vector<std::string> screenshotTimes;
     std::string stats;
+    std::string quality;
     app.add_option("--window-size", windowSize, "Window size in pixels, WIDTHxHEIGHT (default 1280x720)");
     app.add_flag("--fullscreen", fullscreen, "Start fullscreen (F11 toggles)");
     app.add_option("--screenshot", screenshots, "Write a PNG of the window to FILE (with --at; repeatable)");
     app.add_option("--at", screenshotTimes, "Game seconds of the matching --screenshot (0 to 100000)");
     app.add_flag("--no-frame-cap", noFrameCap, "Draw as fast as possible (benchmarks)");
     app.add_option("--stats", stats, "Write frame-time and memory figures of the window run as JSON");
+    auto* qualityOpt = app.add_option("--quality", quality,
+                                      "Drawing quality for this run: high (shadows, 4x multisampling) or low");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
@@ -175,6 +178,9 @@ int main(int argc, char** argv) {
     const auto size = ParseSize(windowSize);
     if (!size) return Usage(app, "--window-size needs WIDTHxHEIGHT between 64 and 16384, got '" + windowSize + "'");
 
+    const auto renderQuality = engine::ParseRenderQuality(quality);
+    if (qualityOpt->count() > 0 && !renderQuality) return Usage(app, "--quality needs high or low, got '" + quality + "'");
+
     app::RegisterGameTypes();
     if (!headless) {
         if (!HasDisplay() && !screenshots.empty())
@@ -190,6 +196,7 @@ int main(int argc, char** argv) {
             desktop.fixedStep = frameTimeOpt->count() > 0;
             desktop.frameCap = !noFrameCap;
             if (!stats.empty()) desktop.stats = stats;
+            if (qualityOpt->count() > 0) desktop.quality = renderQuality;
             desktop.font = options.contentRoot / "fonts" / "DejaVuSans.ttf";
             const int result = engine::RunDesktop(options, desktop);
             if (result != engine::kNoWindow || !screenshots.empty()) return result;

@@ -8,6 +8,7 @@
 // Drag_Object: a tool docked at a spot of the screen; it follows the camera
 // while not held and flies back there after a release.
 
+#include "interactions/touchable.h"
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
 #include "platform/core/handle.h"
@@ -55,6 +56,9 @@ protected:
     void OnMouseDown() override;
     void OnMouseDrag() override;
     void OnMouseUp() override;
+    void OnMouseEnter() override { ShowTouchable(*this, canDrag); }
+    void OnMouseExit() override { ShowTouchable(*this, false); }
+    void OnDisable() override { ShowTouchable(*this, false); }
 
 private:
     void TakeGrab();
@@ -86,6 +90,9 @@ protected:
     void OnMouseDown() override;
     void OnMouseDrag() override;
     void OnMouseUp() override;
+    void OnMouseEnter() override { ShowTouchable(*this, canDrag); }
+    void OnMouseExit() override { ShowTouchable(*this, false); }
+    void OnDisable() override { ShowTouchable(*this, false); }
 
 private:
     DragGrab grab_;

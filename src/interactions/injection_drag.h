@@ -4,6 +4,7 @@
 // start marker whenever it is let go. The farthest point reached is kept, and
 // its distance from the end marker goes to the log on every drag frame.
 
+#include "interactions/touchable.h"
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/registry.h"
@@ -30,6 +31,9 @@ protected:
     void OnMouseDown() override;
     void OnMouseDrag() override;
     void OnMouseUp() override;
+    void OnMouseEnter() override { ShowTouchable(*this, true); }
+    void OnMouseExit() override { ShowTouchable(*this, false); }
+    void OnDisable() override { ShowTouchable(*this, false); }
 
 private:
     bool HasMarkers() const { return start_pos && end_pos; }

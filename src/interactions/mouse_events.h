@@ -2,6 +2,7 @@
 // Fires authored event lists when a press on this object's collider begins and
 // when that press ends (wherever the pointer is then), while clicks are allowed.
 
+#include "interactions/touchable.h"
 #include "platform/core/component.h"
 #include "platform/core/event_list.h"
 #include "platform/core/registry.h"
@@ -19,4 +20,7 @@ public:
 protected:
     void OnMouseDown() override;
     void OnMouseUp() override;
+    void OnMouseEnter() override { ShowTouchable(*this, canClick); }
+    void OnMouseExit() override { ShowTouchable(*this, false); }
+    void OnDisable() override { ShowTouchable(*this, false); }
 };

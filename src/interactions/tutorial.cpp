@@ -7,10 +7,14 @@
 #include "platform/math/mathf.h"
 #include "platform/physics/camera_rays.h"
 #include "platform/render/camera.h"
+#include "platform/render/touch_highlight.h"
 
 using namespace engine;
 
 void Tutorial_::Update() {
+    // The part to touch: the single target, or where a drag starts.
+    Transform* part = multipleTarget ? target_1.get() : singleTarget.get();
+    Highlight(part ? &part->gameObject() : nullptr);
     if (!canMove) return;
     const Camera* camera = Camera::main();
     if (multipleTarget) {
@@ -28,6 +32,13 @@ void Tutorial_::Update() {
 }
 
 void Tutorial_::PlaceAt(const Vector3& screenPoint) { PlaceMarkerAt(gameObject(), screenPoint); }
+
+void Tutorial_::Highlight(Object* part) {
+    if (highlighted_.get() == part) return;
+    if (Object* before = highlighted_.get()) SetTouchHighlight(*before, HighlightReason::Hint, false);
+    highlighted_ = part;
+    if (part) SetTouchHighlight(*part, HighlightReason::Hint, true);
+}
 
 void Tutorial_::ReportOnce(const char* what) {
     if (reported_) return;

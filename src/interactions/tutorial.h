@@ -29,13 +29,18 @@ public:
 
 protected:
     void OnEnable() override { canMove = true; }
+    void OnDisable() override { Highlight(nullptr); }
+    void OnDestroy() override { Highlight(nullptr); }
     void Update() override;
 
 private:
     // Puts the pointer's pivot on a screen point (a plain object goes to the point itself).
     void PlaceAt(const engine::Vector3& screenPoint);
     void ReportOnce(const char* what);
+    // The part the pointer shows glows as touchable; the one before stops.
+    void Highlight(engine::Object* part);
 
     float timer_ = 0;
     bool reported_ = false;
+    engine::Handle<engine::Object> highlighted_;
 };

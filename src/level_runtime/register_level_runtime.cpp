@@ -1,5 +1,6 @@
 #include "level_runtime/register_level_runtime.h"
 
+#include "level_runtime/action_trigger.h"
 #include "level_runtime/activity.h"
 #include "level_runtime/activity_manager.h"
 #include "level_runtime/animation_event_triggers.h"
@@ -9,17 +10,24 @@
 #include "level_runtime/camera_update_changer.h"
 #include "level_runtime/character_controller.h"
 #include "level_runtime/controller_input_manager.h"
+#include "level_runtime/dialogue.h"
+#include "level_runtime/dialogue_manager.h"
+#include "level_runtime/dialogue_trigger.h"
 #include "level_runtime/environment_scene_load_manager.h"
 #include "level_runtime/fade_call.h"
 #include "level_runtime/fading.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/grounder.h"
+#include "level_runtime/humanoid_behavior.h"
 #include "level_runtime/level_reward.h"
+#include "level_runtime/look_at_ik_handler.h"
 #include "level_runtime/props.h"
+#include "level_runtime/state_ik.h"
 #include "level_runtime/timeline_controller.h"
 #include "level_runtime/timeline_events.h"
 #include "level_runtime/timeline_handler.h"
 #include "level_runtime/timeline_manager.h"
+#include "level_runtime/transform_position_lerp.h"
 #include "level_runtime/trigger_events.h"
 #include "level_runtime/ui_manager.h"
 #include "platform/core/registry.h"
@@ -55,6 +63,15 @@ void RegisterLevelRuntimeTypes() {
     r.Add<Fading>("Orv::Fading");
     r.Add<FadeCall>("Orv::FadeCall");
     r.Add<LevelReward>("Orv::LevelReward");
+    r.Add<HumanoidBehavior>("Orv::HumanoidBehavior");
+    r.Add<ActionTrigger>("Orv::ActionTrigger");
+    r.Add<StateIK>("Orv::StateIK");
+    r.Add<TransformPositionLerp>("Orv::TransformPositionLerp");
+    r.Add<LookAtIKHandler>("Orv::LookAtIKHandler");
+    r.Add<Dialogue>("Orv::Dialogue");
+    r.Add<Dialogues>("Orv::Dialogues");
+    r.Add<DialogueManager>("Orv::DialogueManager");
+    r.Add<DialogueTrigger>("Orv::DialogueTrigger");
 }
 
 }  // namespace Orv

@@ -597,3 +597,96 @@ TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
 }
 
 }  // namespace
+
+// Seen from straight above (screen up is world +Z): a floor, a plate high over it whose shadow the
+// sun throws towards +Z, and a part the tutorial pointer shows until a button puts the pointer away.
+constexpr const char* kBench = R"({
+  "objects": [
+    { "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 10, 0], "rotation": [90, 0, 0] },
+      "components": [ { "type": "Camera", "fields": { "backgroundColor": "#000000", "fieldOfView": 60 } } ] },
+    { "name": "Sun", "transform": { "rotation": [60, 0, 0] },
+      "components": [ { "type": "Light", "fields": { "color": "#ffffff", "intensity": 1.0, "ambient": "#404040" } } ] },
+    { "name": "Floor", "components": [ { "type": "MeshRenderer", "fields": { "mesh": 4, "color": "#c0c0c0" } } ] },
+    { "name": "Plate", "transform": { "position": [0, 3, 0], "scale": [1, 0.2, 1] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 0, "color": "#806040" } } ] },
+    { "name": "Part", "id": "part", "transform": { "position": [0, 0.5, -3] },
+      "components": [ { "type": "MeshRenderer", "fields": { "mesh": 0, "color": "#d08c2c" } } ] },
+    { "name": "Pointer", "id": "pointer",
+      "components": [ { "type": "Tutorial_", "fields": { "singleTarget": { "ref": "part", "component": "Transform" } } } ] },
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Done", "components": [
+          { "type": "RectTransform", "fields": { "anchoredPosition": [-500, 300], "sizeDelta": [100, 60] } },
+          { "type": "Image", "fields": { "color": "#f0a030" } },
+          { "type": "Button", "fields": { "onClick": [ { "target": "pointer", "operation": "SetActive", "argument": false } ] } } ] } ] }
+  ]
+})";
+
+class BenchWindowTest : public WindowTest {
+protected:
+    fs::path Content() {
+        const fs::path content = dir_ / "content";
+        fs::create_directories(content / "scenes");
+        fs::create_symlink(fs::path(GM_CONTENT_DIR) / "fonts", content / "fonts");
+        std::ofstream(content / "build.json") << R"({"scenes": ["Bench"]})";
+        std::ofstream(content / "scenes" / "Bench.json") << kBench;
+        return content;
+    }
+    // Where a floor point shows: 10 units below the eye, 60 degrees of view.
+    static std::pair<float, float> OnFloor(float x, float z, float height = 0) {
+        const float units = (10 - height) * std::tan(3.14159265f / 6) / (kHeight / 2.0f);
+        return {kWidth / 2.0f + x / units, kHeight / 2.0f + z / units};
+    }
+};
+
+TEST_F(BenchWindowTest, TheSunCastsSoftShadowsOnTheFloorUnlessTheQualityIsLow) {
+    const fs::path content = Content();
+    // The plate at height 3 shades the floor 3 × tan 30° towards +Z.
+    const auto [shadowX, shadowY] = OnFloor(0, 3 * std::tan(3.14159265f / 6));
+    const auto [litX, litY] = OnFloor(-3, 3 * std::tan(3.14159265f / 6));
+    for (const char* quality : {"high", "low"}) {
+        SCOPED_TRACE(quality);
+        const fs::path shot = dir_ / (std::string(quality) + ".png");
+        std::string output;
+        ASSERT_EQ(Play("--quality " + std::string(quality) + " --screenshot " + shot.string() + " --at 0.1", output, content), 0)
+            << output;
+        const Picture picture(shot);
+        ASSERT_TRUE(picture.ok()) << output;
+        const Color8 shadowed = picture.At(shadowX, shadowY), lit = picture.At(litX, litY);
+        if (std::string(quality) == "high") {
+            EXPECT_LT(shadowed.g + 60, lit.g) << Describe(shadowed) << " in the shadow, " << Describe(lit) << " in the light";
+            EXPECT_GT(shadowed.g, 20) << "ambient light still reaches the shadow: " << Describe(shadowed);
+            // The edge is filtered: a pixel on the way from shadow to light is between the two.
+            int between = 0;
+            for (float x = shadowX - 60; x < shadowX; ++x) {
+                const int g = picture.At(x, shadowY).g;
+                if (g > shadowed.g + 10 && g < lit.g - 10) ++between;
+            }
+            EXPECT_GE(between, 2) << "a soft edge";
+        } else {
+            EXPECT_TRUE(Near(shadowed, lit, 3)) << "no shadows at low quality: " << Describe(shadowed) << " and " << Describe(lit);
+        }
+    }
+}
+
+TEST_F(BenchWindowTest, ThePartTheHintShowsIsOutlinedUntilTheStepIsDone) {
+    const fs::path content = Content();
+    std::ofstream(dir_ / "done.txt") << "at 0.5 tap 140 660\n";
+    const fs::path before = dir_ / "before.png", after = dir_ / "after.png";
+    std::string output;
+    ASSERT_EQ(Play("--script " + (dir_ / "done.txt").string() + " --screenshot " + before.string() + " --at 0.3 --screenshot " +
+                       after.string() + " --at 1",
+                   output, content),
+              0)
+        << output;
+    const Picture shown(before), done(after);
+    ASSERT_TRUE(shown.ok() && done.ok()) << output;
+    // The part's top face ends 0.5 units left of its centre, 9 units below the eye; the outline lies just outside.
+    const auto [edgeX, rowY] = OnFloor(-0.5f, -3, 1);
+    const auto outlined = [](Color8 c) { return c.b > 170 && c.g > 150 && c.r < c.b - 40; };
+    int rim = 0;
+    for (float x = edgeX - 5; x < edgeX - 1; ++x) rim += outlined(shown.At(x, rowY)) ? 1 : 0;
+    EXPECT_GE(rim, 2) << "an outline in the highlight colour beside the part: " << Describe(shown.At(edgeX - 3, rowY));
+    for (float x = edgeX - 5; x < edgeX - 1; ++x) EXPECT_FALSE(outlined(done.At(x, rowY))) << Describe(done.At(x, rowY));
+    const auto [farX, farY] = OnFloor(3, -3);
+    EXPECT_FALSE(outlined(shown.At(farX, farY))) << "only the hinted part: " << Describe(shown.At(farX, farY));
+}

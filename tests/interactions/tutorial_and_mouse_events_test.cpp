@@ -6,6 +6,8 @@
 
 #include "interactions/mouse_events.h"
 #include "interactions/tutorial.h"
+#include "platform/render/mesh_renderer.h"
+#include "platform/render/touch_highlight.h"
 #include "scene_press_fixture.h"
 
 namespace interaction_testing {
@@ -122,6 +124,54 @@ TEST_F(MouseEventsTest, PressAndReleaseFireWhileClicksAreAllowed) {
     Press({100, 100});
     Release({640, 360});
     EXPECT_TRUE(fired.empty()) << "a press that began elsewhere";
+}
+
+}  // namespace
+}  // namespace interaction_testing
+
+namespace interaction_testing {
+namespace {
+
+std::uint8_t Reasons(const Object& o) { return o.GetComponent<MeshRenderer>()->touchReasons(); }
+constexpr auto kHint = static_cast<std::uint8_t>(HighlightReason::Hint);
+constexpr auto kHover = static_cast<std::uint8_t>(HighlightReason::Hover);
+
+TEST_F(TutorialTest, ThePartThePointerShowsGlowsUntilThePointerGoesOrMovesOn) {
+    first->AddComponent<MeshRenderer>();
+    second->AddComponent<MeshRenderer>();
+    Object& inside = Add(Detached("Lid"));
+    inside.AddComponent<MeshRenderer>();
+    inside.transform().SetParent(&first->transform());
+    tutorial->singleTarget = &first->transform();
+    Frames(1);
+    EXPECT_EQ(Reasons(*first), kHint);
+    EXPECT_EQ(Reasons(inside), kHint) << "the whole part, children too";
+    tutorial->multipleTarget = true;
+    tutorial->Target1(&second->transform());
+    tutorial->Target2(&first->transform());
+    Frames(1);
+    EXPECT_EQ(Reasons(*second), kHint) << "a drag's start is the part to touch";
+    EXPECT_EQ(Reasons(*first), 0) << "the destination is not touched";
+    pointer->SetActive(false);
+    EXPECT_EQ(Reasons(*second), 0) << "the step is done";
+}
+
+TEST_F(MouseEventsTest, APartGlowsWhileThePointerRestsOnItAndTakesClicks) {
+    Object& lid = *world().Find("Lid");
+    lid.AddComponent<MeshRenderer>();
+    Move(ScreenOf(lid));
+    EXPECT_EQ(Reasons(lid), kHover);
+    Move({5, 5});
+    EXPECT_EQ(Reasons(lid), 0) << "the pointer left";
+    events->canClick = false;
+    Move(ScreenOf(lid));
+    EXPECT_EQ(Reasons(lid), 0) << "it takes no clicks now";
+    Move({5, 5});
+    events->canClick = true;
+    Move(ScreenOf(lid));
+    EXPECT_EQ(lid.GetComponent<MeshRenderer>()->DrawnHighlight(), TouchHighlightStrength(kHover));
+    events->SetEnabled(false);
+    EXPECT_EQ(Reasons(lid), 0) << "switched off with the component";
 }
 
 }  // namespace

@@ -32,9 +32,22 @@ void AnimationSystem::Add(Animator& animator) {
 void AnimationSystem::Remove(Animator& animator) { Drop(animators_, animator); }
 void AnimationSystem::AddSolver(Component& solver) {
     Drop(solvers_, solver);
-    solvers_.emplace_back(&solver);
+    const auto orderOf = [](const Component& c) {
+        const auto* s = dynamic_cast<const PoseSolver*>(&c);
+        return s ? s->SolveOrder() : PoseSolver::kBody;
+    };
+    const int order = orderOf(solver);
+    const auto after = std::find_if(solvers_.begin(), solvers_.end(),
+                                    [&](const Handle<Component>& h) { return h && orderOf(*h) > order; });
+    solvers_.insert(after, Handle<Component>(&solver));
 }
 void AnimationSystem::RemoveSolver(Component& solver) { Drop(solvers_, solver); }
+
+void PoseSolverComponent::OnEnable() { AnimationSystem::Install(Engine::Current()).AddSolver(*this); }
+
+void PoseSolverComponent::OnDisable() {
+    if (AnimationSystem* system = AnimationSystem::Of(Engine::Current())) system->RemoveSolver(*this);
+}
 
 void AnimationSystem::Run() {
     World& world = engine_->world();

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/core/component.h"
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 
@@ -14,10 +15,22 @@ class Animator;
 class Component;
 
 // A component that adjusts bones after the animators have written them.
+// Solvers run by ascending order, so each works on the pose the earlier ones
+// left: the body's placement first, then limbs, then the head, then fingers.
 class PoseSolver {
 public:
+    enum Order { kBody = 0, kLimbs = 10, kHead = 20, kFingers = 30 };
+
     virtual ~PoseSolver() = default;
     virtual void SolvePose() = 0;
+    virtual int SolveOrder() const { return kBody; }
+};
+
+// A solver component that stands in the animation phase while it is enabled.
+class PoseSolverComponent : public Component, public PoseSolver {
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
 };
 
 class AnimationSystem : public EngineService {
@@ -27,7 +40,7 @@ public:
 
     void Add(Animator& animator);
     void Remove(Animator& animator);
-    void AddSolver(Component& solver);  // must implement PoseSolver
+    void AddSolver(Component& solver);  // must implement PoseSolver; kept sorted by SolveOrder
     void RemoveSolver(Component& solver);
 
     // The whole phase: animators, then solvers.

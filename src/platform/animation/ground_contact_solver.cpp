@@ -49,12 +49,6 @@ void SolveTwoBone(Transform& upper, Transform& lower, Transform& end, const Vect
     end.SetRotation(endRotation);
 }
 
-void GroundContactSolver::OnEnable() { AnimationSystem::Install(Engine::Current()).AddSolver(*this); }
-
-void GroundContactSolver::OnDisable() {
-    if (AnimationSystem* system = AnimationSystem::Of(Engine::Current())) system->RemoveSolver(*this);
-}
-
 GroundContactSolver::FootTarget GroundContactSolver::Probe(const Transform& foot, float level) const {
     FootTarget t;
     const Vector3 p = foot.position();

@@ -20,7 +20,7 @@ namespace engine {
 
 class Animator;
 
-class GroundContactSolver : public Component, public PoseSolver {
+class GroundContactSolver : public PoseSolverComponent {
 public:
     float weight = 1;
     LayerMask layers = LayerMask::DefaultRaycastLayers();
@@ -32,10 +32,6 @@ public:
     float pelvisOffset() const { return pelvisOffset_; }
 
     static void Bind(TypeBuilder<GroundContactSolver>& t);
-
-protected:
-    void OnEnable() override;
-    void OnDisable() override;
 
 private:
     struct FootTarget {

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/core/enum_values.h"
+
 namespace engine {
 
 enum class HumanBodyBones {
@@ -18,5 +20,8 @@ enum class HumanBodyBones {
 
 std::string_view HumanBoneName(HumanBodyBones bone);
 std::optional<HumanBodyBones> HumanBoneFromName(std::string_view name);
+
+template <>
+struct EnumValues<HumanBodyBones> : EnumUpTo<HumanBodyBones::RightFoot> {};
 
 }  // namespace engine

@@ -8,6 +8,9 @@
 #include "platform/core/builtin_types.h"
 #include "platform/core/registry.h"
 #include "platform/effects/particle_system.h"
+#include "platform/ik/biped_ik.h"
+#include "platform/ik/hand_poser.h"
+#include "platform/ik/look_at_ik.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/physics/motion_smoothing.h"
 #include "platform/physics/physics.h"
@@ -24,16 +27,20 @@ void RegisterPlatformTypes() {
     Registry& r = Registry::Global();
     r.Add<Animator>("Animator");
     r.Add<GroundContactSolver>("GroundContactSolver");
+    r.Add<IKEffector>("IKEffector");
+    r.Add<BipedIK>("BipedIK");
+    r.Add<HandPoser>("HandPoser");
+    r.Add<LookAtIK>("LookAtIK");
     r.Add<AudioSource>("AudioSource");
     r.Add<MusicTrack>("MusicTrack");
     RegisterUiTypes();
     r.Add<TouchControlsRig>("TouchControlsRig");
     RegisterTweenTypes();
+    RegisterEffectTypes();  // before the render types: a MeshRenderer is an EffectRenderer
     RegisterRenderTypes();
     RegisterPhysicsTypes();
     r.Add<MotionSmoothing>("MotionSmoothing");
     RegisterNavigationTypes();
-    RegisterEffectTypes();
     RegisterCameraRigTypes();
     RegisterTimelineTypes();
 }

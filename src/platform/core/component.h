@@ -66,6 +66,9 @@ protected:
     virtual void OnMouseDown() {}
     virtual void OnMouseDrag() {}
     virtual void OnMouseUp() {}
+    // The pointer came onto / left this object's collider (no widget over it).
+    virtual void OnMouseEnter() {}
+    virtual void OnMouseExit() {}
 
     // Another collider began or stopped touching one of this object's colliders
     // (one of the two a trigger, one with a rigid body).

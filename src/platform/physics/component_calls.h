@@ -10,6 +10,8 @@ struct ComponentCalls : Component {
     static void MouseDown(Component& c) { (c.*&ComponentCalls::OnMouseDown)(); }
     static void MouseDrag(Component& c) { (c.*&ComponentCalls::OnMouseDrag)(); }
     static void MouseUp(Component& c) { (c.*&ComponentCalls::OnMouseUp)(); }
+    static void MouseEnter(Component& c) { (c.*&ComponentCalls::OnMouseEnter)(); }
+    static void MouseExit(Component& c) { (c.*&ComponentCalls::OnMouseExit)(); }
     static void TriggerEnter(Component& c, Collider& other) { (c.*&ComponentCalls::OnTriggerEnter)(other); }
     static void TriggerExit(Component& c, Collider& other) { (c.*&ComponentCalls::OnTriggerExit)(other); }
 };

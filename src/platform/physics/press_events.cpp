@@ -38,6 +38,23 @@ void ColliderPresses::Process() {
         }
     }
     if (!holding_ && in.GetMouseButtonDown(0)) Begin();
+    if (!holding_) Hover();
+}
+
+void ColliderPresses::Hover() {
+    Object* under = nullptr;
+    const UiEvents* ui = UiEvents::Of(*engine_);
+    const Camera* camera = Camera::main();
+    if (camera && !(ui && ui->PointerTaken())) {
+        const InputState& in = engine_->input();
+        const Ray ray = ScreenPointToRay(*camera, in.mousePosition(), in.screenSize());
+        if (const auto hit = Physics::Raycast(ray, camera->farClipPlane); hit && hit->collider)
+            under = &hit->collider->gameObject();
+    }
+    if (under == hovered_.get()) return;
+    Deliver(hovered_.get(), &ComponentCalls::MouseExit, "OnMouseExit");
+    hovered_ = under;
+    Deliver(under, &ComponentCalls::MouseEnter, "OnMouseEnter");
 }
 
 void ColliderPresses::Begin() {
@@ -54,8 +71,7 @@ void ColliderPresses::Begin() {
     Deliver(&ComponentCalls::MouseDown, "OnMouseDown");
 }
 
-void ColliderPresses::Deliver(Hook hook, const char* callback) {
-    const Object* target = target_.get();
+void ColliderPresses::Deliver(Object* target, Hook hook, const char* callback) {
     if (!target) return;
     // Handlers may add, remove or destroy components: work on a snapshot.
     std::vector<Handle<Component>> handlers;

@@ -6,7 +6,9 @@
 // press lasts OnMouseDrag goes there every frame (from the frame after the
 // press on, moved or not), and its release sends OnMouseUp there, wherever the
 // pointer is then. The nearest collider wins; triggers count as the engine's
-// queriesHitTriggers says, the "Ignore Raycast" layer never does.
+// queriesHitTriggers says, the "Ignore Raycast" layer never does. Without a
+// press, the collider under the pointer gets OnMouseEnter when the pointer
+// comes onto it and OnMouseExit when it leaves or a press on a widget begins.
 
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
@@ -29,11 +31,15 @@ public:
 private:
     using Hook = void (*)(Component&);
     void Begin();
-    void Deliver(Hook hook, const char* callback);
+    void Hover();
+    // Every live component of `target`, each guarded.
+    void Deliver(Object* target, Hook hook, const char* callback);
+    void Deliver(Hook hook, const char* callback) { Deliver(target_.get(), hook, callback); }
 
     Engine* engine_ = nullptr;
     bool holding_ = false;
     Handle<Object> target_;
+    Handle<Object> hovered_;
 };
 
 }  // namespace engine

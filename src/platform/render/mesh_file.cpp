@@ -17,6 +17,7 @@ constexpr std::uintmax_t kMaxFileBytes = 16u << 20;
 
 struct Corner {
     int position = 0;  // 0-based
+    int uv = -1;       // -1: none
     int normal = -1;   // -1: none
 };
 
@@ -41,6 +42,7 @@ std::optional<int> Index(std::string_view word, std::size_t count) {
 
 std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& what, std::string& error) {
     std::vector<Vector3> positions, normals;
+    std::vector<Vector2> uvs;
     std::vector<std::vector<Corner>> faces;
     std::istringstream in{std::string(text)};
     std::string line;
@@ -61,6 +63,16 @@ std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& what, s
                 v[k] = *value;
             }
             (keyword == "v" ? positions : normals).push_back(v);
+        } else if (keyword == "vt") {
+            // u and v; a third (depth) coordinate is allowed and ignored.
+            Vector2 t;
+            for (int k = 0; k < 2; ++k) {
+                std::string word;
+                const auto value = (words >> word) ? Number(word) : std::nullopt;
+                if (!value) return fail("'vt' needs two numbers");
+                t[k] = *value;
+            }
+            uvs.push_back(t);
         } else if (keyword == "f") {
             std::vector<Corner> face;
             std::string word;
@@ -68,8 +80,17 @@ std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& what, s
                 const auto slash = word.find('/');
                 const auto position = Index(std::string_view(word).substr(0, slash), positions.size());
                 if (!position) return fail("face corner '" + word + "' names no position read so far");
-                Corner c{*position, -1};
+                Corner c{*position, -1, -1};
                 const auto second = slash == std::string::npos ? std::string::npos : word.find('/', slash + 1);
+                if (slash != std::string::npos) {
+                    const std::string_view uvWord = std::string_view(word).substr(
+                        slash + 1, (second == std::string::npos ? word.size() : second) - slash - 1);
+                    if (!uvWord.empty()) {
+                        const auto uv = Index(uvWord, uvs.size());
+                        if (!uv) return fail("face corner '" + word + "' names no texture coordinate read so far");
+                        c.uv = *uv;
+                    }
+                }
                 if (second != std::string::npos) {
                     const auto normal = Index(std::string_view(word).substr(second + 1), normals.size());
                     if (!normal) return fail("face corner '" + word + "' names no normal read so far");
@@ -80,7 +101,7 @@ std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& what, s
             if (face.size() < 3) return fail("a face needs at least three corners");
             faces.push_back(std::move(face));
         }
-        // Texture coordinates, groups, smoothing and materials are not used.
+        // Groups, smoothing and materials are not used.
     }
     if (faces.empty()) {
         error = what + ": no faces";
@@ -100,6 +121,7 @@ std::shared_ptr<Mesh> ParseObj(std::string_view text, const std::string& what, s
             m.positions.push_back(positions[static_cast<std::size_t>(c.position)]);
             const Vector3 n = c.normal >= 0 ? normals[static_cast<std::size_t>(c.normal)] : flat;
             m.normals.push_back(glm::length(n) > 1e-12f ? glm::normalize(n) : flat);
+            if (!uvs.empty()) m.uvs.push_back(c.uv >= 0 ? uvs[static_cast<std::size_t>(c.uv)] : Vector2(0));
         }
         for (std::uint32_t k = 1; k + 1 < face.size(); ++k) m.indices.insert(m.indices.end(), {base, base + k, base + k + 1});
     }

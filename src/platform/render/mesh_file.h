@@ -1,6 +1,6 @@
 #pragma once
-// Meshes from content files: Wavefront OBJ with positions, optional normals
-// and polygon faces (fanned into triangles). Positions are read as written,
+// Meshes from content files: Wavefront OBJ with positions, optional texture
+// coordinates and normals, and polygon faces (fanned into triangles). Positions are read as written,
 // in the game's axes (+X right, +Y up, +Z forward); faces without normals get
 // flat ones.
 

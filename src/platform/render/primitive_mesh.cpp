@@ -21,12 +21,19 @@ struct ProfilePoint {
 // Turns the profile around Y; consecutive profile points make a band of quads.
 MeshData Lathe(const std::vector<ProfilePoint>& profile) {
     MeshData m;
-    for (const ProfilePoint& p : profile)
+    // v runs along the profile by its length, so bands keep their proportions.
+    std::vector<float> along(profile.size(), 0);
+    for (std::size_t i = 1; i < profile.size(); ++i)
+        along[i] = along[i - 1] + std::hypot(profile[i].radius - profile[i - 1].radius, profile[i].y - profile[i - 1].y);
+    const float length = along.back() > 0 ? along.back() : 1.0f;
+    for (std::size_t i = 0; i < profile.size(); ++i)
         for (int j = 0; j <= kSegments; ++j) {
+            const ProfilePoint& p = profile[i];
             const float angle = 2 * kPi * static_cast<float>(j) / kSegments;
             const float c = std::cos(angle), s = std::sin(angle);
             m.positions.emplace_back(p.radius * c, p.y, p.radius * s);
             m.normals.push_back(glm::normalize(Vector3(p.normalRadius * c, p.normalY, p.normalRadius * s)));
+            m.uvs.emplace_back(static_cast<float>(j) / kSegments, along[i] / length);
         }
     const auto columns = static_cast<std::uint32_t>(kSegments + 1);
     for (std::uint32_t i = 0; i + 1 < profile.size(); ++i)
@@ -46,12 +53,14 @@ void AddArc(std::vector<ProfilePoint>& profile, float centerY, float from, float
     }
 }
 
-// A flat rectangle through `center` spanned by `u` and `v` (each the full edge), facing `normal`.
-void AddFace(MeshData& m, Vector3 center, Vector3 u, Vector3 v, Vector3 normal) {
+// A flat rectangle through `center` spanned by `u` and `v` (each the full edge), facing `normal`;
+// its texture repeats `repeats` times along each edge.
+void AddFace(MeshData& m, Vector3 center, Vector3 u, Vector3 v, Vector3 normal, float repeats = 1) {
     const auto base = static_cast<std::uint32_t>(m.positions.size());
     for (const auto& [a, b] : std::array<std::array<float, 2>, 4>{{{-0.5f, -0.5f}, {0.5f, -0.5f}, {0.5f, 0.5f}, {-0.5f, 0.5f}}}) {
         m.positions.push_back(center + a * u + b * v);
         m.normals.push_back(normal);
+        m.uvs.emplace_back((a + 0.5f) * repeats, (b + 0.5f) * repeats);
     }
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
 }
@@ -97,7 +106,7 @@ MeshData MakePrimitiveMesh(PrimitiveShape shape) {
         case PrimitiveShape::Capsule: return Capsule();
         case PrimitiveShape::Plane: {
             MeshData m;
-            AddFace(m, {0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0});
+            AddFace(m, {0, 0, 0}, {10, 0, 0}, {0, 0, 10}, {0, 1, 0}, 10);
             return m;
         }
         case PrimitiveShape::Quad: {

@@ -2,6 +2,8 @@
 // The built-in meshes, in the sizes content expects: a unit box, a sphere of
 // diameter 1, a cylinder and a capsule 2 high and 1 across (along Y), a 10 x 10
 // plane facing +Y and a unit quad facing -Z (towards a camera looking along +Z).
+// Texture coordinates: once over each box face and the quad, ten times over the
+// plane (one repeat per world unit), around and along the round shapes.
 
 #include <cstdint>
 #include <vector>

@@ -15,9 +15,11 @@
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
 #include "platform/net/browser.h"
+#include "platform/render/gl/gl_api.h"
 #include "platform/net/web_requests.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/screenshot.h"
+#include "platform/storage/key_value_store.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/imgui_backend.h"
 
@@ -58,16 +60,48 @@ struct FrameStats {
                 {"mean_frame_ms", mean * 1000},
                 {"median_frame_ms", at(0.5) * 1000},
                 {"p95_frame_ms", at(0.95) * 1000},
+                {"p99_frame_ms", at(0.99) * 1000},
                 {"max_frame_ms", at(1.0) * 1000},
                 {"peak_rss_kib", PeakResidentKiB()}};
     }
 };
 
+// The quality the store asks for, read before the engine opens the store, to
+// know whether the window needs multisampling. Anything unreadable is "auto".
+int StoredRenderQuality(const std::filesystem::path& dataDir) {
+    std::ifstream in(dataDir / kKeyValueStoreFileName);
+    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
+    if (!j.is_object() || !j.contains("entries") || !j["entries"].is_object()) return kAutoRenderQuality;
+    const nlohmann::json& entries = j["entries"];
+    const auto it = entries.find(kRenderQualityKey);
+    return it != entries.end() && it->is_number_integer() ? it->get<int>() : kAutoRenderQuality;
+}
+
+// The window, multisampled when the run's quality asks for it. At "auto" a
+// software rasteriser is found only once a context exists: the window is then
+// opened again without samples, which such a renderer cannot afford.
+std::unique_ptr<Window> OpenGameWindow(const DesktopOptions& desktop, const std::filesystem::path& dataDir,
+                                       std::string& error) {
+    WindowOptions options = desktop.window;
+    const int stored = StoredRenderQuality(dataDir);
+    const bool automatic = !desktop.quality && stored == kAutoRenderQuality;
+    const RenderQuality quality = desktop.quality ? *desktop.quality : RenderQualityFromStore(stored, false);
+    if (!quality.multisampling) options.samples = 0;
+    std::unique_ptr<Window> window = Window::Open(options, error);
+    if (!window || !automatic) return window;
+    const auto* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    if (!renderer || !IsSoftwareRenderer(renderer)) return window;
+    // The new one first: the window system stays up between the two.
+    options.samples = 0;
+    std::unique_ptr<Window> plain = Window::Open(options, error);
+    return plain ? std::move(plain) : std::move(window);
+}
+
 }  // namespace
 
 int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
     std::string error;
-    std::unique_ptr<Window> window = Window::Open(desktop.window, error);
+    std::unique_ptr<Window> window = OpenGameWindow(desktop, options.dataDir, error);
     if (!window) {
         std::cerr << "gearmonger: " << error << "\n";
         return kNoWindow;
@@ -84,6 +118,7 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         try {
             renderer = &gl::Renderer::Install(engine, desktop.font);
             renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
+            if (desktop.quality) renderer->OverrideQuality(*desktop.quality);
             imgui = &ImGuiBackend::Install(engine, window->framebufferWidth(), window->framebufferHeight());
         } catch (const std::exception& e) {
             setupError = e.what();

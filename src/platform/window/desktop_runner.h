@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "platform/app/headless_runner.h"
+#include "platform/render/render_quality.h"
 #include "platform/window/window.h"
 
 namespace engine {
@@ -28,6 +29,8 @@ struct DesktopOptions {
     bool frameCap = true;  // false: as fast as it draws (benchmarks)
     std::optional<std::filesystem::path> stats;  // frame-time and memory figures, JSON
     std::filesystem::path font;
+    // Set: this quality for the run; unset: the store's choice (render_quality.h).
+    std::optional<RenderQuality> quality;
 };
 
 // The frame cap used when the game sets no target (Application.targetFrameRate).

@@ -20,6 +20,7 @@ struct WindowOptions {
     int width = 1280;
     int height = 720;
     bool fullscreen = false;
+    int samples = 4;  // multisampling asked of the context (0: none); it may offer fewer
     std::string title = "Gearmonger";
 };
 

@@ -1,11 +1,14 @@
 #include "platform/render/gl/renderer.h"
 
+#include <optional>
+
 #include "platform/core/errors.h"
 #include "platform/render/font.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/scene_pass.h"
 #include "platform/render/gl/texture.h"
 #include "platform/render/gl/ui_pass.h"
+#include "platform/storage/key_value_store.h"
 
 namespace engine::gl {
 
@@ -17,6 +20,20 @@ struct Renderer::Impl {
     std::unique_ptr<UiPass> ui;
     int width = 0, height = 0;
     std::int64_t frames = 0;
+    std::optional<RenderQuality> overridden;
+    bool softwareGl = false;  // a CPU rasteriser: high quality does not fit the frame there
+    std::optional<RenderQuality> applied;
+
+    void Apply(RenderQuality q) {
+        if (applied == q) return;
+        scene->SetShadows(q.shadows);
+#ifndef __EMSCRIPTEN__
+        // WebGL has no switch: a multisampled canvas stays so.
+        if (q.multisampling) glEnable(GL_MULTISAMPLE);
+        else glDisable(GL_MULTISAMPLE);
+#endif
+        applied = q;
+    }
 };
 
 Renderer::Renderer() = default;
@@ -33,6 +50,8 @@ Renderer& Renderer::Install(Engine& engine, const std::filesystem::path& fontFil
     impl.font = std::move(font);
     impl.scene = std::make_unique<ScenePass>(*impl.font, impl.textures);
     impl.ui = std::make_unique<UiPass>(*impl.font, impl.textures);
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    impl.softwareGl = name && IsSoftwareRenderer(name);
     Renderer& ref = engine.AddService(std::move(renderer));
     engine.AddPhaseHook(FramePhase::Render, [&ref] { ref.Draw(); });
     return ref;
@@ -43,15 +62,27 @@ void Renderer::SetFramebufferSize(int width, int height) {
     impl_->height = height;
 }
 
+void Renderer::OverrideQuality(RenderQuality quality) { impl_->overridden = quality; }
+
+RenderQuality Renderer::quality() const {
+    const Impl& impl = *impl_;
+    if (impl.overridden) return *impl.overridden;
+    return RenderQualityFromStore(impl.engine->store().GetInt(kRenderQualityKey, kAutoRenderQuality), impl.softwareGl);
+}
+
 void Renderer::Draw() {
     Impl& impl = *impl_;
     if (impl.width <= 0 || impl.height <= 0) return;  // minimised
+    impl.Apply(quality());
     const Vector2 size(static_cast<float>(impl.width), static_cast<float>(impl.height));
     glViewport(0, 0, impl.width, impl.height);
     impl.scene->Draw(*impl.engine, size);
     impl.ui->Draw(*impl.engine, size);
     impl.scene->DrawOverUi();
-    if (++impl.frames % 600 == 0) impl.textures.Prune();
+    if (++impl.frames % 600 == 0) {
+        impl.textures.Prune();
+        impl.scene->PruneTextures();
+    }
 }
 
 }  // namespace engine::gl

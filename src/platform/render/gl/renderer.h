@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "platform/core/engine.h"
+#include "platform/render/render_quality.h"
 
 namespace engine::gl {
 
@@ -18,6 +19,10 @@ public:
 
     // The drawable size in pixels (the window's framebuffer).
     void SetFramebufferSize(int width, int height);
+    // Fixes the quality for this run (the command line); without it the
+    // store's "gearmonger.renderQuality" is followed, read every frame.
+    void OverrideQuality(RenderQuality quality);
+    RenderQuality quality() const;
     void Draw();
 
 private:

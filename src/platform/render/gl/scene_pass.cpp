@@ -14,6 +14,7 @@
 #include "platform/effects/particle_system.h"
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
+#include "platform/render/gl/shadow_pass.h"
 #include "platform/render/gl/texture.h"
 #include "platform/render/mesh_renderer.h"
 #include "platform/text/world_text.h"
@@ -21,41 +22,6 @@
 namespace engine::gl {
 
 namespace {
-
-constexpr const char* kVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-uniform mat4 uModelViewProjection;
-uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
-out vec3 vNormal;
-out vec3 vWorld;
-void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vWorld = (uModel * vec4(aPosition, 1.0)).xyz;
-    gl_Position = uModelViewProjection * vec4(aPosition, 1.0);
-}
-)";
-
-// Two-sided: a quad or plane seen from behind is lit like its front (the
-// normal is turned towards the camera; closed meshes only show such faces).
-constexpr const char* kFragment = R"(
-in vec3 vNormal;
-in vec3 vWorld;
-uniform vec3 uCameraPosition;
-uniform vec4 uColor;
-uniform vec3 uLightDirection;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform int uLit;
-out vec4 outColor;
-void main() {
-    vec3 n = normalize(vNormal);
-    if (dot(n, uCameraPosition - vWorld) < 0.0) n = -n;
-    vec3 light = uLit == 1 ? uAmbient + uLightColor * max(dot(n, -uLightDirection), 0.0) : vec3(1.0);
-    outColor = vec4(uColor.rgb * light, uColor.a);
-}
-)";
 
 // 3D text: glyph quads placed in world space, coverage from the font atlas.
 constexpr const char* kTextVertex = R"(
@@ -195,7 +161,7 @@ constexpr Color kNoCameraBackground{0.08f, 0.09f, 0.11f, 1};
 ScenePass::ScenePass(Font& font, TextureCache& textures)
     : font_(font),
       textures_(textures),
-      shader_(kVertex, kFragment),
+      shadow_(std::make_unique<ShadowPass>()),
       textShader_(kTextVertex, kTextFragment),
       effectShader_(kEffectVertex, kEffectFragment) {
     glGenVertexArrays(1, &effectVao_);
@@ -221,6 +187,12 @@ ScenePass::ScenePass(Font& font, TextureCache& textures)
     glBindVertexArray(0);
 }
 
+void ScenePass::SetShadows(bool on) {
+    lit_.SetDetail(on);
+    if (on && !shadow_) shadow_ = std::make_unique<ShadowPass>();
+    if (!on) shadow_.reset();
+}
+
 ScenePass::~ScenePass() {
     glDeleteBuffers(1, &effectVbo_);
     glDeleteVertexArrays(1, &effectVao_);
@@ -242,7 +214,8 @@ ScenePass::GpuMesh ScenePass::Upload(const MeshData& data) {
     std::vector<float> interleaved;
     for (std::size_t i = 0; i < data.positions.size(); ++i) {
         const Vector3 p = data.positions[i], n = data.normals[i];
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z});
+        const Vector2 t = i < data.uvs.size() ? data.uvs[i] : Vector2(0);
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
     }
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
@@ -254,11 +227,13 @@ ScenePass::GpuMesh ScenePass::Upload(const MeshData& data) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(6 * sizeof(float));
+    const auto stride = static_cast<GLsizei>(8 * sizeof(float));
     glEnableVertexAttribArray(0);
     glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     return m;
@@ -290,29 +265,36 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const Matrix4x4 view = camera->ViewMatrix();
     const Matrix4x4 viewProjection = camera->ProjectionMatrix(framebufferSize.x / framebufferSize.y) * view;
     std::vector<DrawItem> opaque, blended;
+    std::vector<ShadowCaster> casters;
     overUi_.clear();
     overUiViewProjection_ = viewProjection;
     for (const MeshRenderer* r : engine.world().LiveInHierarchyOrder<MeshRenderer>()) {
-        if (r->color.a <= 0) continue;
+        const float alpha = r->BaseColor().a;
+        if (alpha <= 0) continue;
         const Matrix4x4 model = r->transform().localToWorldMatrix();
         const float depth = (view * model[3]).z;
-        (r->overUi ? overUi_ : r->color.a < 1 ? blended : opaque).push_back({r, model, depth});
+        if (shadow_ && !r->overUi && r->shadowCastingMode != ShadowCastingMode::Off) {
+            const GpuMesh& mesh = MeshFor(*r);
+            casters.push_back({mesh.vao, mesh.indexCount, model});
+        }
+        if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
+        (r->overUi ? overUi_ : alpha < 1 ? blended : opaque).push_back({r, model, depth});
     }
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
-
-    const Light* light = Light::main();
-    const Vector3 direction = light ? glm::normalize(light->transform().forward()) : Vector3(0.3f, -1, 0.5f);
-    const Color lightColor = light ? light->color : Color{1, 1, 1, 1};
-    const float intensity = light ? light->intensity : 1.0f;
-    const Color ambient = light ? light->ambient : Color{0.35f, 0.37f, 0.42f, 1};
+    // Nearest first, so hidden surfaces fail the depth test before they are shaded; outlined parts
+    // last, so their outline lies over what is behind them.
+    std::sort(opaque.begin(), opaque.end(), [](const DrawItem& a, const DrawItem& b) {
+        const bool aOutlined = a.renderer->DrawnHighlight() > 0, bOutlined = b.renderer->DrawnHighlight() > 0;
+        return aOutlined != bOutlined ? bOutlined : a.depth < b.depth;
+    });
 
     // The light and the eye stay set on the program for DrawOverUi too.
-    shader_.Use();
-    glUniform3f(shader_.Uniform("uLightDirection"), direction.x, direction.y, direction.z);
-    glUniform3f(shader_.Uniform("uLightColor"), lightColor.r * intensity, lightColor.g * intensity, lightColor.b * intensity);
-    glUniform3f(shader_.Uniform("uAmbient"), ambient.r, ambient.g, ambient.b);
     const Vector3 eye = camera->transform().position();
-    glUniform3f(shader_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
+    const FrameLighting lighting = GatherLighting(engine, eye);
+    const bool shadows = shadow_ && lighting.castsShadows;
+    if (shadows) shadow_->Render(casters, *camera, framebufferSize.x / framebufferSize.y, lighting.direction);
+    lit_.Begin(lighting, eye, shadows ? shadow_.get() : nullptr, static_cast<float>(engine.time().unscaledTime),
+               framebufferSize);
 
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -330,30 +312,16 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
 }
 
 void ScenePass::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
-    const GLint modelMatrix = shader_.Uniform("uModel");
-    const GLint mvp = shader_.Uniform("uModelViewProjection");
-    const GLint normalMatrix = shader_.Uniform("uNormalMatrix");
-    const GLint color = shader_.Uniform("uColor");
-    const GLint lit = shader_.Uniform("uLit");
     for (const DrawItem& item : items) {
         const GpuMesh& mesh = MeshFor(*item.renderer);
-        const Matrix4x4 m = viewProjection * item.model;
-        const glm::mat3 n = glm::transpose(glm::inverse(glm::mat3(item.model)));
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
-        glUniformMatrix4fv(modelMatrix, 1, GL_FALSE, glm::value_ptr(item.model));
-        glUniformMatrix3fv(normalMatrix, 1, GL_FALSE, glm::value_ptr(n));
-        const Color c = item.renderer->color;
-        glUniform4f(color, c.r, c.g, c.b, c.a);
-        glUniform1i(lit, item.renderer->lit ? 1 : 0);
-        glBindVertexArray(mesh.vao);
-        glDrawElements(GL_TRIANGLES, mesh.indexCount, GL_UNSIGNED_INT, nullptr);
+        lit_.Draw(*item.renderer, item.model, viewProjection, mesh.vao, mesh.indexCount);
     }
 }
 
 // Over the widgets: a fresh depth buffer, so the held tool is whole and on top.
 void ScenePass::DrawOverUi() {
     if (overUi_.empty()) return;
-    shader_.Use();
+    lit_.Use();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

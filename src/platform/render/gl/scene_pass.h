@@ -1,7 +1,7 @@
 #pragma once
-// The 3D scene from the main camera: primitive meshes with colour materials,
-// one directional light and ambient light; opaque first, then the see-through
-// meshes back to front.
+// The 3D scene from the main camera: meshes with their materials under the
+// sun (with its shadow map), sky and ground ambient and point lights; opaque
+// first, then the see-through meshes back to front.
 
 #include <array>
 #include <vector>
@@ -10,6 +10,7 @@
 
 #include "platform/math/types.h"
 #include "platform/render/gl/gl_api.h"
+#include "platform/render/gl/lighting.h"
 #include "platform/render/gl/shader.h"
 #include "platform/render/primitive_mesh.h"
 
@@ -23,6 +24,7 @@ class MeshRenderer;
 
 namespace engine::gl {
 
+class ShadowPass;
 class TextureCache;
 
 class ScenePass {
@@ -34,6 +36,11 @@ public:
 
     // Clears to the camera's background (a dark grey without a camera) and draws.
     void Draw(Engine& engine, Vector2 framebufferSize);
+    // The quality setting's half that lives here: the sun's shadow map, normal maps and point
+    // lights on or off.
+    void SetShadows(bool on);
+    // Forgets material textures whose pictures are gone.
+    void PruneTextures() { lit_.Prune(); }
     // The meshes marked overUi, found by the last Draw, over everything drawn since.
     void DrawOverUi();
 
@@ -58,7 +65,8 @@ private:
 
     Font& font_;
     TextureCache& textures_;
-    Shader shader_;
+    LitMeshProgram lit_;
+    std::unique_ptr<ShadowPass> shadow_;  // null: shadows off
     Shader textShader_;
     Shader effectShader_;
     std::array<GpuMesh, 6> primitives_{};
