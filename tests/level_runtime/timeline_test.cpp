@@ -20,21 +20,18 @@
 #include "platform/camera_rig/orbit_camera.h"
 #include "platform/core/asset.h"
 #include "platform/core/transform.h"
+#include "platform/ik/look_at_ik.h"
 #include "platform/render/camera.h"
 #include "platform/timeline/playable_director.h"
 
 namespace level_testing {
 namespace {
 
-// Stands in for the player's look-at solver.
-class LookAtProbe : public Component {};
-
 constexpr float kFrame = 0.25f;
 
 class TimelineLevelTest : public LevelTest {
 protected:
     TimelineLevelTest() : assets_(content_) {
-        Registry::Global().Add<LookAtProbe>(Orv::kLookAtSolverType);
         InstallAssetLoaders(assets_);
     }
 
@@ -48,7 +45,7 @@ protected:
         handler->m_Character = modelAnimator;
         player.AddComponent<Orv::CharacterController>().m_Character = modelAnimator;
         Object& head = Object::Create("Head", model.transform());
-        lookAt = &head.AddComponent<LookAtProbe>();
+        lookAt = &head.AddComponent<LookAtIK>();
 
         std::vector<std::unique_ptr<Object>> roots;
         auto rig = std::make_unique<Object>("Cameras");
@@ -105,7 +102,7 @@ protected:
     CameraBrain* brain = nullptr;
     TimelineHandler* handler = nullptr;
     Animator* modelAnimator = nullptr;
-    LookAtProbe* lookAt = nullptr;
+    LookAtIK* lookAt = nullptr;
     std::shared_ptr<AnimatorController> playerController;
     std::vector<std::string> fired;
     int staleClicks = 0;
