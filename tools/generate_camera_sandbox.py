@@ -5,11 +5,13 @@ cut-aways (content/scenes/CameraSandbox.json).
 The technician on a workshop floor, the player's orbit camera around it
 (turned by the "Mouse X" / "Mouse Y" look axes: a drag on the touch-controls
 rig), and a laptop on a bench that a CameraFocus cut-away frames with a
-visible blend in and a custom-curve blend out. Run it from the repository root after changing it:
+visible blend in and a custom-curve blend out. The "Cut-scene" button plays a
+short skippable cut-scene on a timeline (tools/generate_cutscenes.py writes
+it). Run it from the repository root after changing it:
     python3 tools/generate_camera_sandbox.py
 """
 from scene_kit import ACCENT, DARK, LIGHT, PANEL, REFERENCE, ROOT, button, call, full_screen, image, rect, ref, \
-    text, widget, write
+    show, text, widget, write
 
 EASE_IN_OUT = 1
 CUSTOM = 7
@@ -70,7 +72,7 @@ def laptop():
                  obj_id="laptop", children=[
                      thing("Base", (0, 0.02, 0), (0.7, 0.04, 0.5), mesh(BOX, "#2e3440")),
                      thing("Screen", (0, 0.26, 0.24), (0.7, 0.46, 0.03), mesh(BOX, "#2e3440"), rotation=(-15, 0, 0),
-                           children=[thing("Display", (0, 0, -0.6), (0.9, 0.85, 0.2),
+                           obj_id="laptopScreen", children=[thing("Display", (0, 0, -0.6), (0.9, 0.85, 0.2),
                                            mesh(BOX, "#4fb3e8", lit=False))]),
                  ])
 
@@ -107,7 +109,49 @@ def managers():
                                                   "MainCamera": ref("orbit", "OrbitCamera"),
                                                   "DefaultCameraShaker": ref("managers", "ImpulseSource")}},
         {"type": "ImpulseSource", "fields": {"amplitude": 0.12, "duration": 0.5}},
+        {"type": "Orv::TimelineManager", "fields": {"SkipButton": ref("skipButton", "Button")}},
     ]}
+
+
+def shot(name, position, look_at):
+    # Priority 0: only the timeline's camera track shows it.
+    return thing(name, position, (1, 1, 1), {"type": "VirtualCamera", "fields": {
+        "priority": 0, "fieldOfView": 50, "lookAt": ref(look_at, "Transform"), "lookAtOffset": [0, 0.3, 0]}})
+
+
+def sandbox_buttons(visible):
+    return [show(b, visible) for b in ("focusButton", "shakeButton", "cutsceneButton")]
+
+
+def cutscene():
+    binding = lambda stream, target: {"streamName": stream, "object": ref(target)}
+    return {"name": "Cutscene", "id": "cutscene", "active": False, "components": [
+        {"type": "PlayableDirector", "fields": {
+            "playableAsset": {"asset": "timelines/WorkshopIntro.timeline.json"}, "playOnAwake": False,
+            "bindings": [binding("Scene", "cutscene"), binding("Laptop", "laptopScreen"),
+                         binding("Banner", "cutsceneBanner"), binding("Managers", "managers")]}},
+        {"type": "Orv::TimelineEvents", "fields": {
+            "SkipAble": True, "Cameras": ref("shots"),
+            # The sandbox's own buttons make way for the skip button while it plays.
+            "OnTimelineStart": [call("managers", "GoogleAnalytic", "Cut-scene start", "Orv::GameManager"),
+                                *sandbox_buttons(False)],
+            "OnTimelineEnd": [call("managers", "GoogleAnalytic", "Cut-scene end", "Orv::GameManager"),
+                              *sandbox_buttons(True)]}},
+    ], "children": [
+        {"name": "Shots", "id": "shots", "active": False, "children": [
+            shot("Wide", (6.5, 2.8, -3), "laptop"),
+            shot("Bench", (1.6, 1.6, 1.4), "laptop"),
+        ]},
+    ]}
+
+
+def cutscene_starter():
+    return {"name": "CutsceneStarter", "id": "cutsceneStarter", "components": [
+        {"type": "Orv::TimelineController", "fields": {"playableDirector": ref("cutscene", "PlayableDirector")}}]}
+
+
+def play_cutscene():
+    return call("cutsceneStarter", "Play", component="Orv::TimelineController")
 
 
 def cut_away():
@@ -136,11 +180,18 @@ def hud():
                 button("Focus", "Look at the laptop", [focus("Focus")], (-170, -70), (300, 96), anchor=(1, 1),
                        obj_id="focusButton"),
                 button("Shake", "Shake", [call("managers", "Shake", component="Orv::CameraManager")],
-                       (-170, -182), (300, 96), anchor=(1, 1)),
+                       (-170, -182), (300, 96), anchor=(1, 1), obj_id="shakeButton"),
                 button("Action", "Use", [], (-140, 340), (160, 160), anchor=(1, 0), obj_id="actionButton"),
+                button("Cutscene", "Cut-scene", [play_cutscene()], (-170, -294), (300, 96), anchor=(1, 1),
+                       obj_id="cutsceneButton"),
                 widget("Focused", rect((0.5, 1), (0, -110), (380, 56)), image(ACCENT),
                        obj_id="focusLabel", active=False,
                        children=[widget("Label", full_screen(), text("Cut-away", 28, DARK))]),
+                widget("CutsceneBanner", rect((0.5, 1), (0, -110), (380, 56)), image(PANEL),
+                       obj_id="cutsceneBanner", active=False,
+                       children=[widget("Label", full_screen(), text("Cut-scene", 28, LIGHT))]),
+                # In the place of the sandbox's buttons, which the cut-scene hides.
+                button("Skip", "Skip", [], (-170, -70), (300, 96), anchor=(1, 1), obj_id="skipButton", active=False),
             ]}
 
 
@@ -148,7 +199,7 @@ def main():
     scene = {"objects": [
         *cameras(),
         {"name": "Light", "transform": {"rotation": [50, 30, 0]}, "components": [{"type": "Light"}]},
-        room(), laptop(), technician(), managers(), cut_away(), hud(),
+        room(), laptop(), technician(), managers(), cut_away(), cutscene(), cutscene_starter(), hud(),
     ]}
     write(ROOT / "scenes" / "CameraSandbox.json", scene)
 

@@ -117,6 +117,11 @@ window --scene CameraSandbox --data-dir "$work/data4" --script docs/examples/cam
   --screenshot "$out/camera-sandbox-blend-in.png" --at 2.3 \
   --screenshot "$out/camera-sandbox-focus.png" --at 3.4 \
   --screenshot "$out/camera-sandbox-blend-out.png" --at 4.9
+
+# The camera sandbox's cut-scene on its timeline: the wide shot while the laptop opens, then the bench.
+window --scene CameraSandbox --data-dir "$work/data5" --script docs/examples/camera-sandbox-cutscene.txt \
+  --screenshot "$out/cutscene-wide.png" --at 2.2 \
+  --screenshot "$out/cutscene-bench.png" --at 5.5
 # The walking sandbox: the technician walking, climbing the stairs, running and jumping.
 window --scene WalkSandbox --data-dir "$work/data5" --script docs/examples/walk-sandbox.txt \
   --screenshot "$out/walk-sandbox-walk.png" --at 1.9 \

@@ -1,12 +1,16 @@
 #include "interactions/register_interactions.h"
 
 #include "interactions/drag_objects.h"
+#include "interactions/follow_target1.h"
+#include "interactions/follow_targets.h"
 #include "interactions/help_text.h"
 #include "interactions/path_manager.h"
 #include "interactions/injection_drag.h"
 #include "interactions/mouse_events.h"
+#include "interactions/move.h"
 #include "interactions/pointer_events.h"
 #include "interactions/progress_slider.h"
+#include "interactions/rotator.h"
 #include "interactions/swipe.h"
 #include "interactions/task_manager.h"
 #include "interactions/tutorial.h"
@@ -32,4 +36,9 @@ void RegisterInteractionTypes() {
     r.Add<InjectionDrag>("InjectionDrag");
     r.Add<Tutorial_>("Tutorial_");
     r.Add<MouseEvents_>("MouseEvents_");
+    r.Add<FollowTargets>("FollowTargets");
+    r.Add<Follow_Target1>("Follow_Target1");
+    r.Add<Move>("Move");
+    r.Add<Rotator>("Rotator");
+    r.Add<Axis_rotator>("Axis_rotator");
 }

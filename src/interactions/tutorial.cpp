@@ -1,5 +1,6 @@
 #include "interactions/tutorial.h"
 
+#include "interactions/screen_marker.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -7,29 +8,8 @@
 #include "platform/physics/camera_rays.h"
 #include "platform/render/camera.h"
 #include "platform/render/touch_highlight.h"
-#include "platform/ui/canvas.h"
-#include "platform/ui/rect_transform.h"
 
 using namespace engine;
-
-namespace {
-
-// Screen pixels per unit of anchoredPosition: the canvas scale times the
-// scales of the rectangles between it and the widget.
-Vector2 LayoutScale(const Object& widget) {
-    Vector2 scale{1, 1};
-    for (const Transform* t = widget.transform().parent(); t; t = t->parent()) {
-        const Object& p = t->gameObject();
-        if (const auto* canvas = p.GetComponent<Canvas>()) {
-            const float k = canvas->ScaleFactor();
-            return k > 0 ? scale * k : scale;
-        }
-        if (p.GetComponent<RectTransform>()) scale *= Vector2(t->localScale());
-    }
-    return scale;
-}
-
-}  // namespace
 
 void Tutorial_::Update() {
     // The part to touch: the single target, or where a drag starts.
@@ -51,15 +31,7 @@ void Tutorial_::Update() {
     }
 }
 
-void Tutorial_::PlaceAt(const Vector3& screenPoint) {
-    auto* rect = gameObject().GetComponent<RectTransform>();
-    if (!rect) return transform().SetPosition(screenPoint);
-    const Rect r = rect->ScreenRect();
-    const Vector2 pivotOnScreen{r.x + rect->pivot.x * r.width, r.y + rect->pivot.y * r.height};
-    const Vector2 scale = LayoutScale(gameObject());
-    if (scale.x == 0 || scale.y == 0) return;
-    rect->anchoredPosition += (Vector2(screenPoint) - pivotOnScreen) / scale;
-}
+void Tutorial_::PlaceAt(const Vector3& screenPoint) { PlaceMarkerAt(gameObject(), screenPoint); }
 
 void Tutorial_::Highlight(Object* part) {
     if (highlighted_.get() == part) return;

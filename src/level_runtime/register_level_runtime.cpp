@@ -3,6 +3,7 @@
 #include "level_runtime/action_trigger.h"
 #include "level_runtime/activity.h"
 #include "level_runtime/activity_manager.h"
+#include "level_runtime/animation_event_triggers.h"
 #include "level_runtime/camera_focus.h"
 #include "level_runtime/camera_manager.h"
 #include "level_runtime/camera_target_set_player.h"
@@ -22,7 +23,12 @@
 #include "level_runtime/look_at_ik_handler.h"
 #include "level_runtime/props.h"
 #include "level_runtime/state_ik.h"
+#include "level_runtime/timeline_controller.h"
+#include "level_runtime/timeline_events.h"
+#include "level_runtime/timeline_handler.h"
+#include "level_runtime/timeline_manager.h"
 #include "level_runtime/transform_position_lerp.h"
+#include "level_runtime/trigger_events.h"
 #include "level_runtime/ui_manager.h"
 #include "platform/core/registry.h"
 #include "platform/core/settings_asset.h"
@@ -45,6 +51,14 @@ void RegisterLevelRuntimeTypes() {
     r.Add<CameraFocus>("Orv::CameraFocus");
     r.Add<CameraTargetSetPlayer>("Orv::CameraTargetSetPlayer");
     r.Add<CameraUpdateChanger>("Orv::CameraUpdateChanger");
+    r.Add<TimelineManager>("Orv::TimelineManager");
+    r.Add<TimelineController>("Orv::TimelineController");
+    r.Add<TimelineEvents>("Orv::TimelineEvents");
+    r.Add<::TimelineHandler>("TimelineHandler");
+    r.Add<AnimationEvents>("Orv::AnimationEvents");
+    r.Add<AnimationEventTriggers>("Orv::AnimationEventTriggers");
+    r.Add<Align>("Orv::Align");
+    r.Add<TriggerEvents>("Orv::TriggerEvents");
     r.Add<EnvironmentSceneLoadManager>("Orv::EnvironmentSceneLoadManager");
     r.Add<Fading>("Orv::Fading");
     r.Add<FadeCall>("Orv::FadeCall");

@@ -1,6 +1,7 @@
 // Plays the camera sandbox headless: a drag turns the orbit camera, the
 // cut-away blends onto the laptop and back, and a drag during the cut-away,
-// which holds the controls, turns nothing.
+// which holds the controls, turns nothing; the cut-scene button plays a
+// timeline that the skip button ends early.
 
 #include <gtest/gtest.h>
 
@@ -22,9 +23,9 @@ protected:
         json dump;
     };
     // The sandbox played with `script` for `seconds`; the main camera's view at the end.
-    View PlayFor(double seconds) {
+    View PlayFor(double seconds, const std::string& script = kScript) {
         const Outcome run = RunGame(Common() + " --scene CameraSandbox --seconds " + std::to_string(seconds) +
-                                    " --script " + Write("script.txt", kScript).string());
+                                    " --script " + Write("script.txt", script).string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         View v;
         v.dump = ReadDump();
@@ -84,6 +85,31 @@ TEST_F(CameraSandboxTest, LookTurnsTheOrbitAndTheCutAwayBlendsThereAndBack) {
     EXPECT_LT(Distance(back.position, turned.position), 0.01f) << "back where it was: no turning while the controls were taken";
     EXPECT_NEAR(back.rotation[1], turned.rotation[1], 0.01f);
     EXPECT_FLOAT_EQ(back.fov, 55);
+}
+
+// The cut-scene holds the view on its shots for six seconds, logs its cue near
+// the end and gives the player camera back; the skip jumps to its last tenth.
+TEST_F(CameraSandboxTest, TheCutSceneShowsItsShotsAndTheSkipEndsItEarly) {
+    const std::vector<float> kWideShot{6.5f, 2.8f, -3};
+    const View wide = PlayFor(3.4, "at 0.5 tap @HUD/Cutscene\n");
+    EXPECT_TRUE(Logged(wide, "Cut-scene start"));
+    EXPECT_TRUE(Contains(wide.dump["active_objects"], "HUD/CutsceneBanner"));
+    EXPECT_TRUE(Contains(wide.dump["active_objects"], "HUD/Skip"));
+    EXPECT_FALSE(Contains(wide.dump["active_objects"], "HUD/Cutscene")) << "the sandbox's buttons make way";
+    EXPECT_LT(Distance(wide.position, kWideShot), 1e-3f);
+
+    const View ended = PlayFor(9, "at 0.5 tap @HUD/Cutscene\n");
+    EXPECT_TRUE(Logged(ended, "Cut-scene cue"));
+    EXPECT_TRUE(Logged(ended, "Cut-scene end"));
+    for (const char* gone : {"Cutscene", "HUD/CutsceneBanner", "HUD/Skip"})
+        EXPECT_FALSE(Contains(ended.dump["active_objects"], gone)) << gone;
+    EXPECT_FLOAT_EQ(ended.fov, 55) << "back on the player camera";
+    EXPECT_TRUE(Contains(ended.dump["active_objects"], "HUD/Cutscene"));
+
+    const View skipped = PlayFor(2.3, "at 0.5 tap @HUD/Cutscene\nat 2 tap @HUD/Skip\n");
+    EXPECT_TRUE(Logged(skipped, "Cut-scene end"));
+    EXPECT_FALSE(Logged(skipped, "Cut-scene cue")) << "the skip jumps over the cue";
+    EXPECT_FALSE(Contains(skipped.dump["active_objects"], "Cutscene"));
 }
 
 }  // namespace

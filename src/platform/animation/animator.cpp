@@ -29,9 +29,15 @@ Object* FindDescendant(const Transform& t, const std::string& name) {
     return nullptr;
 }
 
-// Calls `function` on every live component of the object that registers it
-// (with no argument, or with the event's string).
-void SendEvent(Object& object, const AnimationEvent& e) {
+// A state loops or holds its clip's last frame by its own setting.
+float ClipTimeOf(const AnimatorState& s, float playTime) {
+    const float length = s.clip->length;
+    return s.loop ? Repeat(playTime, length) : Clamp(playTime, 0.0f, length);
+}
+
+}  // namespace
+
+void SendAnimationEvent(Object& object, const AnimationEvent& e) {
     std::vector<Handle<Component>> targets;
     for (const auto& c : object.components()) targets.emplace_back(c.get());
     for (const Handle<Component>& h : targets) {
@@ -46,13 +52,18 @@ void SendEvent(Object& object, const AnimationEvent& e) {
     }
 }
 
-// A state loops or holds its clip's last frame by its own setting.
-float ClipTimeOf(const AnimatorState& s, float playTime) {
-    const float length = s.clip->length;
-    return s.loop ? Repeat(playTime, length) : Clamp(playTime, 0.0f, length);
+void SendAnimationEventsPassed(Object& object, const AnimationClip& clip, bool loop, float from, float to) {
+    if (clip.events.empty() || to <= from) return;
+    // Laps of a looping clip included.
+    const float length = clip.length;
+    const int firstLap = static_cast<int>(std::floor(from / length));
+    const int lastLap = loop ? static_cast<int>(std::floor(to / length)) : 0;
+    for (int lap = firstLap; lap <= lastLap; ++lap)
+        for (const AnimationEvent& e : clip.events) {
+            const float at = static_cast<float>(lap) * length + e.time;
+            if (at > from && at <= to) SendAnimationEvent(object, e);
+        }
 }
-
-}  // namespace
 
 void Animator::SetFloat(std::string_view name, float value) {
     floats_[std::string(name)] = value;
@@ -197,16 +208,7 @@ void Animator::Advance(Playing& p, float seconds, bool fireEvents) {
     const float from = p.time;
     p.time += seconds * s->speed;
     if (!fireEvents || !s->clip || s->clip->events.empty() || seconds <= 0) return;
-    const AnimationClip& clip = *s->clip;
-    // Every event whose time the play head passed, laps of a looping clip included.
-    const float length = clip.length;
-    const int firstLap = static_cast<int>(std::floor(from / length));
-    const int lastLap = s->loop ? static_cast<int>(std::floor(p.time / length)) : 0;
-    for (int lap = firstLap; lap <= lastLap; ++lap)
-        for (const AnimationEvent& e : clip.events) {
-            const float at = static_cast<float>(lap) * length + e.time;
-            if (at > from && at <= p.time) SendEvent(gameObject(), e);
-        }
+    SendAnimationEventsPassed(gameObject(), *s->clip, s->loop, from, p.time);
 }
 
 // Found once by name and kept; a name no bone has is remembered as missing,

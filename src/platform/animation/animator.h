@@ -39,6 +39,13 @@ struct AnimatorStateInfo {
     bool IsName(std::string_view n) const { return name == n; }
 };
 
+// Calls the event's function on every live component of `object` that
+// registers it (with no argument, or with the event's string).
+void SendAnimationEvent(Object& object, const AnimationEvent& e);
+// Sends every event of `clip` whose time the play head passed going from
+// `from` to `to` seconds of play time.
+void SendAnimationEventsPassed(Object& object, const AnimationClip& clip, bool loop, float from, float to);
+
 class Animator : public Component {
 public:
     std::shared_ptr<AnimatorController> runtimeAnimatorController;

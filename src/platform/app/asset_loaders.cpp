@@ -9,6 +9,7 @@
 #include "platform/render/bitmap.h"
 #include "platform/render/gltf_model.h"
 #include "platform/render/mesh_file.h"
+#include "platform/timeline/timeline_asset.h"
 
 namespace engine {
 
@@ -62,6 +63,10 @@ void InstallAssetLoaders(AssetStore& assets) {
     assets.SetLoader<AnimatorController>(
         [&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
             return ReadAnimatorController(file, assets, error);
+        });
+    assets.SetLoader<TimelineAsset>(
+        [&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
+            return ReadTimelineAsset(file, assets, error);
         });
     assets.SetLoader<Material>([&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         if (IsModelPart(file)) return LoadModelPart<Material>(assets, file, "material", error);

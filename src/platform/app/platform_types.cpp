@@ -16,6 +16,7 @@
 #include "platform/physics/motion_smoothing.h"
 #include "platform/physics/physics.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/timeline/playable_director.h"
 #include "platform/tween/tween_animation.h"
 #include "platform/ui/touch_controls.h"
 #include "platform/ui/ui_events.h"
@@ -43,6 +44,7 @@ void RegisterPlatformTypes() {
     RegisterNavigationTypes();
     RegisterNavigationAgentTypes();
     RegisterCameraRigTypes();
+    RegisterTimelineTypes();
 }
 
 }  // namespace engine

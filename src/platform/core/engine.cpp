@@ -115,6 +115,7 @@ void Engine::Frame(float unscaledSeconds) {
     scenes_->AdvanceBackgroundLoads();  // before routines, so a loading screen shows this frame's progress
     scheduler_->ResumeDue();
     delayedCalls_->RunDue();
+    RunPhase(FramePhase::Timeline);
     RunPhase(FramePhase::Animation);
     world_->RunLateUpdates();
     RunPhase(FramePhase::Render);

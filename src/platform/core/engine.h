@@ -27,7 +27,8 @@ enum class FramePhase {
     Input,           // 1: sample input
     PhysicsStep,     // 2: after each step's physics-step callbacks (trigger events)
     PressEvents,     // 3: press events on colliders and widgets
-    Animation,       // 5: after the timed routines and delayed calls, before late updates
+    Timeline,        // 5: after the timed routines and delayed calls: timeline directors
+    Animation,       // 5: after the timelines, before late updates
     Render,          // 6: after late updates
     EndOfFrame,      // 7: after destroys and scene loads
 };
