@@ -3,6 +3,7 @@
 #include <cstdint>
 
 #include "platform/render/bitmap.h"
+#include "platform/render/gl/texture.h"
 #include "platform/ui/widgets.h"
 
 namespace engine::gl {
@@ -61,15 +62,6 @@ GLuint MaterialTextures::For(const std::shared_ptr<Sprite>& sprite, Kind kind) {
     return id;
 }
 
-void MaterialTextures::Prune() {
-    for (auto it = entries_.begin(); it != entries_.end();) {
-        if (it->second.sprite.expired()) {
-            glDeleteTextures(1, &it->second.texture);
-            it = entries_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
+void MaterialTextures::Prune() { DeleteTexturesOfGoneSprites(entries_); }
 
 }  // namespace engine::gl

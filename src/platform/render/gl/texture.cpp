@@ -58,15 +58,6 @@ GLuint TextureCache::ForAtlas(const FontAtlas& atlas) {
     return id;
 }
 
-void TextureCache::Prune() {
-    for (auto it = sprites_.begin(); it != sprites_.end();) {
-        if (it->second.sprite.expired()) {
-            glDeleteTextures(1, &it->second.texture);
-            it = sprites_.erase(it);
-        } else {
-            ++it;
-        }
-    }
-}
+void TextureCache::Prune() { DeleteTexturesOfGoneSprites(sprites_); }
 
 }  // namespace engine::gl

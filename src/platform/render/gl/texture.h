@@ -16,6 +16,16 @@ class Sprite;
 
 namespace engine::gl {
 
+// Deletes the textures of entries (with `sprite` and `texture`) whose sprite is gone, and the entries.
+template <class Map>
+void DeleteTexturesOfGoneSprites(Map& entries) {
+    std::erase_if(entries, [](const auto& entry) {
+        if (!entry.second.sprite.expired()) return false;
+        glDeleteTextures(1, &entry.second.texture);
+        return true;
+    });
+}
+
 class TextureCache {
 public:
     TextureCache();
