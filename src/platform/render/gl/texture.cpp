@@ -5,12 +5,8 @@
 
 namespace engine::gl {
 
-namespace {
-
-// Leaves the current binding as it was: a texture made while a batch is queued
-// (a new font size's atlas, a sprite seen for the first time) must not change
-// the texture that batch is drawn with.
-GLuint Upload(GLint internalFormat, GLenum format, int width, int height, const void* pixels) {
+GLuint UploadTexture(GLint internalFormat, GLenum format, int width, int height, const void* pixels,
+                     TextureSampling sampling) {
     GLint bound = 0;
     glGetIntegerv(GL_TEXTURE_BINDING_2D, &bound);
     GLuint id = 0;
@@ -18,19 +14,21 @@ GLuint Upload(GLint internalFormat, GLenum format, int width, int height, const 
     glBindTexture(GL_TEXTURE_2D, id);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    const bool tiled = sampling == TextureSampling::TiledWithMipmaps;
+    if (tiled) glGenerateMipmap(GL_TEXTURE_2D);
+    // One mip level a sample: half the reads of blending two, which software GL feels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiled ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    const GLint wrap = tiled ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(bound));
     return id;
 }
 
-}  // namespace
-
 TextureCache::TextureCache() {
     const std::uint8_t white[4] = {255, 255, 255, 255};
-    white_ = Upload(GL_RGBA8, GL_RGBA, 1, 1, white);
+    white_ = UploadTexture(GL_RGBA8, GL_RGBA, 1, 1, white);
 }
 
 TextureCache::~TextureCache() {
@@ -46,14 +44,14 @@ GLuint TextureCache::ForSprite(const std::shared_ptr<Sprite>& sprite) {
     if (it != sprites_.end() && it->second.sprite.lock() == sprite) return it->second.texture;
     if (it != sprites_.end()) glDeleteTextures(1, &it->second.texture);
     const Bitmap& b = bitmapSprite->bitmap;
-    const GLuint id = Upload(GL_RGBA8, GL_RGBA, b.width, b.height, b.rgba.data());
+    const GLuint id = UploadTexture(GL_RGBA8, GL_RGBA, b.width, b.height, b.rgba.data());
     sprites_[sprite.get()] = SpriteEntry{sprite, id};
     return id;
 }
 
 GLuint TextureCache::ForAtlas(const FontAtlas& atlas) {
     if (auto it = atlases_.find(&atlas); it != atlases_.end()) return it->second;
-    const GLuint id = Upload(GL_R8, GL_RED, atlas.width, atlas.height, atlas.coverage.data());
+    const GLuint id = UploadTexture(GL_R8, GL_RED, atlas.width, atlas.height, atlas.coverage.data());
     atlases_[&atlas] = id;
     return id;
 }

@@ -16,6 +16,14 @@ class Sprite;
 
 namespace engine::gl {
 
+enum class TextureSampling { Clamped, TiledWithMipmaps };
+
+// A new texture with the pixels. Leaves the current binding as it was: a texture
+// made while a batch is queued (a new font size's atlas, a sprite seen for the
+// first time) must not change the texture that batch is drawn with.
+GLuint UploadTexture(GLint internalFormat, GLenum format, int width, int height, const void* pixels,
+                     TextureSampling sampling = TextureSampling::Clamped);
+
 // Deletes the textures of entries (with `sprite` and `texture`) whose sprite is gone, and the entries.
 template <class Map>
 void DeleteTexturesOfGoneSprites(Map& entries) {
