@@ -1,7 +1,8 @@
 // The first level of each mode is walked: the technician crosses its room to
 // the bench under the orbit camera, the volume in front of the bench cuts to
-// the device behind a fade, and the repair card that comes up afterwards
-// finishes the level. Played headless with the rig's stick as a script.
+// the device behind a fade, and the repair that comes up afterwards (or the
+// placeholder card of a mode whose first level is not made yet) finishes the
+// level. Played headless with the rig's stick as a script.
 
 #include <gtest/gtest.h>
 
@@ -45,10 +46,13 @@ struct Room {
     int mode;
     const char* modeName;  // as the levels and the log name it
     const char* scene;
+    const char* script;    // the level's own input script, walk included, once it is a real repair
 };
 
 TEST_F(WalkLevelTest, WalkingToTheBenchCutsToTheDeviceAndTheCardFinishesTheLevel) {
-    const Room rooms[] = {{0, "PC", "PCWorkshop"}, {1, "Laptop", "LaptopOffice"}, {2, "Mobile Phone", "PhoneCounter"}};
+    const Room rooms[] = {{0, "PC", "PCWorkshop", "pc1"},
+                          {1, "Laptop", "LaptopOffice", "lap1"},
+                          {2, "Mobile Phone", "PhoneCounter", "ph1"}};
     for (const Room& room : rooms) {
         SCOPED_TRACE(room.scene);
         const std::string level = std::string("Modes/") + room.modeName + "/Level 1";
@@ -63,9 +67,12 @@ TEST_F(WalkLevelTest, WalkingToTheBenchCutsToTheDeviceAndTheCardFinishesTheLevel
         EXPECT_FALSE(Contains(dump["active_objects"], level + "/Card"));
         EXPECT_FALSE(Has(Lines(dump), cutAway));
 
-        // Walking there: the cut-away and its end fire once, the fader has run, the card finishes the level.
-        dump = Play(room.mode, std::string(kWalkToTheBench) + "at 6.5 tap @\"" + level + "/Card/Finish\"\n",
-                    "--seconds 8");
+        // Walking there: the cut-away and its end fire once, the fader has run, the repair (its own
+        // script, or the placeholder card) finishes the level.
+        const LevelScript own = ReadLevelScript(room.script, 0);
+        dump = own.found ? Play(room.mode, own.lines, "--seconds " + std::to_string(own.last + 2.5))
+                         : Play(room.mode, std::string(kWalkToTheBench) + "at 6.5 tap @\"" + level + "/Card/Finish\"\n",
+                                "--seconds 8");
         const std::vector<std::string> lines = Lines(dump);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), cutAway), 1);
         EXPECT_EQ(std::count(lines.begin(), lines.end(), back), 1);
