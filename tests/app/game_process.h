@@ -80,6 +80,19 @@ inline LevelScript ReadLevelScript(const std::string& name, double offset) {
     return script;
 }
 
+// The input that finishes level `n` of a mode (prefix "pc", "lap", "ph"; `modeName` as the scene
+// names it) started directly in the gameplay scene: its own script where it has one, else a tap on
+// its placeholder card at `cardAt` seconds. `found` tells which; `last` is when the input ends.
+inline LevelScript FinishLevel(const std::string& prefix, const std::string& modeName, int n, double cardAt) {
+    LevelScript script = ReadLevelScript(prefix + std::to_string(n), 0);
+    if (script.found) return script;
+    std::ostringstream tap;
+    tap << "at " << cardAt << " tap @\"Modes/" << modeName << "/Level " << n << "/Card/Finish\"\n";
+    script.lines = tap.str();
+    script.last = cardAt;
+    return script;
+}
+
 // A fresh folder per test, removed afterwards.
 class GameProcessTest : public ::testing::Test {
 protected:

@@ -445,7 +445,7 @@ def level2():
              reveal=["batteryBay"], log="new battery fitted and charged"),
     ]
     chain = Chain(steps)
-    screw_size = [0.012, 0.006, 0.012]
+    screw_size = [0.006, 0.006, 0.006]  # in the screw's own axes: the heads are drawn 2.5 times larger
     screw_taps = {s: tappable(screw_size, [call(s, "ClickStatus", False, "MouseEvents_"), show(s, False),
                                            call("screwBar", "_Slider", component="Slider_")], can_click=False)
                   for s in screws}
@@ -455,7 +455,7 @@ def level2():
         next(n for n in GLTF["nodes"] if n["name"] == part)["translation"])])
     bay = home("batteryBay", "Battery")
     bay.update({"name": "Battery Bay", "active": False, "layer": IGNORE_PRESSES, "components": [
-        collider([0.27, 0.04, 0.08], trigger=True),
+        collider([0.27, 0.2, 0.09], trigger=True),
         {"type": "TriggerZone", "fields": {"tag": "NewBattery", "onEnter": [
             call("newBattery", "ChangeTarget", ref("batteryBay", "Transform"), "Drag_3d_Objects"),
             call("newBattery", "CanReturn", True, "Drag_3d_Objects"),
@@ -467,27 +467,30 @@ def level2():
         laptop(parts={
             "Laptop": [flip],
             **screw_taps,
-            "BottomCover": draggable("BottomCover", "Cover", [cover[0], 0.01, cover[2]], "wrong_cover",
+            # As thin as the cover, so the screw heads stand out of it for the finger.
+            "BottomCover": draggable("BottomCover", "Cover", [cover[0], 0.004, cover[2]], "wrong_cover",
                                      can_drag=False, can_return=False),
-            "Battery": draggable("Battery", "OldBattery", [battery_size[0], 0.02, battery_size[2]], "wrong_old",
+            # Thin and short of the screws by the edge, so a tap on a screw is never taken by the battery.
+            "Battery": draggable("Battery", "OldBattery", [battery_size[0], 0.008, 0.055], "wrong_old",
                                  can_drag=False, can_return=False),
-        }, poses={"Lid": CLOSED_LID, "Battery": {"position": [0, 0.0075, -0.065], "scale": [1, 1.7, 1.05]}},
+        }, poses={"Lid": CLOSED_LID, "Battery": {"position": [0, 0.0075, -0.065], "scale": [1, 1.7, 1.05]},
+                  **{s: {"scale": [2.5, 1.5, 2.5]} for s in screws}},
             extra={"Base": [home("coverHome", "BottomCover"), home("batteryHome", "Battery"), bay]},
-            tints={"Battery": "#e8d27a"}, tags={"BottomCover": "Cover", "Battery": "OldBattery"}),
+            tints={"Battery": "#e8d27a", **{s: "#f0c060" for s in screws}}, tags={"BottomCover": "Cover", "Battery": "OldBattery"}),
         marker("flipStart", LAPTOP_AT, FACING_US), marker("flipEnd", FLIPPED, [0, 180, 180]),
         marker("flipFrom", [0, DESK_TOP + 0.02, 2.72]), marker("flipTo", [0, DESK_TOP + 0.12, 2.95]),
         swipes("flipSwipes", [call("Laptop", "ChangeTarget", True, "Rotator")], directions=("up",)),
-        box("Recycling Box", "recycleBox", [0.36, DESK_TOP + 0.04, 2.82], [0.14, 0.08, 0.12], "#3f9f5a",
+        box("Recycling Box", "recycleBox", [0.4, DESK_TOP + 0.04, 2.85], [0.14, 0.08, 0.12], "#3f9f5a",
             children=[label("recycleLabel", "RECYCLE", [0, 0.52, 0], 0.12)]),
-        drop_zone("Recycle Spot", "recycleSpot", [0.36, DESK_TOP + 0.06, 2.82], [0.18, 0.14, 0.18], "OldBattery",
+        drop_zone("Recycle Spot", "recycleSpot", [0.4, DESK_TOP + 0.06, 2.85], [0.2, 0.16, 0.2], "OldBattery",
                   "Battery", chain.done(3)),
-        drop_zone("Cover Spot", "coverSpot", [-0.42, DESK_TOP + 0.004, 2.8], [0.36, 0.1, 0.28], "Cover",
+        drop_zone("Cover Spot", "coverSpot", [-0.43, DESK_TOP + 0.004, 2.93], [0.36, 0.12, 0.28], "Cover",
                   "BottomCover", chain.done(2)),
-        part_copy("New Battery", "newBattery", "Battery", [0.0, DESK_TOP + 0.005, 2.56],
+        part_copy("New Battery", "newBattery", "Battery", [-0.36, DESK_TOP + 0.005, 2.7],
                   components=draggable("newBattery", "NewBattery", [battery_size[0], 0.02, battery_size[2]],
                                        "wrong_new"), tag="NewBattery"),
-        label("newLabel", "NEW", [0.0, DESK_TOP + 0.0102, 2.56], 0.016, "#7ef0a0"),
-        *camera([0.0, DESK_TOP + 0.5, 2.38], [0.0, DESK_TOP + 0.0, 2.78], 45),
+        label("newLabel", "NEW", [-0.36, DESK_TOP + 0.0102, 2.7], 0.016, "#7ef0a0"),
+        *camera([0.0, DESK_TOP + 0.62, 2.64], [0.0, DESK_TOP + 0.0, 2.8], 50),
     ]
     ui = [
         bar("ScrewBar", "screwBar", "Screws out", (0, 70), 0.17, chain.done(1)),
@@ -532,12 +535,12 @@ def level3():
                        can_click=False))
     hinge = part_size("Hinge1")
     bezel_off = {"type": "Rotator", "fields": {"start": ref("bezelOn", "Transform"), "end": ref("bezelOff", "Transform"),
-                                               "speed": 3, "controlRotation": True, "endEvent": chain.done(1)}}
+                                               "speed": 6, "controlRotation": True, "endEvent": chain.done(1)}}
     lid_close = {"type": "Rotator", "fields": {"start": ref("lidOpen", "Transform"), "end": ref("lidClosed", "Transform"),
                                                "speed": 3, "controlRotation": True, "endEvent": chain.done(4)}}
     hinge_home = marker("hingeSeat", [0.12, 0.018, -0.1125])
     hinge_home.update({"name": "Hinge Seat", "active": False, "layer": IGNORE_PRESSES, "components": [
-        collider([0.07, 0.05, 0.05], trigger=True),
+        collider([0.07, 0.2, 0.07], trigger=True),
         {"type": "TriggerZone", "fields": {"tag": "NewHinge", "onEnter": [
             call("newHinge", "ChangeTarget", ref("hingeSeat", "Transform"), "Drag_3d_Objects"),
             call("newHinge", "CanReturn", True, "Drag_3d_Objects"),
@@ -557,16 +560,16 @@ def level3():
          "transform": {"position": [0.2, DESK_TOP + 0.1, 2.7], "rotation": [-75, 0, 0]},
          "components": [{"type": "FollowTargets", "fields": {
              "screwTargets": [ref(s) for s in bezel_screws], "speed": 6, "taskCompletedEvent": chain.done(0)}}]},
-        box("Parts Tray", "tray", [-0.33, DESK_TOP + 0.006, 2.75], [0.16, 0.012, 0.12], "#3b4a5c"),
-        drop_zone("Tray Spot", "traySpot", [-0.33, DESK_TOP + 0.02, 2.75], [0.2, 0.12, 0.18], "OldHinge", "Hinge1",
+        box("Parts Tray", "tray", [-0.36, DESK_TOP + 0.006, 2.95], [0.16, 0.012, 0.12], "#3b4a5c"),
+        drop_zone("Tray Spot", "traySpot", [-0.36, DESK_TOP + 0.02, 2.95], [0.2, 0.22, 0.2], "OldHinge", "Hinge1",
                   chain.done(2)),
-        part_copy("New Hinge", "newHinge", "Hinge1", [0.3, DESK_TOP + 0.006, 2.72], components=draggable(
+        part_copy("New Hinge", "newHinge", "Hinge1", [0.32, DESK_TOP + 0.006, 2.95], components=draggable(
             "newHinge", "NewHinge", [0.05, 0.02, 0.02], "wrong_new"), tag="NewHinge"),
-        label("newLabel", "NEW", [0.3, DESK_TOP + 0.002, 2.68], 0.014, "#7ef0a0"),
+        label("newLabel", "NEW", [0.32, DESK_TOP + 0.002, 2.9], 0.014, "#7ef0a0"),
         marker("peelFrom", [0, DESK_TOP + 0.2, 2.93]), marker("peelTo", [0, DESK_TOP + 0.05, 2.8]),
         swipes("peelSwipes", [call("Bezel", "ChangeTarget", True, "Rotator")], directions=("down",)),
         swipes("closeSwipes", [call("Lid", "ChangeTarget", True, "Rotator")], directions=("down",)),
-        *camera([0.0, DESK_TOP + 0.3, 2.42], [0.0, DESK_TOP + 0.08, 2.88], 48),
+        *camera([0.0, DESK_TOP + 0.42, 2.5], [0.0, DESK_TOP + 0.12, 2.9], 50),
     ]
     wrong = [("wrong_old", "The cracked hinge goes on the grey tray, left of the laptop"),
              ("wrong_new", "Let go of the new hinge at the seat the ring points to, at the back of the keyboard")]
@@ -606,7 +609,7 @@ def level4():
     display = part_size("Display")
     bay = marker("driveBay", [0.125, 0.008, 0.05])
     bay.update({"name": "Drive Bay", "active": False, "layer": IGNORE_PRESSES, "components": [
-        collider([0.09, 0.06, 0.11], trigger=True),
+        collider([0.1, 0.2, 0.12], trigger=True),
         {"type": "TriggerZone", "fields": {"tag": "NewDrive", "onEnter": [
             call("ssd", "ChangeTarget", ref("driveBay", "Transform"), "Drag_3d_Objects"),
             call("ssd", "CanReturn", True, "Drag_3d_Objects"), *chain.done(2)]}}]})
@@ -624,10 +627,10 @@ def level4():
         box("USB Stick", "usbStick", [0.205, DESK_TOP + 0.009, 2.84], [0.05, 0.008, 0.018], "#d24b3a",
             children=[box("Plug", "usbPlug", [-0.6, 0, 0], [0.3, 0.7, 0.7], "#c9ccd2"),
                       box("Light", "usbLight", [0.3, 0.6, 0], [0.12, 0.2, 0.3], "#7ef0a0", lit=False, active=False)]),
-        box("Parts Tray", "tray", [-0.36, DESK_TOP + 0.006, 2.76], [0.16, 0.012, 0.14], "#3b4a5c"),
-        drop_zone("Tray Spot", "traySpot", [-0.36, DESK_TOP + 0.02, 2.76], [0.2, 0.14, 0.2], "OldDrive", "Drive",
+        box("Parts Tray", "tray", [-0.4, DESK_TOP + 0.006, 2.95], [0.16, 0.012, 0.14], "#3b4a5c"),
+        drop_zone("Tray Spot", "traySpot", [-0.4, DESK_TOP + 0.02, 2.95], [0.2, 0.22, 0.2], "OldDrive", "Drive",
                   chain.done(1)),
-        part_copy("Solid-State Drive", "ssd", "Drive", [-0.3, DESK_TOP + 0.004, 2.58], tint="#5a8fe0", tag="NewDrive",
+        part_copy("Solid-State Drive", "ssd", "Drive", [-0.4, DESK_TOP + 0.004, 2.68], tint="#5a8fe0", tag="NewDrive",
                   components=draggable("ssd", "NewDrive", [drive[0], 0.012, drive[2]], "wrong_new")),
         marker("usbFrom", [-0.05, DESK_TOP + 0.05, 2.7]), marker("usbTo", [0.15, DESK_TOP + 0.05, 2.7]),
         swipes("usbSwipes", [call("installer", "MakeUSBBootable", component="TaskManager_")], directions=("right",)),
@@ -635,7 +638,7 @@ def level4():
             "bootableText": [ref(i) for i in usb_lines], "bootableTextEndevent": chain.done(3, show("usbLight")),
             "terminalText": [ref(i) for i in install_lines],
             "terminalTextEndEvent": chain.done(4, show("bootBefore", False), show("bootAfter"))}}]},
-        *camera([-0.1, DESK_TOP + 0.55, 2.56], [-0.06, DESK_TOP + 0.02, 2.85], 48),
+        *camera([-0.08, DESK_TOP + 0.48, 2.48], [-0.06, DESK_TOP + 0.1, 2.86], 52),
     ]
     ui = [
         bar("BackupBar", "backupBar", "Backing up your files", (0, 70), 0.04, chain.done(0), auto_wait=0.06),
@@ -648,7 +651,7 @@ def level4():
     return level(4, "Upgrade the drive to a solid-state drive", chain, scene, ui, wrong)
 
 
-LEVELS = [level1]
+LEVELS = [level1, level2, level3, level4]
 
 
 def seated(obj_id, auto):
@@ -656,7 +659,8 @@ def seated(obj_id, auto):
     the repair is all hands. A moment after the level (or, walked, the cut-away) hands over."""
     return {"name": "Seated", "id": obj_id, "components": [{"type": "TweenAnimation", "fields": {
         "id": "seated", "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": 0.2, "autoPlay": auto,
-        "onComplete": [call("managers", "Focus", True, "Orv::UIManager")]}}]}
+        # Faded out they would still take the touches meant for the parts under them.
+        "onComplete": [call("managers", "Focus", True, "Orv::UIManager"), show("controls", False)]}}]}
 
 
 def gameplay_children(n):
