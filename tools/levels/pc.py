@@ -149,9 +149,10 @@ def drop_zone(name, obj_id, pos, size, tag, part, rest, on_fit, rot=None, visibl
                  call(part, "ChangeTarget", ref(rest, "Transform"), "Drag_3d_Objects"),
                  call(part, "CanReturn", True, "Drag_3d_Objects"),
                  show(obj_id, False), play("snap"), *on_fit]}}]
-    if visible:
-        comps.insert(0, mesh(BOX, OUTLINE, lit=False))
-    return obj(name, obj_id, pos, rot, size, comps, active=False)
+    # The volume is deep, so a drag at a slightly different depth still lands; the green block
+    # the player sees is a thin slice of it.
+    outline = [obj("Outline", scale=[1, 1, min(1.0, 0.08 / size[2])], components=[mesh(BOX, OUTLINE, lit=False)])]
+    return obj(name, obj_id, pos, rot, size, comps, outline if visible else (), active=False)
 
 
 def tappable(radius, on_tap, can_click=False):
@@ -342,12 +343,149 @@ def level1():
             *say("hintRefit"), *point("sidePanel", "panelHome")]),
         relay("Refitted", "refitted", finish(5, "side panel refitted")),
     ]
-    camera = repair_camera([DEVICE[0] + 0.08, DEVICE[1] + 0.45, DEVICE[2] - 1.0], "cameraTarget", 46)
-    target = obj("Camera Target", "cameraTarget", [DEVICE[0] + 0.1, DEVICE[1] + 0.2, DEVICE[2]])
     return level_root("Clean the dusty PC", rows, [*say("hintWalk")],
                       [pc_model, panel_rest, spot, screwdriver, blower, air, blow_input, swipe_a, swipe_b,
-                       camera, target, *steps, *hints],
+                       *level_camera(), *steps, *hints],
                       [bar("Dust Bar", "dustBar", "Dust blown out", dust_slider)])
+
+
+# ---- level 2: replace the burnt-out power supply ---------------------------------------------
+
+# Where pc.py puts the power supply and the power button, in model space.
+PSU_CENTRE = [0.0, 0.05, -0.14]
+PSU_SIZE = [0.15, 0.086, 0.16]
+
+
+def world(model_point):
+    """A model-space point of the turned case in the world (the case turns a quarter about y)."""
+    x, y, z = model_point
+    return [DEVICE[0] + z, DEVICE[1] + y, DEVICE[2] - x]
+
+
+def open_case():
+    """The side panel is off already: it leans against the bench's back, out of the way."""
+    return {"path": "SidePanel", "active": False}
+
+
+def level_camera():
+    camera = repair_camera([DEVICE[0] + 0.08, DEVICE[1] + 0.45, DEVICE[2] - 1.0], "cameraTarget", 46)
+    target = obj("Camera Target", "cameraTarget", [DEVICE[0] + 0.1, DEVICE[1] + 0.2, DEVICE[2]])
+    return [camera, target]
+
+
+def start_repair(row, hint, *events):
+    """What a level that starts at the bench does first: the repair camera and the first step."""
+    return [show("repairCamera"), *step_begins(row), *say(hint), *events]
+
+
+def level2():
+    rows = ["Unplug the power cable", "Undo the supply's screws", "Bin the burnt supply",
+            "Fit the new supply", "Plug the cable back in", "Switch on and test"]
+    HINTS.clear()
+    hints = [
+        help_line("hintUnplug", "Smoke! Drag the red plug off the power supply onto the hook"),
+        help_line("hintWrongPlug", "The plug goes on the green hook (or into its socket when the new supply is in)"),
+        help_line("hintScrews", "Tap each bright screw to undo it"),
+        help_line("hintBin", "Drag the burnt power supply into the recycling box"),
+        help_line("hintWrongPsu", "Not there: burnt parts go into the green recycling box"),
+        help_line("hintFit", "Drag the new power supply into the bay at the bottom of the case"),
+        help_line("hintWrongNew", "The new supply goes into the green bay inside the case"),
+        help_line("hintReplug", "Drag the plug back into the new power supply"),
+        help_line("hintPower", "Tap the power button on the front and watch the voltages"),
+    ]
+    psu = world(PSU_CENTRE)
+    socket = [psu[0] + 0.02, psu[1] + 0.06, psu[2] - 0.09]
+    hook = [DEVICE[0] + 0.4, DEVICE[1] + 0.38, DEVICE[2] - 0.09]
+    bin_at = [DEVICE[0] + 0.6, BENCH_TOP + 0.07, DEVICE[2] + 0.1]
+    new_at = [DEVICE[0] + 0.37, BENCH_TOP + 0.045, DEVICE[2] - 0.05]
+    overrides = [
+        open_case(),
+        {"path": "PowerSupply", "id": "oldPsu", "tag": "OldPsu",
+         "component": "MeshRenderer", "fields": {"color": "#4a2c1c"},
+         "components": [collider_box(PSU_SIZE), kinematic(), draggable("oldPsu", "hintWrongPsu"),
+                        {"type": "ParticleSystem", "fields": {
+                            "looping": True, "playOnAwake": True, "startLifetime": 1.6, "startSpeed": 0.12,
+                            "startSize": 0.035, "startColor": [0.35, 0.33, 0.32, 0.7], "rateOverTime": 10,
+                            "spreadAngle": 25, "maxParticles": 40}}]},
+        {"path": "Case/Front/PowerButton", "id": "powerButton",
+         "components": tappable(0.025, [call("powerButton", "ClickStatus", False, "MouseEvents_"),
+                                        show("pointer", False), show("testBar"), show("powerLight"),
+                                        call("testBar", "StartSlider", component="Slider_")])},
+    ]
+    # The power supply's two screws face the room (the case's open side).
+    screw_ids = ["psuScrew1", "psuScrew2"]
+    psu_screws = []
+    for k, (dz, sid) in enumerate(zip((-0.06, 0.06), screw_ids)):
+        nxt = screw_ids[k + 1] if k + 1 < len(screw_ids) else None
+        tap = [show(sid, False), play("ratchet"), call(sid, "ClickStatus", False, "MouseEvents_"),
+               *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else [fire("screwsOut")])]
+        psu_screws.append(prim(f"Screw{k + 1}", CYLINDER, [psu[0] + dz, psu[1] + 0.02, psu[2] - 0.085], [0.016, 0.004, 0.016],
+                               "#e8e8ec", sid, rot=[90, 0, 0], components=tappable(0.6, tap)))
+    plug = prim("Plug", BOX, socket, [0.03, 0.02, 0.03], "#d8322a", "plug", components=[
+        collider_box([1.6, 1.6, 1.6]), kinematic(), draggable("plug", "hintWrongPlug", can_drag=True)])
+    plug["tag"] = "Plug"
+    cable = prim("Cable", BOX, [psu[0] + 0.1, psu[1] + 0.12, psu[2] - 0.09], [0.012, 0.14, 0.012], "#202020", "cable",
+                 rot=[0, 0, -40])
+    hook_rest = obj("Hook", "hook", hook, children=[prim("Peg", CYLINDER, [0, 0.03, 0.03], [0.012, 0.05, 0.012], "#9aa3ad",
+                                                        rot=[90, 0, 0])])
+    hook_zone = drop_zone("Hook Zone", "hookZone", hook, [0.12, 0.12, 0.2], "Plug", "plug", "hook", [fire("unplugged")])
+    socket_rest = obj("Socket", "socket", socket)
+    socket_zone = drop_zone("Socket Zone", "socketZone", socket, [0.08, 0.08, 0.2], "Plug", "plug", "socket",
+                            [fire("replugged")])
+    bin_box = prim("Recycling Box", BOX, bin_at, [0.26, 0.14, 0.22], "#3f8f5a", "recycling")
+    bin_rest = obj("In The Box", "binRest", [bin_at[0], bin_at[1] + 0.09, bin_at[2]])
+    bin_zone = drop_zone("Box Zone", "binZone", [bin_at[0], bin_at[1] + 0.13, bin_at[2] - 0.05], [0.28, 0.16, 0.5],
+                         "OldPsu", "oldPsu", "binRest", [fire("binned")])
+    new_psu = prim("New Power Supply", BOX, new_at, [0.16, 0.086, 0.15], "#26282c", "newPsu", components=[
+        collider_box([1, 1, 1]), kinematic(), draggable("newPsu", "hintWrongNew")])
+    new_psu["tag"] = "NewPsu"
+    new_psu["children"] = [prim("Label", BOX, [0, 0.51, 0], [0.55, 0.02, 0.6], "#c9ccd1")]
+    bay_rest = obj("Bay", "bay", psu)
+    bay_zone = drop_zone("Bay Zone", "bayZone", psu, [0.18, 0.16, 0.4], "NewPsu", "newPsu", "bay", [fire("fitted")])
+    light = prim("Power Light", SPHERE, world([0.0, 0.42 * 0.34, 0.232]), [0.014, 0.014, 0.014], "#5dff7a", "powerLight",
+                 lit=False, active=False)
+    reading_lines = [widget(name, rect((0.5, 0), (x, 165), (170, 34)), text(label, 24, GOOD), obj_id=rid, active=False)
+                     for name, x, label, rid in (("3V", -175, "3.3 V  ok", "volt3"), ("5V", 0, "5 V  ok", "volt5"),
+                                                 ("12V", 175, "12 V  ok", "volt12"))]
+    test_slider = {"type": "Slider_", "fields": {
+        "useSlider": True, "autoProressStatus": True, "sliderWait": 0.1, "increaseInValue": 0.05,
+        "slider": ref("testBar", "Slider"), "specificTask": True, "specificTasks": [
+            {"eachTaskStatus": True, "specificValue": 0.3, "specificEvent": [show("volt3"), play("snap")]},
+            {"eachTaskStatus": True, "specificValue": 0.6, "specificEvent": [show("volt5"), play("snap")]}],
+        "sliderEndEvent": [show("volt12"), fire("tested")]}}
+    steps = [
+        relay("Unplugged", "unplugged", [
+            *step_done(1, "power cable unplugged"), *step_begins(2), *say("hintScrews"),
+            call("psuScrew1", "ClickStatus", True, "MouseEvents_"), *point("psuScrew1")]),
+        relay("Screws Out", "screwsOut", [
+            *step_done(2, "power supply screws undone"), *step_begins(3), *say("hintBin"), show("binZone"),
+            call("oldPsu", "CanDrag", True, "Drag_3d_Objects"), *point("oldPsu", "binRest")]),
+        relay("Binned", "binned", [
+            *step_done(3, "burnt power supply binned"), call("oldPsu", "Stop", component="ParticleSystem"),
+            *step_begins(4), *say("hintFit"), show("bayZone"),
+            call("newPsu", "CanDrag", True, "Drag_3d_Objects"), *point("newPsu", "bay")]),
+        relay("Fitted", "fitted", [
+            *step_done(4, "new power supply fitted"), *step_begins(5), *say("hintReplug"), show("socketZone"),
+            call("plug", "CanDrag", True, "Drag_3d_Objects"), *point("plug", "socket")]),
+        relay("Replugged", "replugged", [
+            *step_done(5, "power cable plugged in"), *step_begins(6), *say("hintPower"),
+            call("powerButton", "ClickStatus", True, "MouseEvents_"), *point("powerButton")]),
+        relay("Tested", "tested", finish(6, "power supply tested")),
+    ]
+    return level_root("New power supply", rows,
+                      start_repair(1, "hintUnplug", show("hookZone"), *point("plug", "hook")),
+                      [pc(overrides), *psu_screws, plug, cable, hook_rest, hook_zone, socket_rest, socket_zone,
+                       bin_box, bin_rest, bin_zone, new_psu, bay_rest, bay_zone, light, *level_camera(), *steps, *hints],
+                      [bar("Test Bar", "testBar", "Testing the power supply", test_slider), *reading_lines])
+
+
+def gameplay_components(n):
+    """Levels that start at the bench take the HUD's focus as they begin: no stick, no look drag,
+    the fingers work on the device. (Level 1's cut-away takes it after the walk.)"""
+    if n == 1:
+        return []
+    return [{"type": "EventTriggersDelay", "fields": {
+        "EnableDelay": 0.2, "OnEnableEvent": [call("managers", "Focus", True, "Orv::UIManager")]}}]
 
 
 def gameplay_children(n):
@@ -364,7 +502,7 @@ def gameplay_children(n):
     return walk
 
 
-LEVELS = {1: level1}
+LEVELS = {1: level1, 2: level2}
 
 
 def main():
