@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
-"""Draws the UI's sprites into content/sprites/ui/: the rounded panel and button
-pictures (white, tinted by each image's colour, with a soft shadow) with their
+"""Draws the UI's sprites into content/sprites/ui/: the rounded panel, button and
+bar pictures (white, tinted by each image's colour, with a soft shadow) with their
 slicing files, and the icons (white shapes, tinted the same way; the coin in its
 own gold). Pictures are drawn at two pixels a layout unit so they stay sharp on
 large screens. Shapes are signed distances, so edges are smooth without
@@ -111,7 +111,8 @@ def raised(radius, blur, drop, lip, shadow_alpha):
     pic = Picture(w, h)
     bx0, by0, bx1, by1 = out[0], out[1], w - out[2], h - out[3]
     cx, cy, hw, hh = (bx0 + bx1) / 2, (by0 + by1) / 2, (bx1 - bx0) / 2, (by1 - by0) / 2
-    pic.paint(lambda x, y: rounded_box(x, y, cx, cy - drop, hw, hh, radius), (0, 0, 0, shadow_alpha), soft=blur)
+    if blur:
+        pic.paint(lambda x, y: rounded_box(x, y, cx, cy - drop, hw, hh, radius), (0, 0, 0, shadow_alpha), soft=blur)
     if lip:
         pic.paint(lambda x, y: rounded_box(x, y, cx, cy, hw, hh, radius), (0.72, 0.72, 0.72))
     face = lambda y: 1.0 - 0.1 * clamp01((by1 - y) / (by1 - by0))  # a touch lighter at the top
@@ -209,7 +210,8 @@ ICONS = {"pause": pause, "back": back, "sound_on": sound_on, "sound_off": sound_
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
     for name, (radius, blur, drop, lip, shadow) in {"panel": (20, 10, 4, 0, 0.45),
-                                                    "button": (16, 6, 4, 5, 0.5)}.items():
+                                                    "button": (16, 6, 4, 5, 0.5),
+                                                    "bar": (8, 0, 0, 0, 0)}.items():
         pic, slicing = raised(radius, blur, drop, lip, shadow)
         (OUT / f"{name}.png").write_bytes(pic.png())
         (OUT / f"{name}.png.json").write_text(json.dumps(slicing) + "\n")

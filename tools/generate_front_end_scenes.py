@@ -10,9 +10,9 @@ import math
 import struct
 
 from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, SELECTION_STYLES, WARN,
-                       back_key, button, button_image, call, click_sound, close, coin_icon, dialog, full_screen, icon,
-                       image, label, over_overlays, panel_image, rect, ref, show, smooth_bar, text, tween, widget,
-                       write)
+                       back_key, bar_image, button, button_image, call, click_sound, close, coin_icon, dialog,
+                       full_screen, icon, image, label, over_overlays, panel_image, rect, ref, show, smooth_bar, text,
+                       tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -52,12 +52,12 @@ def loading_panel():
     """The loading panel with its bar and percentage; the ids are the scene's."""
     return widget("Loading", full_screen(), image(DARK), back_key(), obj_id="loading", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 70), (600, 60)), text("Loading...", 36)),
-        widget("Bar", rect((0.5, 0.5), (0, -10), (640, 30)), image(RAISED),
+        widget("Bar", rect((0.5, 0.5), (0, -10), (640, 30)), bar_image(RAISED),
                {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
                                              "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
                smooth_bar(MENU_LOADING_DELAY),
                obj_id="loadingBar",
-               children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
+               children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), bar_image(ACCENT, False),
                                 obj_id="loadingFill")]),
         widget("Percent", rect((0.5, 0.5), (0, -60), (300, 44)), text("0%", 30), obj_id="loadingText"),
     ])
@@ -98,11 +98,11 @@ def canvas(children, order=0):
 # --- Splash ---
 
 def splash():
-    bar = widget("Bar", rect((0.5, 0.5), (0, -150), (640, 30)), image(RAISED),
+    bar = widget("Bar", rect((0.5, 0.5), (0, -150), (640, 30)), bar_image(RAISED),
                  {"type": "Slider", "fields": {"fillRect": ref("barFill", "RectTransform"),
                                                "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
                  obj_id="bar",
-                 children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
+                 children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), bar_image(ACCENT, False),
                                   obj_id="barFill")])
     fade = widget("Fade", full_screen(), image("#000000", False), tween("fade", 4, (0, 0, 0), (1, 0, 0), 0.75,
                                                                           ease=0),
@@ -186,7 +186,7 @@ def main_menu():
                                    obj_id="namePlaceholder"),
                         ])
     # The full-screen panels are opaque: nothing under them shows through, and the UI skips drawing it.
-    login = widget("Login", full_screen((0, -720)), image(PANEL[:7]),
+    login = widget("Login", full_screen((0, -720)), over_overlays(), image(PANEL[:7]),
                    tween("loginIn", 5, (0, -720, 0), (0, 0, 0), 0.5, ease=8),
                    tween("loginOut", 5, (0, 0, 0), (0, 720, 0), 0.4, ease=4,
                          on_complete=[show("loginPanel", False)]),

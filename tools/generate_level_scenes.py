@@ -85,8 +85,8 @@ def hud():
                       obj_id="controls", children=[{"template": "TouchControls", "id": "rig"}])
     top = [
         # Skip costs a video: it sits in the other corner from Pause, so a pause never skips by mistake.
-        button("Pause", "II", [ui("Pause")], (-70, -70), (96, 96), anchor=(1, 1), obj_id="pauseButton",
-               caption_size=34),
+        button("Pause", "", [ui("Pause")], (-70, -70), (96, 96), anchor=(1, 1), obj_id="pauseButton",
+               icon_name="pause"),
         button("Skip", "Skip", [show("skipConfirm")], (94, -70), (140, 96), anchor=(0, 1), obj_id="skipButton",
                caption_size=30),
         button("Action", "Use", [], (-140, 330), (140, 140), anchor=(1, 0), obj_id="actionButton"),

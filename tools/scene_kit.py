@@ -65,6 +65,7 @@ MARGIN = 24
 UI_DENSITY = 2
 PANEL_SPRITE = {"asset": "sprites/ui/panel.png"}
 BUTTON_SPRITE = {"asset": "sprites/ui/button.png"}
+BAR_SPRITE = {"asset": "sprites/ui/bar.png"}  # flat and rounded: loading bars and their fills
 ICONS = ("pause", "back", "sound_on", "sound_off", "coin", "star", "lock", "hint")
 
 
@@ -114,6 +115,11 @@ def panel_image(color=PANEL, raycast=True):
 def button_image(color, raycast=True):
     """A rounded, raised shape like a button's, for tiles and badges that are not buttons of their own."""
     return image(color, raycast, BUTTON_SPRITE)
+
+
+def bar_image(color, raycast=True):
+    """A flat rounded bar: a loading bar's track or its fill."""
+    return image(color, raycast, BAR_SPRITE)
 
 
 def icon_sprite(name):
@@ -186,7 +192,7 @@ def button(name, caption, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_
 
 def transition(duration=0.18, scale_from=0.92):
     """The components of a panel that comes in when it is shown and goes with close():
-    it fades, and grows from scale_from unless it is a canvas (a canvas is always the screen)."""
+    it fades in while growing from scale_from."""
     return [{"type": "CanvasGroup"},
             {"type": "PanelTransition", "fields": {"duration": duration, "scaleFrom": scale_from}}]
 
@@ -202,15 +208,17 @@ MODAL_ORDER = 30
 
 
 def over_overlays(order=MODAL_ORDER):
-    """A canvas of its own for a modal screen inside another canvas: it sorts by its own order."""
+    """A canvas of its own for a modal screen inside another canvas: it sorts by its own order
+    and is laid out like any widget."""
     return {"type": "Canvas", "fields": {"overrideSorting": True, "sortingOrder": order}}
 
 
 def dialog(name, obj_id, children, size=(760, 420), on_back=None, dim="#0b0f16d0", active=False):
     """A question over the screen, above its overlays: the screen dims and a
     rounded panel holds the children (laid out from the screen's centre). It
-    fades in when shown; back closes it unless on_back says otherwise."""
-    return widget(name, full_screen(), over_overlays(), image(dim), *transition(scale_from=1),
+    comes in when shown; back closes it unless on_back says otherwise. The dim
+    reaches past the screen's edges so it covers them while it grows in."""
+    return widget(name, rect((0, 0), (0, 0), (400, 400), (1, 1)), over_overlays(), image(dim), *transition(),
                   back_key([close(obj_id)] if on_back is None else on_back), obj_id=obj_id, active=active,
                   children=[widget("Panel", rect(size=size), panel_image(raycast=False)), *children])
 

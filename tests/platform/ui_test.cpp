@@ -370,6 +370,8 @@ TEST_F(UiTest, HitTestPicksTheTopMostWidgetThatTakesPresses) {
     dialogCanvas.overrideSorting = true;
     EXPECT_EQ(ui->HitTest(centre), &dialog);
     EXPECT_EQ(Canvas::RootOf(dialog), &dialogCanvas) << "drawing uses the same order";
+    EXPECT_EQ(dialog.GetComponent<RectTransform>()->ScreenRect(), (Rect{300, 200, 200, 200}))
+        << "laid out where it is, not over the whole screen";
     dialog.SetActive(false);
     topCanvas.sortingOrder = -1;
     EXPECT_EQ(ui->HitTest(centre), &front) << "a lower sort order draws below; later sibling over earlier";

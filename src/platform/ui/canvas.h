@@ -12,8 +12,9 @@ class Canvas : public Component {
 public:
     int sortingOrder = 0;
     // A nested canvas that overrides sorting draws and takes presses by its own
-    // sortingOrder (a dialog over another canvas's overlays); otherwise it
-    // counts with the outermost canvas above it.
+    // sortingOrder (a dialog over another canvas's overlays) and is laid out
+    // like any widget in its parent; otherwise it counts with the outermost
+    // canvas above it and covers the screen.
     bool overrideSorting = false;
     // The screen size the canvas was laid out for. Set, the canvas scales with
     // the screen's height: its widgets keep their share of the screen at any
