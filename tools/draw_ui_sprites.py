@@ -115,7 +115,8 @@ def raised(radius, blur, drop, lip, shadow_alpha):
         pic.paint(lambda x, y: rounded_box(x, y, cx, cy - drop, hw, hh, radius), (0, 0, 0, shadow_alpha), soft=blur)
     if lip:
         pic.paint(lambda x, y: rounded_box(x, y, cx, cy, hw, hh, radius), (0.72, 0.72, 0.72))
-    face = lambda y: 1.0 - 0.1 * clamp01((by1 - y) / (by1 - by0))  # a touch lighter at the top
+    # The face keeps the image's own colour over most of it and darkens a touch towards the bottom.
+    face = lambda y: 1.0 - 0.08 * smoothstep(0.6, 1.0, (by1 - y) / (by1 - by0))
     pic.paint(lambda x, y: rounded_box(x, y, cx, cy + lip / 2, hw, hh - lip / 2, radius),
               lambda x, y: (face(y),) * 3)
     slicing = {"border": [(o + radius) * D for o in out], "outset": [o * D for o in out], "pixelsPerUnit": D}

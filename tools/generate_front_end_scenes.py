@@ -167,11 +167,12 @@ def main_menu():
                       button("Play", "Play", [menu_call("Play")], (0, 100), (340, 96), caption_size=44),
                       sound_row,
                       style_row,
-                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 96), anchor=(0.5, 0),
+                      # Above the in-house banner at the foot of the screen.
+                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 112), (220, 96), anchor=(0.5, 0),
                              color=RAISED, caption_color=LIGHT, icon_name="star"),
-                      button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 96),
+                      button("More Games", "More games", [menu_call("MoreGames")], (0, 112), (220, 96),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
-                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 80), (220, 96),
+                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 112), (220, 96),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
                   ])
     name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 96)), panel_image(LIGHT),

@@ -9,7 +9,7 @@ widgets by hand. Run it from the repository root after changing it:
 """
 from scene_kit import (ACCENT, BENCH_FRONT, BENCH_FRONT_SIZE, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT,
                        MODES, MUTED, PANEL, PLAYER_START, RAISED, REFERENCE, ROOT, back_key, button, call, click_sound,
-                       coin_icon, show, smooth_bar, full_screen, image, ref, rect, text, widget, write)
+                       coin_icon, show, smooth_bar, full_screen, image, panel_image, ref, rect, text, widget, write)
 
 EASE_IN_OUT = 1
 
@@ -77,7 +77,7 @@ def hud():
     help_tween = {"type": "TweenAnimation", "fields": {
         "id": "help", "kind": 5, "from": [0, 120, 0], "to": [0, -80, 0], "duration": 0.4, "ease": 11,
         "autoPlay": False}}
-    help_panel = widget("Help", rect((0.5, 1), (0, 120), (560, 110)), image(PANEL), help_tween,
+    help_panel = widget("Help", rect((0.5, 1), (0, 120), (560, 110)), panel_image(), help_tween,
                         obj_id="helpPanel",
                         children=[widget("Text", rect((0, 0), (0, 0), (-30, -20), (1, 1)), text("", 26),
                                          obj_id="helpText")])
@@ -156,7 +156,7 @@ def bench_walk(prefix, name):
 
 def level_template():
     card = widget("Card", rect((0.5, 0.5), (0, 0), (760, 300)),
-                  image(PANEL), obj_id="card", active=False, children=[
+                  panel_image(), obj_id="card", active=False, children=[
                       widget("Title", rect((0.5, 1), (0, -50), (700, 60)), text("Level", 40, ACCENT), obj_id="title"),
                       widget("Task", rect((0.5, 0.5), (0, 10), (700, 80)), text("", 30), obj_id="task"),
                       button("Finish", "Repair done", [

@@ -120,7 +120,7 @@ def list_screen(component, mode, highlights):
 # --- LevelSelectionManager: tiles with locks and stars ---
 
 def stars(name, colour, obj_id, active):
-    return widget(name, rect((0.5, 0), (0, 58), (120, 34)), obj_id=obj_id, active=active, children=[
+    return widget(name, rect((0.5, 0), (0, 34), (120, 34)), obj_id=obj_id, active=active, children=[
         widget(f"Star {k + 1}", rect((0.5, 0.5), ((k - 1) * 38, 0), (32, 32)),
                {"type": "Image", "fields": {"sprite": sprite("star"), "color": colour, "raycastTarget": False}})
         for k in range(3)])
@@ -144,15 +144,16 @@ def grid_screen():
                             obj_id=f"tile{n}", children=[
                                 picture("Picture", f"pc_{n + 1}", rect((0.5, 1), (0, -56), (148, 92))),
                                 widget("Name", rect((0.5, 1), (0, -126), (150, 36)), text(f"Level {n + 1}", 26)),
-                                widget("Task", rect((0.5, 1), (0, -178), (150, 70)), text(tasks[n], 20, MUTED)),
+                                widget("Task", rect((0.5, 1), (0, -186), (150, 92)), text(tasks[n], 20, MUTED)),
                                 stars("Stars", ACCENT, f"stars{n}", True),
                                 stars("Grey Stars", "#5a6578", f"greyStars{n}", False),
                                 widget("Lock", full_screen(), button_image("#151b24c8", False), obj_id=f"lock{n}",
                                        children=[
                                            widget("Badge", rect((0.5, 1), (0, -56), (140, 50)),
-                                                  button_image(DARK, False),
-                                                  children=[label("Locked", 28, MUTED)]),
-                                           icon("lock", (0, 40), 56, anchor=(0.5, 0), color=MUTED)]),
+                                                  button_image(DARK, False), children=[
+                                                      icon("lock", (-44, 0), 30, color=MUTED),
+                                                      widget("Label", full_screen((16, 0)),
+                                                             text("Locked", 24, MUTED))])]),
                             ]))
     grid = screen_object("LevelSelectionManager", {
         "clickedEffectImage": [ref(f"effect{n}") for n in range(LEVELS)],
