@@ -16,10 +16,13 @@ namespace engine {
 
 using nlohmann::json;
 
+// Sized once: every pending reference keeps one.
 std::string ReadContext::Where() const {
-    std::string where = file;
-    if (!objectPath.empty()) where += ": " + objectPath;
-    if (!field.empty()) where += ": " + field;
+    std::string where;
+    where.reserve(file.size() + objectPath.size() + field.size() + 4);
+    where += file;
+    if (!objectPath.empty()) where.append(": ").append(objectPath);
+    if (!field.empty()) where.append(": ").append(field);
     return where;
 }
 

@@ -9,6 +9,7 @@
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 
 #include <malloc.h>
 
@@ -291,6 +292,7 @@ private:
     void BuildObject(std::size_t index);
     ReadContext& Reused(ReadContext& at, std::size_t source, const std::string& path);
     void BuildComponent(const ComponentPlan& plan, Object& object, const std::string& path);
+    void ResolveEarly(std::size_t first);
     void RunFixups();
 
     AssetStore& assets_;
@@ -312,6 +314,7 @@ private:
     IdTable ids_;
     std::vector<std::function<void(const IdTable&)>> fixups_;
     std::vector<PendingRef> refs_;
+    std::vector<std::string> quietErrors_;  // what an early resolution would have said
     ReadContext planContext_;
     ReadContext buildContext_;
     std::vector<std::string> errors_;
@@ -693,7 +696,36 @@ void TreeBuilder::BuildObject(std::size_t index) {
     t.SetLocalRotation(plan.rotation);
     t.SetLocalScale(plan.scale);
     for (IdTable::Entry* id : plan.ids) id->second = object;
+    const std::size_t firstRef = refs_.size();
     for (const ComponentPlan& c : plan.components) BuildComponent(c, *object, plan.path);
+    ResolveEarly(firstRef);
+}
+
+// Once an object has all its components, the references it holds to objects
+// made so far (itself included) resolve at once, while what they touch is
+// still in the caches. The rest wait for the end: forward references, and any
+// that would report something, so messages keep their order.
+void TreeBuilder::ResolveEarly(std::size_t first) {
+    std::size_t waiting = first;
+    for (std::size_t i = first; i < refs_.size(); ++i) {
+        PendingRef& ref = refs_[i];
+        const Object* target = ref.idPrefix.empty() ? ids_.Find(ref.id) : ids_.Find(ref.idPrefix + ref.id);
+        bool resolved = false;
+        if (target) {
+            std::vector<std::string>* errors = std::exchange(ref.errors, &quietErrors_);
+            try {
+                ref.resolve(ref, ids_);
+                resolved = quietErrors_.empty();
+            } catch (const std::exception&) {
+            }
+            ref.errors = errors;
+            quietErrors_.clear();
+        }
+        if (resolved) continue;
+        if (waiting != i) refs_[waiting] = std::move(ref);
+        ++waiting;
+    }
+    refs_.resize(waiting);
 }
 
 // Contexts made for every object, component and field are reused: their strings keep their buffers.
@@ -874,7 +906,8 @@ struct SceneBuilder::Impl {
             return false;
         }
         std::size_t source = builder->AddSource(shown, "");
-        builder->Reserve(CountKey(text, "\"name\""), CountKey(text, "\"id\""));
+        // Each scan of the text costs about as much as a hash table growing, so only what is used is counted.
+        builder->Reserve(atOnce ? 0 : CountKey(text, "\"name\""), CountKey(text, "\"id\""));
         const SceneStream stream = ReadSceneStream(
             text, [&](json& entry) { builder->PlanRootEntry(entry, source); },
             [&] {  // a repeated "objects" key: only the last one counts
