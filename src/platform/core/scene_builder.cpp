@@ -594,7 +594,7 @@ void TreeBuilder::PlanOverrides(const json& list, std::size_t root, std::size_t 
         ReadContext targetAt = Context(source, plans_[target].path);
         targetAt.field = at.field;
         // An id names a part of the instance (a model's nodes have none) for this file's references.
-        if (auto id = ReadId(o, targetAt, sources_[source].idPrefix)) plans_[target].ids.push_back(std::move(*id));
+        if (IdTable::Entry* id = ReadId(o, targetAt, sources_[source].idPrefix)) plans_[target].ids.push_back(id);
         ReadProperties(o, plans_[target], targetAt);
         if (o.contains("components")) PlanComponents(o["components"], target, source);
         if (!o.contains("component")) {
