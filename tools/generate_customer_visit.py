@@ -78,16 +78,17 @@ def conversation():
     return {"name": "Conversation", "id": "conversation", "components": [{"type": "Orv::DialogueTrigger", "fields": {
         "dialogues": {"Human": ref("customer", "Orv::HumanoidBehavior"), "AtEndDefaultState": False,
                       "dialogue": [{"sentences": s} for s in lines],
-                      "Focus": ref("talkCamera", "VirtualCamera"), "FiledOfview": 40,
+                      "Focus": ref("talkCamera", "VirtualCamera"), "FiledOfview": 45,
                       "BlendModeStart": {"style": 1, "time": 1.0}, "BlendModeEnd": {"style": 1, "time": 1.0},
                       "DialogueEndEvent": [fire("served")]}}}]}
 
 
 def talk_camera():
-    look = {"name": "TalkLook", "id": "talkLook", "transform": {"position": [COUNTER_SPOT[0] - 0.3, 1.35, COUNTER_SPOT[2]]}}
-    camera = {"name": "TalkCamera", "id": "talkCamera", "transform": {"position": [3.6, 1.75, 0.1]},
+    # From behind the counter, on the customer's face.
+    look = {"name": "TalkLook", "id": "talkLook", "transform": {"position": [COUNTER_SPOT[0] - 0.9, 1.05, COUNTER_SPOT[2] - 0.4]}}
+    camera = {"name": "TalkCamera", "id": "talkCamera", "transform": {"position": [2.6, 2.0, 3.35]},
               "components": [{"type": "VirtualCamera", "fields": {
-                  "priority": 0, "fieldOfView": 40, "lookAt": ref("talkLook", "Transform")}}]}
+                  "priority": 0, "fieldOfView": 45, "lookAt": ref("talkLook", "Transform")}}]}
     return [look, camera]
 
 
@@ -133,7 +134,13 @@ def sandbox():
                   "components": [{"type": "Orv::Props"}]}
     extra = [button("Leave", "Send the customer off", leave, (0, -110), (360, 96), anchor=(0.5, 1),
                     obj_id="leaveButton", caption_size=28, active=False)]
-    return {"objects": [*cameras(), *rooms.phone_counter()["objects"], technician, visit, managers(),
+    # Over the room from the corner across from the door, above the player's camera.
+    overview = {"name": "Overview", "transform": {"position": [3.7, 2.6, -3.1]},
+                "components": [{"type": "VirtualCamera", "fields": {
+                    "priority": 12, "fieldOfView": 62, "lookAt": ref("overviewLook", "Transform")}}]}
+    overview_look = {"name": "OverviewLook", "id": "overviewLook", "transform": {"position": [-0.6, 0.6, 0.6]}}
+    return {"objects": [*cameras(), overview, overview_look, *rooms.phone_counter()["objects"], technician, visit,
+                        managers(),
                         hud("Customer visit", extra), {"template": "DialogueBox", "id": "dialogue"}]}
 
 
