@@ -72,9 +72,9 @@ def fire(obj_id):
 
 
 def conversation():
-    lines = ["Hi! I dropped my phone this morning and now the screen stays black.",
-             "It still rings, so it must be alive in there somewhere.",
-             "Could you have a look? I need it for work tomorrow."]
+    lines = ["Hi! I dropped my phone this morning and the screen cracked right across.",
+             "The touch still works in one corner, but I can hardly read a thing.",
+             "Could you fit a new screen? I need it for work tomorrow."]
     return {"name": "Conversation", "id": "conversation", "components": [{"type": "Orv::DialogueTrigger", "fields": {
         "dialogues": {"Human": ref("customer", "Orv::HumanoidBehavior"), "AtEndDefaultState": False,
                       "dialogue": [{"sentences": s} for s in lines],
