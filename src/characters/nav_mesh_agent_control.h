@@ -50,12 +50,6 @@ public:
     void Start(const engine::PlayableDirector& director) override;
     void Evaluate(const engine::TrackFrame& frame) override;
 
-    std::size_t inputCount() const { return clips_.size(); }
-    // The behaviour of clip `i` in the current run; empty before the first run.
-    const NavMeshAgentControlBehaviour* input(std::size_t i) const {
-        return i < inputs_.size() ? &inputs_[i] : nullptr;
-    }
-
 private:
     const std::vector<NavMeshAgentControlClip>& clips_;
     std::vector<NavMeshAgentControlBehaviour> inputs_;  // one per clip, made when the run starts
