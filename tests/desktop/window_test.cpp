@@ -207,13 +207,13 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
     const auto [finish, finishColor] = Widget(content / "templates" / "PlaceholderLevel.json", {"Level", "Card", "Finish"});
     const auto [paused, pausedColor] = Widget(content / "scenes" / "Gameplay.json", {"HUD", "Paused"});
 
-    // A level's card shows after half a second (the second level's: the first is walked first); then
-    // the pause button is tapped.
+    // A placeholder level's card shows after half a second (the last PC level's: the first ones are
+    // real repairs now); then the pause button is tapped.
     const fs::path script = dir_ / "pause.txt";
     std::ofstream(script) << "at 2 tap @HUD/Pause\n";
     const fs::path level = dir_ / "level.png", pausedShot = dir_ / "paused.png";
     std::string output;
-    ASSERT_EQ(Play("--scene Gameplay --set-int Activity0=1 --script " + script.string() + " --screenshot " + level.string() +
+    ASSERT_EQ(Play("--scene Gameplay --set-int Activity0=4 --script " + script.string() + " --screenshot " + level.string() +
                        " --at 1.5 --screenshot " + pausedShot.string() + " --at 2.5",
                    output),
               0)
