@@ -59,6 +59,15 @@ def blocker(name, pos, size):
             "components": [{"type": "BoxCollider"}]}
 
 
+def walk_round(obj):
+    """Keeps the navigation mesh off the furniture's invisible blockers too, so customers walk round it."""
+    for child in obj.get("children", []):
+        if child["name"] == "Blocker":
+            child["components"] += [{"type": "MeshRenderer", "enabled": False, "fields": {"mesh": BOX}},
+                                    {"type": "NavMeshSurface", "fields": {"walkable": False}}]
+    return obj
+
+
 def group(name, pos, children, rot=None):
     transform = {"position": list(pos)}
     if rot:
@@ -236,8 +245,7 @@ def pc_workshop():
         ]),
         bench(OAK, DARK_STEEL),
         group("Pegboard", (x0, 0, 0), [part("Board", (0, 1.55, z_back - 0.015), (2.3, 0.9, 0.02), "#c6a878"), *tools]),
-        pc_tower("PC Under Repair", (DEVICE_ON_BENCH[0], bench_top, DEVICE_ON_BENCH[2] - 0.05), rot=(0, 120, 0),
-                 open_side=True),
+        # The middle of the bench stays clear: every PC level stands its own case there.
         monitor((-0.85, bench_top, B - 0.45), rot=(0, 12, 0)),
         part("Keyboard", (-0.8, bench_top + 0.015, B - 0.85), (0.46, 0.03, 0.15), BLACK, rot=(0, 12, 0)),
         desk_lamp((0.95, bench_top, B - 0.4), rot=(0, 200, 0)),
@@ -403,7 +411,7 @@ def phone_counter():
         bin_((-1.8, 0, B - 0.5), color="#3e5a7a"),
         door(-1, -2.6),
     ]
-    return {"objects": objects}
+    return {"objects": [walk_round(o) for o in objects]}
 
 
 if __name__ == "__main__":
