@@ -95,7 +95,8 @@ def laptop(parts=None, hidden=(), poses=None, extra=None, tints=None, tags=None)
     return made
 
 
-def box(name, obj_id, pos, size, color, mesh=BOX, rot=None, components=(), children=None, active=True, lit=True):
+def box(name, obj_id, pos, size, color, mesh=BOX, rot=None, components=(), children=None, active=True, lit=True,
+        tag_name=None):
     o = {"name": name, "id": obj_id, "transform": {"position": list(pos), "scale": list(size)},
          "components": [{"type": "MeshRenderer", "fields": {"mesh": mesh, "color": color,
                                                              **({} if lit else {"lit": False})}}, *components]}
@@ -103,6 +104,8 @@ def box(name, obj_id, pos, size, color, mesh=BOX, rot=None, components=(), child
         o["transform"]["rotation"] = list(rot)
     if not active:
         o["active"] = False
+    if tag_name:
+        o["tag"] = tag_name
     if children:
         o["children"] = children
     return o
@@ -651,7 +654,79 @@ def level4():
     return level(4, "Upgrade the drive to a solid-state drive", chain, scene, ui, wrong)
 
 
-LEVELS = [level1, level2, level3, level4]
+# ---- level 5: the cracked display ----
+
+LID_FACING_US = [-15, 180, 0]  # the open lid's pose in the world: a new panel stands at it
+
+
+def level5():
+    steps = [
+        Step("bezel", "Hold the bezel by its top edge and drag it onto the grey tray", "bezelEdge", "traySpot",
+             reveal=["traySpot"],
+             on_begin=[call("Bezel", "CanDrag", True, "Drag_3d_Objects")], log="bezel removed"),
+        Step("cable", "Unplug the display cable: drag its orange plug down onto the keyboard", "plug", "plugSpot",
+             reveal=["plugSpot"], on_begin=[call("plug", "CanDrag", True, "Drag_3d_Objects")], log="display cable unplugged"),
+        Step("old", "Drag the cracked panel out onto the tray", "Display", "traySpot2", reveal=["traySpot2"],
+             on_begin=[call("Display", "CanDrag", True, "Drag_3d_Objects")], log="cracked panel taken out"),
+        Step("new", "Drag the new panel from its stand into the lid", "newPanel", "panelSeat", reveal=["panelSeat"],
+             log="new panel fitted"),
+        Step("latches", "Tap both latches at the bottom of the lid to lock the panel in", "latch1", "latch2",
+             on_begin=[call(f"latch{i}", "ClickStatus", True, "MouseEvents_") for i in (1, 2)],
+             log="both latches clicked"),
+    ]
+    chain = Chain(steps)
+    display = part_size("Display")
+    bezel = part_size("Bezel")
+    cracks = [box(f"Crack{i}", f"crack{i}", [x, y, 0.0008], [l, 0.003, 0.0004], "#e8eef5", rot=[0, 0, a], lit=False)
+              for i, (x, y, l, a) in enumerate([(0.02, 0.02, 0.2, 35), (-0.05, -0.01, 0.16, -20), (0.06, -0.03, 0.12, 70)], 1)]
+    seat = marker("panelSeat", [0, 0.114, 0.0025])
+    seat.update({"name": "Panel Seat", "active": False, "layer": IGNORE_PRESSES, "components": [
+        collider([0.3, 0.2, 0.2], trigger=True),
+        {"type": "TriggerZone", "fields": {"tag": "NewPanel", "onEnter": [
+            call("newPanel", "ChangeTarget", ref("panelSeat", "Transform"), "Drag_3d_Objects"),
+            call("newPanel", "CanReturn", True, "Drag_3d_Objects"), *chain.done(3)]}}]})
+
+    def latch(i, x):
+        others = f"latch{3 - i}"
+        return box(f"Latch {i}", f"latch{i}", [x, 0.006, 0.004], [0.02, 0.006, 0.004], "#f0c060",
+                   components=tappable([1.4, 2.4, 3], [call(f"latch{i}", "ClickStatus", False, "MouseEvents_"),
+                                                       show(f"latchShut{i}"),
+                                                       call("panelLock", "LockCounter", component="TaskManager_")],
+                                       can_click=False),
+                   children=[box("Shut", f"latchShut{i}", [0, 0, 0.6], [1.1, 1.1, 0.4], GOOD, lit=False, active=False)])
+    scene = [
+        laptop(parts={
+            "Bezel": draggable("Bezel", "Bezel", [bezel[0], bezel[1], 0.006], "wrong_bezel", can_drag=False),
+            "Display": draggable("Display", "OldPanel", [display[0], display[1], 0.006], "wrong_old", can_drag=False),
+        }, tags={"Bezel": "Bezel", "Display": "OldPanel"}, extra={
+            "Display": cracks,
+            "Bezel": [marker("bezelEdge", [0, 0.1, 0.003])],
+            "Lid": [box("Display Plug", "plug", [0, 0.012, 0.005], [0.03, 0.008, 0.006], "#f08a30", tag_name="Plug",
+                        components=draggable("plug", "Plug", [1.4, 2.5, 3], "wrong_plug", can_drag=False)),
+                    seat, latch(1, -0.13), latch(2, 0.13)],
+        }),
+        box("Parts Tray", "tray", [-0.38, DESK_TOP + 0.006, 2.95], [0.2, 0.012, 0.16], "#3b4a5c"),
+        drop_zone("Tray Spot", "traySpot", [-0.38, DESK_TOP + 0.02, 2.95], [0.26, 0.3, 0.24], "Bezel", "Bezel",
+                  chain.done(0)),
+        drop_zone("Tray Spot 2", "traySpot2", [-0.38, DESK_TOP + 0.03, 2.95], [0.26, 0.3, 0.24], "OldPanel", "Display",
+                  chain.done(2)),
+        drop_zone("Plug Spot", "plugSpot", [0, DESK_TOP + 0.03, 2.9], [0.12, 0.1, 0.08], "Plug", "plug",
+                  chain.done(1)),
+        part_copy("New Panel", "newPanel", "Display", [0.4, DESK_TOP + 0.1, 2.97], rot=LID_FACING_US, tint="#9fd0ff",
+                  tag="NewPanel", components=draggable("newPanel", "NewPanel", [display[0], display[1], 0.006], "wrong_new")),
+        box("Panel Stand", "stand", [0.4, DESK_TOP + 0.004, 2.99], [0.2, 0.008, 0.06], "#3b4a5c"),
+        {"name": "Panel Lock", "id": "panelLock", "components": [{"type": "TaskManager_", "fields": {
+            "lockCounterEvents": chain.done(4)}}]},
+        *camera([0.05, DESK_TOP + 0.36, 2.42], [0.02, DESK_TOP + 0.12, 2.92], 52),
+    ]
+    wrong = [("wrong_bezel", "The bezel goes on the grey tray, left of the laptop"),
+             ("wrong_plug", "Pull the plug down off its socket and let go on the keyboard"),
+             ("wrong_old", "The cracked panel goes on the grey tray"),
+             ("wrong_new", "Let go of the new panel in the empty lid, where the ring points")]
+    return level(5, "Replace the cracked display", chain, scene, [], wrong)
+
+
+LEVELS = [level1, level2, level3, level4, level5]
 
 
 def seated(obj_id, auto):
