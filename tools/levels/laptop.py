@@ -335,6 +335,12 @@ def hide_until_begun(tree, ids):
         hide_until_begun(o, ids)
 
 
+def typing_pad(obj_id, on_tap):
+    """A press anywhere on the keyboard types: one collider over all the keys, on while typing."""
+    return {"name": "Typing Pad", "id": obj_id, "active": False, "transform": {"position": [0, 0.003, 0]},
+            "components": tappable([0.27, 0.004, 0.095], on_tap)}
+
+
 # ---- level 1: the sticky keyboard ----
 
 KEY = part_size("Key1_1")
@@ -361,22 +367,15 @@ def level1():
     # Rows 2 to 4 are sticky; each third of the wipe bar clears one.
     stains = [box(f"Stain{i}", f"stain{i}", [0, 0.0025, 0.019 * (i - 2)], [0.27, 0.0006, 0.018], "#7a4a1ad0")
               for i in (1, 2, 3)]
-    keyboard_size = [0.27, 0.004, 0.095]
     scene = [
         laptop(parts={
             power: tappable(KEY, [call(power, "ClickStatus", False, "MouseEvents_")] + chain.done(0, show("screenOn", False))),
             stuck: draggable(stuck, "StuckKey", [KEY[0], 0.02, KEY[2]], "wrong_key", can_drag=False),
         }, poses={stuck: {"position": [0.0095, 0.0035, 0]}}, tags={stuck: "StuckKey"}, extra={
             "Keyboard": [*stains,
-                         marker("keyGap", [0.0095, 0.0005, 0]) | {
-                             "name": "Key Gap", "active": False, "layer": IGNORE_PRESSES,
-                             "components": [collider([0.03, 0.09, 0.04], trigger=True),
-                                            {"type": "TriggerZone", "fields": {"tag": "StuckKey", "onEnter": [
-                                                call(stuck, "ChangeTarget", ref("keyGap", "Transform"), "Drag_3d_Objects"),
-                                                *chain.done(3)]}}]},
-                         {"name": "Typing Pad", "id": "typingPad", "active": False, "transform": {"position": [0, 0.003, 0]},
-                          "components": tappable(keyboard_size, [call("terminal1", "TerminalTextProcessing",
-                                                                      component="TaskManager_")])},
+                         drop_zone("Key Gap", "keyGap", [0.0095, 0.0005, 0], [0.03, 0.09, 0.04], "StuckKey", stuck,
+                                   chain.done(3)),
+                         typing_pad("typingPad", [call("terminal1", "TerminalTextProcessing", component="TaskManager_")]),
                          marker("wipeFrom", [0.13, 0.003, 0]), marker("wipeTo", [-0.13, 0.003, 0])],
             "Lid": [box("Screen On", "screenOn", [0, 0.114, 0.004], [0.31, 0.18, 0.001], "#5aa0e0", lit=False)],
         }),
@@ -456,14 +455,9 @@ def level2():
     cover = part_size("BottomCover")
     home = lambda obj_id, part: marker(obj_id, [round(c, 5) for c in _mirror(
         next(n for n in GLTF["nodes"] if n["name"] == part)["translation"])])
-    bay = home("batteryBay", "Battery")
-    bay.update({"name": "Battery Bay", "active": False, "layer": IGNORE_PRESSES, "components": [
-        collider([0.27, 0.2, 0.09], trigger=True),
-        {"type": "TriggerZone", "fields": {"tag": "NewBattery", "onEnter": [
-            call("newBattery", "ChangeTarget", ref("batteryBay", "Transform"), "Drag_3d_Objects"),
-            call("newBattery", "CanReturn", True, "Drag_3d_Objects"),
-            show("chargeBar"),
-            call("chargeBar", "StartSlider", component="Slider_")]}}]})
+    bay = drop_zone("Battery Bay", "batteryBay", home("batteryBay", "Battery")["transform"]["position"],
+                    [0.27, 0.2, 0.09], "NewBattery", "newBattery",
+                    [show("chargeBar"), call("chargeBar", "StartSlider", component="Slider_")])
     flip = {"type": "Rotator", "fields": {"start": ref("flipStart", "Transform"), "end": ref("flipEnd", "Transform"),
                                           "speed": 4, "controlRotation": True, "endEvent": chain.done(0)}}
     scene = [
@@ -541,13 +535,8 @@ def level3():
                                                "speed": 6, "controlRotation": True, "endEvent": chain.done(1)}}
     lid_close = {"type": "Rotator", "fields": {"start": ref("lidOpen", "Transform"), "end": ref("lidClosed", "Transform"),
                                                "speed": 3, "controlRotation": True, "endEvent": chain.done(4)}}
-    hinge_home = marker("hingeSeat", [0.12, 0.018, -0.1125])
-    hinge_home.update({"name": "Hinge Seat", "active": False, "layer": IGNORE_PRESSES, "components": [
-        collider([0.07, 0.2, 0.07], trigger=True),
-        {"type": "TriggerZone", "fields": {"tag": "NewHinge", "onEnter": [
-            call("newHinge", "ChangeTarget", ref("hingeSeat", "Transform"), "Drag_3d_Objects"),
-            call("newHinge", "CanReturn", True, "Drag_3d_Objects"),
-            *chain.done(3)]}}]})
+    hinge_home = drop_zone("Hinge Seat", "hingeSeat", [0.12, 0.018, -0.1125], [0.07, 0.2, 0.07], "NewHinge",
+                           "newHinge", chain.done(3))
     scene = [
         laptop(parts={
             "Bezel": [bezel_off],
@@ -584,16 +573,10 @@ def level3():
 DRIVE_OUT = [0.152, 0.008, 0.05]  # the drive caddy half out of its bay in the left side
 
 
-def typing_pad(obj_id, on_tap):
-    """A press anywhere on the keyboard types: one collider over all the keys, on while typing."""
-    return {"name": "Typing Pad", "id": obj_id, "active": False, "transform": {"position": [0, 0.003, 0]},
-            "components": tappable([0.27, 0.004, 0.095], on_tap)}
-
-
 def level4():
     steps = [
         Step("backup", "Back up first: tap the laptop's screen to start the backup", "Display",
-             log="files backed up"),
+             enable=["backupBar"], log="files backed up"),
         Step("out", "Drag the old hard drive out of the side bay onto the tray", "Drive", "traySpot",
              reveal=["traySpot"], on_begin=[call("Drive", "CanDrag", True, "Drag_3d_Objects")],
              log="old drive taken out"),
@@ -610,17 +593,12 @@ def level4():
     install_console, install_lines = console("installConsole", "Terminal", [
         "> install --to ssd --restore backup", "installing system ... 100 %", "restoring your files ... done"])
     display = part_size("Display")
-    bay = marker("driveBay", [0.125, 0.008, 0.05])
-    bay.update({"name": "Drive Bay", "active": False, "layer": IGNORE_PRESSES, "components": [
-        collider([0.1, 0.2, 0.12], trigger=True),
-        {"type": "TriggerZone", "fields": {"tag": "NewDrive", "onEnter": [
-            call("ssd", "ChangeTarget", ref("driveBay", "Transform"), "Drag_3d_Objects"),
-            call("ssd", "CanReturn", True, "Drag_3d_Objects"), *chain.done(2)]}}]})
+    bay = drop_zone("Drive Bay", "driveBay", [0.125, 0.008, 0.05], [0.1, 0.2, 0.12], "NewDrive", "ssd",
+                    chain.done(2))
     drive = part_size("Drive")
     scene = [
         laptop(parts={
             "Display": tappable([display[0], display[1], 0.01], [call("Display", "ClickStatus", False, "MouseEvents_"),
-                                                               show("backupBar"),
                                                                call("backupBar", "StartSlider", component="Slider_")]),
             "Drive": draggable("Drive", "OldDrive", [drive[0], 0.012, drive[2]], "wrong_old", can_drag=False),
         }, poses={"Drive": {"position": DRIVE_OUT}}, tags={"Drive": "OldDrive"}, extra={
@@ -641,7 +619,7 @@ def level4():
             "bootableText": [ref(i) for i in usb_lines], "bootableTextEndevent": chain.done(3, show("usbLight")),
             "terminalText": [ref(i) for i in install_lines],
             "terminalTextEndEvent": chain.done(4, show("bootBefore", False), show("bootAfter"))}}]},
-        *camera([-0.08, DESK_TOP + 0.48, 2.48], [-0.06, DESK_TOP + 0.1, 2.86], 52),
+        *camera([-0.04, DESK_TOP + 0.5, 2.46], [-0.1, DESK_TOP + 0.08, 2.84], 54),
     ]
     ui = [
         bar("BackupBar", "backupBar", "Backing up your files", (0, 70), 0.04, chain.done(0), auto_wait=0.06),
@@ -679,15 +657,10 @@ def level5():
     bezel = part_size("Bezel")
     cracks = [box(f"Crack{i}", f"crack{i}", [x, y, 0.0008], [l, 0.003, 0.0004], "#e8eef5", rot=[0, 0, a], lit=False)
               for i, (x, y, l, a) in enumerate([(0.02, 0.02, 0.2, 35), (-0.05, -0.01, 0.16, -20), (0.06, -0.03, 0.12, 70)], 1)]
-    seat = marker("panelSeat", [0, 0.114, 0.0025])
-    seat.update({"name": "Panel Seat", "active": False, "layer": IGNORE_PRESSES, "components": [
-        collider([0.3, 0.2, 0.2], trigger=True),
-        {"type": "TriggerZone", "fields": {"tag": "NewPanel", "onEnter": [
-            call("newPanel", "ChangeTarget", ref("panelSeat", "Transform"), "Drag_3d_Objects"),
-            call("newPanel", "CanReturn", True, "Drag_3d_Objects"), *chain.done(3)]}}]})
+    seat = drop_zone("Panel Seat", "panelSeat", [0, 0.114, 0.0025], [0.3, 0.2, 0.2], "NewPanel", "newPanel",
+                     chain.done(3))
 
     def latch(i, x):
-        others = f"latch{3 - i}"
         return box(f"Latch {i}", f"latch{i}", [x, 0.006, 0.004], [0.02, 0.006, 0.004], "#f0c060",
                    components=tappable([1.4, 2.4, 3], [call(f"latch{i}", "ClickStatus", False, "MouseEvents_"),
                                                        show(f"latchShut{i}"),
