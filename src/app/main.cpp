@@ -14,6 +14,7 @@
 #include "platform/app/headless_runner.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/core/parse_number.h"
 #include "platform/storage/data_folder.h"
 #include "platform/window/desktop_runner.h"
 
@@ -31,12 +32,16 @@ std::optional<std::pair<std::string, std::string>> SplitAssignment(const std::st
 // The whole of `text` as a T (a finite one, for floating point); nothing otherwise.
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return std::nullopt;
-    return value;
+    if constexpr (std::is_floating_point_v<T>) {
+        const auto value = engine::ParseDouble(text);
+        if (!value || !std::isfinite(*value)) return std::nullopt;
+        return static_cast<T>(*value);
+    } else {
+        T value{};
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    }
 }
 std::optional<int> ParseInt(const std::string& text) { return ParseNumber<int>(text); }
 
