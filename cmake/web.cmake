@@ -35,3 +35,12 @@ endforeach()
 
 # Programs under node read and write the real file system (content, temp folders).
 set(GM_NODE_LINK_OPTIONS -sNODERAWFS=1 -sEXIT_RUNTIME=1)
+
+# Warnings clang has and g++ does not, relaxed for the web build only: EM_ASM's
+# JavaScript names its arguments $0, $1, ...; routines that start themselves
+# again after a wait look like endless recursion to clang 14; the game keeps
+# fields its authored data names even where no code reads them yet.
+function(gm_relax_web_warnings)
+  target_compile_options(gm_warnings INTERFACE -Wno-dollar-in-identifier-extension -Wno-infinite-recursion
+                         -Wno-unused-private-field)
+endfunction()

@@ -21,6 +21,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../kill_while_saving.h"
+#include "../support/processes.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
 #include "platform/storage/data_folder.h"
@@ -299,6 +300,7 @@ TEST_F(StoreTest, InvalidUtf8IsReportedAndStoredRepaired) {
 // save. Whatever moment it died at, the next start must read a whole store, at
 // least as new as the last save the writer finished.
 TEST_F(StoreTest, KilledWriterLeavesAWholeStore) {
+    GM_SKIP_WITHOUT_PROCESSES();
     const auto payload = [](int i) { return std::string(static_cast<std::size_t>(i * 37 % 4000), 'x') + std::to_string(i); };
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

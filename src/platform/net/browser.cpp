@@ -42,6 +42,7 @@ std::string Shown(std::string_view url) {
     return url.size() > kShownUrlLength ? shown + "..." : shown;
 }
 
+#ifndef __EMSCRIPTEN__
 std::optional<std::filesystem::path> FindOnPath(const char* program) {
     const char* path = std::getenv("PATH");
     if (!path) return std::nullopt;
@@ -56,6 +57,7 @@ std::optional<std::filesystem::path> FindOnPath(const char* program) {
     }
     return std::nullopt;
 }
+#endif
 
 }  // namespace
 

@@ -159,6 +159,9 @@ void Window::Attach(InputState& input, std::function<void(std::string_view)> onT
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) { From(w).OnMouseButton(button, action); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { From(w).OnCursor(x, y); });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double x, double y) { From(w).OnScroll(x, y); });
+#ifdef __EMSCRIPTEN__
+    AttachTouches();
+#endif
 }
 
 void Window::PollEvents() { glfwPollEvents(); }
