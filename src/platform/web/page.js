@@ -47,8 +47,52 @@ Module.gmPersist = (function () {
   });
 })();
 
+// Frames drawn, and when the first one was (milliseconds since the page began to load).
+Module.gmFrames = 0;
+Module.gmFrameDone = function () {
+  if (Module.gmFrames++ === 0) Module.gmFirstFrameMs = performance.now();
+};
+
 Module.gmStarted = function () {
   Module.gmRunning = true;
   var loading = document.getElementById('loading');
   if (loading) loading.remove();
+};
+
+// The text box over the canvas while the game's input field has the keyboard:
+// a phone shows its keyboard for it. Its keys stay out of the game's own
+// keyboard handling; its text goes to the field as it changes.
+Module.gmShowTextBox = function (text, limit) {
+  var box = document.getElementById('text-box');
+  if (!box) {
+    box = document.createElement('input');
+    box.id = 'text-box';
+    box.type = 'text';
+    box.autocomplete = 'off';
+    box.style.cssText = 'position:fixed;left:50%;top:8px;transform:translateX(-50%);width:60vw;' +
+      'font:24px sans-serif;padding:8px;border-radius:6px;border:2px solid #f0a030;z-index:2';
+    var send = function (done) {
+      Module.ccall('gm_text_box', null, ['string', 'number'], [box.value, done ? 1 : 0]);
+    };
+    ['keydown', 'keypress', 'keyup'].forEach(function (name) {
+      box.addEventListener(name, function (event) {
+        event.stopPropagation();
+        if (name === 'keydown' && event.key === 'Enter') send(true);
+      });
+    });
+    box.addEventListener('input', function () { send(false); });
+    box.addEventListener('blur', function () { if (box.style.display !== 'none') send(true); });
+    document.body.appendChild(box);
+  }
+  box.value = text;
+  box.maxLength = limit > 0 ? limit : 524288;
+  box.style.display = 'block';
+  box.focus();
+};
+
+Module.gmHideTextBox = function () {
+  var box = document.getElementById('text-box');
+  if (!box) return;
+  box.style.display = 'none';
+  box.blur();
 };

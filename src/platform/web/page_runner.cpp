@@ -5,8 +5,14 @@
 #include <algorithm>
 #include <iostream>
 #include <memory>
+#include <string>
 
+#include <nlohmann/json.hpp>
+
+#include "platform/core/object.h"
+#include "platform/core/world.h"
 #include "platform/storage/atomic_file.h"
+#include "platform/ui/widgets.h"
 #include "platform/window/window_services.h"
 
 namespace engine {
@@ -22,7 +28,27 @@ struct PageGame {
     std::unique_ptr<HeadlessRunner> runner;
     gl::Renderer* renderer = nullptr;
     double lastMs = 0;
+    bool textBoxShown = false;
 };
+
+// The page's one game, for the functions the page and its checks call.
+PageGame* g_game = nullptr;
+
+InputField* FocusedField(Engine& engine) {
+    for (InputField* f : engine.world().Live<InputField>())
+        if (f->isActiveAndEnabled() && f->isFocused()) return f;
+    return nullptr;
+}
+
+// A focused input field gets the page's text box, so a phone shows its keyboard.
+void MirrorFocusedField(PageGame& game, Engine& engine) {
+    InputField* field = FocusedField(engine);
+    const bool focused = field != nullptr;
+    if (focused == game.textBoxShown) return;
+    game.textBoxShown = focused;
+    if (focused) EM_ASM({ Module.gmShowTextBox(UTF8ToString($0), $1); }, field->text.c_str(), field->characterLimit);
+    else EM_ASM({ Module.gmHideTextBox(); });
+}
 
 void Frame(void* user) {
     auto& game = *static_cast<PageGame*>(user);
@@ -39,6 +65,8 @@ void Frame(void* user) {
     const double seconds = game.lastMs == 0 ? 1.0 / kDefaultFrameRate : (now - game.lastMs) / 1000.0;
     game.lastMs = now;
     game.runner->Step(static_cast<float>(std::min(seconds, kLongestFrameSeconds)));
+    MirrorFocusedField(game, engine);
+    EM_ASM({ Module.gmFrameDone(); });
 }
 
 }  // namespace
@@ -63,8 +91,43 @@ int RunInPage(RunnerOptions options, const DesktopOptions& desktop) {
     }
     EM_ASM({ Module.gmStarted(); });
     // The browser calls Frame at its display rate; main returns and the page keeps the game.
-    emscripten_set_main_loop_arg(&Frame, game.release(), 0, false);
+    g_game = game.release();
+    emscripten_set_main_loop_arg(&Frame, g_game, 0, false);
     return 0;
 }
 
 }  // namespace engine
+
+// For the page's checks (tools/web/check.mjs), through ccall: what the
+// headless runner's dump and input scripts see.
+extern "C" {
+
+// The state as the headless dump writes it (JSON), or "" before the game runs.
+EMSCRIPTEN_KEEPALIVE const char* gm_dump() {
+    static std::string text;
+    text = engine::g_game ? engine::g_game->runner->Dump().dump() : "";
+    return text.c_str();
+}
+
+// The page's text box changed: its text goes to the focused field; `done` ends the edit.
+EMSCRIPTEN_KEEPALIVE void gm_text_box(const char* text, int done) {
+    if (!engine::g_game) return;
+    engine::InputField* field = engine::FocusedField(*engine::g_game->runner->engine());
+    if (!field) return;
+    field->SetText(text);
+    if (done) field->DeactivateInputField();
+}
+
+// "X Y": the screen point (pixels from the bottom left) of the active object
+// at `path`; "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* gm_locate(const char* path) {
+    static std::string text;
+    text.clear();
+    if (!engine::g_game) return text.c_str();
+    const engine::Object* object = engine::g_game->runner->engine()->world().Find(path);
+    const auto point = object && object->activeInHierarchy() ? engine::g_game->runner->Locate(path) : std::nullopt;
+    text = point ? std::to_string(point->x) + " " + std::to_string(point->y) : "";
+    return text.c_str();
+}
+
+}

@@ -1,6 +1,7 @@
 // The window in the page: the canvas, sized to its element, and real
 // multi-touch from the page's touch events (a joystick and a button at once).
 
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -51,6 +52,15 @@ EM_BOOL OnTouch(int, const EmscriptenTouchEvent* event, void* user) {
 }  // namespace
 
 void Window::AttachTouches() {
+    // emscripten's GLFW turns touches into the mouse, without positions and one
+    // finger only: its listeners go, and the fingers come from the ones below.
+    EM_ASM({
+        var canvas = Module['canvas'];
+        canvas.removeEventListener('touchmove', GLFW.onMousemove, true);
+        canvas.removeEventListener('touchstart', GLFW.onMouseButtonDown, true);
+        canvas.removeEventListener('touchcancel', GLFW.onMouseButtonUp, true);
+        canvas.removeEventListener('touchend', GLFW.onMouseButtonUp, true);
+    });
     emscripten_set_touchstart_callback(kCanvas, input_, EM_FALSE, &OnTouch<FingerPhase::Begin>);
     emscripten_set_touchmove_callback(kCanvas, input_, EM_FALSE, &OnTouch<FingerPhase::Move>);
     emscripten_set_touchend_callback(kCanvas, input_, EM_FALSE, &OnTouch<FingerPhase::End>);
