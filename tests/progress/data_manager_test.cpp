@@ -157,6 +157,7 @@ TEST_F(DataManagerTest, DamagedFileIsSetAsideAndTheDefaultUsed) {
 
 // A second reader, written apart from ours, sees the same record in the file.
 TEST_F(DataManagerTest, SaveFileReadsTheSameInAnIndependentReader) {
+    GM_SKIP_WITHOUT_PROCESSES();
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
     MakeManager().SetCoins(12, nullptr);
     const fs::path tool = fs::path(GM_CONTENT_DIR).parent_path() / "tools" / "nrbf_dump.py";
