@@ -10,9 +10,10 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 
 export async function launchChromium({ width = 1280, height = 720, log = () => {} } = {}) {
   const profile = mkdtempSync(join(tmpdir(), 'gm-chromium-'));
+  // WebGL on the CPU (SwiftShader) unless GM_CHROMIUM_GL names other flags.
+  const gl = (process.env.GM_CHROMIUM_GL ?? '--enable-unsafe-swiftshader --use-angle=swiftshader').split(' ').filter(Boolean);
   const chrome = spawn('chromium', [
-    '--headless=new', '--no-sandbox', '--no-first-run', '--disable-gpu-sandbox',
-    '--enable-unsafe-swiftshader', '--use-angle=swiftshader', '--ignore-gpu-blocklist',
+    '--headless=new', '--no-sandbox', '--no-first-run', '--disable-gpu-sandbox', ...gl, '--ignore-gpu-blocklist',
     '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank',
   ], { stdio: ['ignore', 'ignore', 'pipe'] });

@@ -15,6 +15,7 @@ if (!folder) {
 }
 const option = (name) => { const i = rest.indexOf(name); return i >= 0 ? rest[i + 1] : undefined; };
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const shots = option('--screenshots');
 
 const server = await serve(folder, 0);
 const url = `http://127.0.0.1:${server.address().port}/gearmonger.html`;
@@ -104,9 +105,15 @@ try {
   const frames = await page.evaluate('Module.gmFrames');
   const started = Date.now();
   await walkForward(2000);
-  figures.gameplay_fps = Math.round(((await page.evaluate('Module.gmFrames')) - frames) / ((Date.now() - started) / 1000));
-  console.log('walked to the bench at', figures.gameplay_fps, 'frames a second');
+  const counted = (await page.evaluate('Module.gmFrames')) - frames;
+  figures.gameplay_fps = Math.round(counted / ((Date.now() - started) / 1000));
+  figures.gameplay_median_frame_work_ms = await page.evaluate(`(() => {
+    const w = Module.gmFrameWorkMs.slice(-${Math.max(1, counted)}).sort((a, b) => a - b);
+    return Math.round(w[Math.floor(w.length / 2)] * 10) / 10; })()`);
+  console.log('walked to the bench at', figures.gameplay_fps, 'frames a second,',
+              figures.gameplay_median_frame_work_ms, 'ms of work a frame (median)');
 
+  if (shots) writeFileSync(`${shots}/web-check-gameplay.png`, await page.screenshot());
   await tap('Modes/Laptop/Level 1/Card/Finish');
   await tap('HUD/MissionComplete/Next');
   await sleep(1500);
@@ -125,7 +132,6 @@ try {
 } catch (e) {
   failed = e;
 }
-const shots = option('--screenshots');
 if (shots) writeFileSync(`${shots}/web-check-last.png`, await page.screenshot());
 await page.close();
 server.close();

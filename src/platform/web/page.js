@@ -47,10 +47,14 @@ Module.gmPersist = (function () {
   });
 })();
 
-// Frames drawn, and when the first one was (milliseconds since the page began to load).
+// Frames drawn, when the first one was (milliseconds since the page began to
+// load) and the work of the last frames (milliseconds of game and drawing calls).
 Module.gmFrames = 0;
-Module.gmFrameDone = function () {
+Module.gmFrameWorkMs = [];
+Module.gmFrameDone = function (workMs) {
   if (Module.gmFrames++ === 0) Module.gmFirstFrameMs = performance.now();
+  Module.gmFrameWorkMs.push(workMs);
+  if (Module.gmFrameWorkMs.length > 600) Module.gmFrameWorkMs.shift();
 };
 
 Module.gmStarted = function () {

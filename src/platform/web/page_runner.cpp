@@ -11,6 +11,7 @@
 
 #include "platform/core/object.h"
 #include "platform/core/world.h"
+#include "platform/render/render_quality.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/ui/widgets.h"
 #include "platform/window/window_services.h"
@@ -66,7 +67,27 @@ void Frame(void* user) {
     game.lastMs = now;
     game.runner->Step(static_cast<float>(std::min(seconds, kLongestFrameSeconds)));
     MirrorFocusedField(game, engine);
-    EM_ASM({ Module.gmFrameDone(); });
+    EM_ASM({ Module.gmFrameDone($0); }, emscripten_get_now() - now);
+}
+
+// The browser's WebGL draws on the CPU (SwiftShader, llvmpipe): asked on a
+// throwaway canvas, since the game's context cannot drop multisampling later.
+bool SoftwareWebGl() {
+    char name[256] = {};
+    EM_ASM({
+        var gl = document.createElement('canvas').getContext('webgl2');
+        var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
+        stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '', $0, $1);
+    }, name, static_cast<int>(sizeof name));
+    return IsSoftwareRenderer(name);
+}
+
+// As on the desktop, a software renderer at the automatic quality gets no multisampling.
+WindowOptions PageWindowOptions(const DesktopOptions& desktop) {
+    WindowOptions options = desktop.window;
+    const bool automatic = !desktop.quality;  // the store's choice is read once the game runs
+    if ((desktop.quality && !desktop.quality->multisampling) || (automatic && SoftwareWebGl())) options.samples = 0;
+    return options;
 }
 
 }  // namespace
@@ -74,7 +95,7 @@ void Frame(void* user) {
 int RunInPage(RunnerOptions options, const DesktopOptions& desktop) {
     auto game = std::make_unique<PageGame>();
     std::string error;
-    game->window = Window::Open(desktop.window, error);
+    game->window = Window::Open(PageWindowOptions(desktop), error);
     if (!game->window) {
         std::cerr << "gearmonger: " << error << "\n";
         return kNoWindow;
