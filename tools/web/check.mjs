@@ -88,13 +88,13 @@ try {
 
   // The splash covers the menu for its first eight seconds of game time.
   await page.waitFor(`JSON.parse(Module.ccall('gm_dump', 'string', [], [])).time > 9`, 30000, 'the splash to end');
-  await tap('Canvas/Language/Confirm');
-  await tap('Canvas/Login/NameField');
+  await tap('Overlays/Language/Confirm');
+  await tap('Overlays/Login/NameField');
   await page.waitFor('document.activeElement && document.activeElement.id === "text-box"', 5000, 'the text box for the name');
   await typeText('Ada');
   await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
   await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
-  await tap('Canvas/Login/Login');
+  await tap('Overlays/Login/Login');
   await tap('Canvas/Menu/Play');
   await tap('Canvas/Laptop');
   await tap('Canvas/Laptop Levels/Level 1');
