@@ -14,7 +14,7 @@ export async function launchChromium({ width = 1280, height = 720, log = () => {
   const gl = (process.env.GM_CHROMIUM_GL ?? '--enable-unsafe-swiftshader --use-angle=swiftshader').split(' ').filter(Boolean);
   const chrome = spawn('chromium', [
     '--headless=new', '--no-sandbox', '--no-first-run', '--disable-gpu-sandbox', ...gl, '--ignore-gpu-blocklist',
-    '--autoplay-policy=no-user-gesture-required', `--window-size=${width},${height}`,
+    `--window-size=${width},${height}`,
     '--remote-debugging-port=0', `--user-data-dir=${profile}`, 'about:blank',
   ], { stdio: ['ignore', 'ignore', 'pipe'] });
   chrome.stderr.on('data', () => {});

@@ -89,6 +89,9 @@ try {
   // The splash covers the menu for its first eight seconds of game time.
   await page.waitFor(`JSON.parse(Module.ccall('gm_dump', 'string', [], [])).time > 9`, 30000, 'the splash to end');
   await tap('Overlays/Language/Confirm');
+  // The first tap lets the sound play.
+  await page.waitFor(`Module.gmAudioContexts.length > 0 && Module.gmAudioContexts.every((c) => c.state === 'running')`,
+                     5000, 'the sound to start after the first tap');
   await tap('Overlays/Login/NameField');
   await page.waitFor('document.activeElement && document.activeElement.id === "text-box"', 5000, 'the text box for the name');
   await typeText('Ada');

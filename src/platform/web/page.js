@@ -35,7 +35,7 @@ Module.gmPersist = (function () {
 (function () {
   var Base = window.AudioContext || window.webkitAudioContext;
   if (!Base) return;
-  var contexts = [];
+  var contexts = Module.gmAudioContexts = [];
   function Tracked(options) { var c = new Base(options); contexts.push(c); return c; }
   Tracked.prototype = Base.prototype;
   window.AudioContext = window.webkitAudioContext = Tracked;
