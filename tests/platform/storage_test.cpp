@@ -24,6 +24,7 @@
 #include "../support/processes.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/key_value_store.h"
 
@@ -267,6 +268,23 @@ TEST_F(StoreTest, FailedSaveIsReportedOnceAndRetriedWithNothingLost) {
     KeyValueStore reloaded(inner / "store.json", log_);
     EXPECT_EQ(5, reloaded.GetInt("coins"));
     EXPECT_EQ(2, reloaded.GetInt("gems"));
+}
+
+// The page copies its data folder to the browser's storage on this signal.
+TEST_F(StoreTest, EveryFileWrittenOrSetAsideIsSignalledButNotAFailedWrite) {
+    int signalled = 0;
+    SetFileWrittenListener([&] { ++signalled; });
+    struct Unlisten {
+        ~Unlisten() { SetFileWrittenListener({}); }
+    } unlisten;
+    KeyValueStore store(file_, log_);
+    store.SetInt("coins", 5);
+    store.Save();
+    EXPECT_EQ(1, signalled);
+    EXPECT_TRUE(WriteFileAtomically(folder_ / "missing" / "x.json", "{}").problem.size() > 0);
+    EXPECT_EQ(1, signalled);
+    EXPECT_TRUE(SetFileAside(file_).problem.empty());
+    EXPECT_EQ(2, signalled);
 }
 
 TEST_F(StoreTest, LeftoverTemporaryFileIsNeitherReadNorWrittenThrough) {

@@ -53,18 +53,17 @@ struct coroutine_handle : coroutine_handle<void> {
     constexpr coroutine_handle() noexcept = default;
     constexpr coroutine_handle(nullptr_t) noexcept {}
     static coroutine_handle from_address(void* address) noexcept {
-        coroutine_handle h;
-        h.frame_ = address;
-        return h;
+        return coroutine_handle(coroutine_handle<void>::from_address(address));
     }
     static coroutine_handle from_promise(Promise& promise) noexcept {
-        coroutine_handle h;
-        h.frame_ = __builtin_coro_promise(std::addressof(promise), alignof(Promise), true);
-        return h;
+        return from_address(__builtin_coro_promise(std::addressof(promise), alignof(Promise), true));
     }
     Promise& promise() const {
         return *static_cast<Promise*>(__builtin_coro_promise(frame_, alignof(Promise), false));
     }
+
+private:
+    explicit coroutine_handle(coroutine_handle<void> untyped) noexcept : coroutine_handle<void>(untyped) {}
 };
 
 struct suspend_never {
