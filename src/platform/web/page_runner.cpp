@@ -77,7 +77,7 @@ bool SoftwareWebGl() {
     EM_ASM({
         var gl = document.createElement('canvas').getContext('webgl2');
         var info = gl && gl.getExtension('WEBGL_debug_renderer_info');
-        stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : '', $0, $1);
+        stringToUTF8(info ? String(gl.getParameter(info.UNMASKED_RENDERER_WEBGL)) : "", $0, $1);
     }, name, static_cast<int>(sizeof name));
     return IsSoftwareRenderer(name);
 }
@@ -119,8 +119,8 @@ int RunInPage(RunnerOptions options, const DesktopOptions& desktop) {
 
 }  // namespace engine
 
-// For the page's checks (tools/web/check.mjs), through ccall: what the
-// headless runner's dump and input scripts see.
+// What page.js and the page's checks (tools/web/check.mjs) call through ccall:
+// the text box's edits, and what the headless runner's dump and input scripts see.
 extern "C" {
 
 // The state as the headless dump writes it (JSON), or "" before the game runs.
