@@ -335,6 +335,13 @@ def hide_until_begun(tree, ids):
         hide_until_begun(o, ids)
 
 
+def later(obj_id, seconds, events):
+    """Runs `events` `seconds` after its `Restart`."""
+    return {"name": obj_id[0].upper() + obj_id[1:], "id": obj_id, "components": [{"type": "TweenAnimation", "fields": {
+        "id": obj_id, "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": seconds, "autoPlay": False,
+        "onComplete": events}}]}
+
+
 def typing_pad(obj_id, on_tap):
     """A press anywhere on the keyboard types: one collider over all the keys, on while typing."""
     return {"name": "Typing Pad", "id": obj_id, "active": False, "transform": {"position": [0, 0.003, 0]},
@@ -356,8 +363,9 @@ def level1():
         Step("pop", "One key is still stuck: drag it off onto the blue cloth", stuck, "cloth",
              reveal=["clothSpot"], on_begin=[call(stuck, "CanDrag", True, "Drag_3d_Objects")],
              log="stuck key popped off"),
+        # The finger that dropped the key may still be down: it drags again once that finger is up.
         Step("refit", "Clean now. Drag the key back into its gap", stuck, "keyGap",
-             reveal=["keyGap"], on_begin=[call(stuck, "CanDrag", True, "Drag_3d_Objects")], log="key refitted"),
+             reveal=["keyGap"], on_begin=[call("keyFree", "Restart", component="TweenAnimation")], log="key refitted"),
         Step("type", "The laptop is back on: tap the keys to type a test line", "Key3_4",
              enable=["typingPad", "console1"], on_begin=[show("screenOn")], log="test line typed"),
     ]
@@ -382,6 +390,7 @@ def level1():
         box("Cloth", "cloth", [0.33, DESK_TOP + 0.002, 2.78], [0.14, 0.004, 0.12], "#3f7fc0", rot=[0, 10, 0]),
         drop_zone("Cloth Spot", "clothSpot", [0.33, DESK_TOP + 0.01, 2.78], [0.2, 0.16, 0.2], "StuckKey", stuck,
                   chain.done(2)),
+        later("keyFree", 0.8, [call(stuck, "CanDrag", True, "Drag_3d_Objects")]),
         {"name": "Terminal", "id": "terminal1", "components": [{"type": "TaskManager_", "fields": {
             "terminalText": [ref(i) for i in line_ids], "terminalTextEndEvent": chain.done(4)}}]},
         swipes("wipeSwipes", [call("wipeBar", "_Slider", component="Slider_")]),
