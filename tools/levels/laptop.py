@@ -555,7 +555,7 @@ def level3():
             "Bezel": [screw(i, s) for i, s in enumerate(bezel_screws)],
             "Laptop": [marker("lidOpen", OPEN_LID["position"], OPEN_LID["rotation"]),
                        marker("lidClosed", CLOSED_LID["position"], CLOSED_LID["rotation"]), hinge_home],
-            "Lid": [marker("bezelOn", [0, 0.11, 0.001]), marker("bezelOff", [0, 0.03, 0.09], [80, 0, 0])],
+            "Lid": [marker("bezelOn", [0, 0.11, 0.001])],
         }, tints={"Hinge1": "#a0503a"}, tags={"Hinge1": "OldHinge"}),
         {"model": "models/screwdriver.glb", "name": "Screwdriver", "id": "driver",
          "transform": {"position": [0.2, DESK_TOP + 0.1, 2.7], "rotation": [-75, 0, 0]},
@@ -567,6 +567,8 @@ def level3():
         part_copy("New Hinge", "newHinge", "Hinge1", [0.32, DESK_TOP + 0.006, 2.95], components=draggable(
             "newHinge", "NewHinge", [0.05, 0.02, 0.02], "wrong_new"), tag="NewHinge"),
         label("newLabel", "NEW", [0.32, DESK_TOP + 0.002, 2.9], 0.014, "#7ef0a0"),
+        # Peeled off, the bezel lies face up on the desk left of the laptop.
+        marker("bezelOff", [-0.52, DESK_TOP + 0.003, 2.72], [-90, 180, 0]),
         marker("peelFrom", [0, DESK_TOP + 0.2, 2.93]), marker("peelTo", [0, DESK_TOP + 0.05, 2.8]),
         swipes("peelSwipes", [call("Bezel", "ChangeTarget", True, "Rotator")], directions=("down",)),
         swipes("closeSwipes", [call("Lid", "ChangeTarget", True, "Rotator")], directions=("down",)),
