@@ -630,7 +630,7 @@ def level4():
             "bootableText": [ref(i) for i in usb_lines], "bootableTextEndevent": chain.done(3, show("usbLight")),
             "terminalText": [ref(i) for i in install_lines],
             "terminalTextEndEvent": chain.done(4, show("bootBefore", False), show("bootAfter"))}}]},
-        *camera([-0.04, DESK_TOP + 0.5, 2.46], [-0.1, DESK_TOP + 0.08, 2.84], 54),
+        *camera([-0.02, DESK_TOP + 0.5, 2.46], [-0.04, DESK_TOP + 0.08, 2.84], 54),
     ]
     ui = [
         bar("BackupBar", "backupBar", "Backing up your files", (0, 70), 0.04, chain.done(0), auto_wait=0.06),
