@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Writes the game's short sound effects and the level music loop as WAV files
-in content/sounds/: a button click, a success jingle, footsteps and a music loop that
+in content/sounds/: a button click, a success jingle, a step-done chime and a wrong-drop buzz, footsteps and a music loop that
 repeats without a seam. Everything is synthesised here; run it again after a
 change and commit the WAVs."""
 
@@ -54,6 +54,22 @@ def success():
     return out
 
 
+def part_done():
+    """Two quick bright notes: one repair step is done."""
+    e6 = 1318.5
+    return note(e6, 0.09, volume=0.3, decay=9.0) + note(e6 * 2 ** (5 / 12), 0.3, volume=0.3, decay=7.0)
+
+
+def wrong():
+    """A short low double buzz: that is not where the part goes."""
+    out = []
+    for i in range(int(0.32 * RATE)):
+        t = i / RATE
+        gate = 1.0 if (t % 0.16) < 0.11 else 0.0
+        out.append(0.25 * gate * math.exp(-(t % 0.16) * 12) * (1 if math.sin(2 * math.pi * 140 * t) > 0 else -1))
+    return out
+
+
 def step(seed, pitch):
     """A soft footfall: a low thump over a short scuff of noise."""
     noise = random.Random(seed)
@@ -92,5 +108,7 @@ if __name__ == "__main__":
     write("click.wav", click())
     write("success.wav", success())
     write("level_music.wav", level_music())
+    write("part_done.wav", part_done())
+    write("wrong.wav", wrong())
     for n, (seed, pitch) in enumerate([(11, 90), (12, 104), (13, 82)], start=1):
         write(f"step{n}.wav", step(seed, pitch))

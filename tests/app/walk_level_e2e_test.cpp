@@ -48,7 +48,8 @@ struct Room {
 };
 
 TEST_F(WalkLevelTest, WalkingToTheBenchCutsToTheDeviceAndTheCardFinishesTheLevel) {
-    const Room rooms[] = {{0, "PC", "PCWorkshop"}, {1, "Laptop", "LaptopOffice"}, {2, "Mobile Phone", "PhoneCounter"}};
+    // The phone's first level is a real repair after the walk; its level script plays it through.
+    const Room rooms[] = {{0, "PC", "PCWorkshop"}, {1, "Laptop", "LaptopOffice"}};
     for (const Room& room : rooms) {
         SCOPED_TRACE(room.scene);
         const std::string level = std::string("Modes/") + room.modeName + "/Level 1";

@@ -1,0 +1,525 @@
+#!/usr/bin/env python3
+"""Writes the five phone levels (content/templates/LevelPhone1..5.json).
+
+The phone lies on the repair mat of the counter, seen from close above by the level's own camera.
+Every repair step is an object of its own, switched on by the step before: when it comes on it
+points the tutorial ring at what to touch, shows its help line and arms its parts; its done list
+logs the step, chimes, shows what changed and switches on the next step.
+
+Run from the repository root, then regenerate the gameplay scene:
+    python3 tools/levels/phone.py && python3 tools/generate_level_scenes.py
+"""
+import json
+import math
+import struct
+import sys
+from pathlib import Path
+
+sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
+from scene_kit import (ACCENT, ENVIRONMENTS, LIGHT, REFERENCE, ROOT, bench_walk, call, click_sound,  # noqa: E402
+                       full_screen, image, rect, ref, show, text, widget, write)
+
+MODE, PREFIX = "Phone", "ph"
+BOX, SPHERE, CYLINDER = 0, 1, 2
+ROOMS = ["PhoneCounter"] + [e for e in ENVIRONMENTS if e != "PhoneCounter"]
+
+# The phone lies on the repair mat, its long side left to right (camera end left, charging port
+# right). Sizes and positions of its parts come from tools/models/phone.py.
+MAT_TOP = 1.0
+W, L, T = 0.072, 0.15, 0.008
+PHONE = (0.0, MAT_TOP + T / 2, 2.84)
+FACE_UP, FACE_DOWN, PORT_FRONT = (0, 90, 0), (0, 90, 180), (0, 180, 0)
+STEEL, DARK_STEEL, WARN_RED, SAFE_GREEN = "#b8bec6", "#4a4f57", "#e8614d", "#4fb070"
+
+
+def on_phone(local, pose=FACE_UP):
+    """World point of a point in the phone's own (game) axes, for the phone lying in `pose`."""
+    x, y, z = local
+    if pose[2] == 180:
+        x, y = -x, -y
+    a = math.radians(pose[1])
+    c, s = math.cos(a), math.sin(a)
+    return (round(PHONE[0] + x * c + z * s, 5), round(PHONE[1] + y, 5), round(PHONE[2] - x * s + z * c, 5))
+
+
+def read_model(path):
+    """Each node of a glTF binary by name: its position in the game's axes, mesh and material."""
+    data = (ROOT / path).read_bytes()
+    size = struct.unpack("<I", data[12:16])[0]
+    gltf = json.loads(data[20:20 + size])
+    nodes = {}
+    for node in gltf["nodes"]:
+        x, y, z = node.get("translation", (0, 0, 0))
+        mesh = node.get("mesh")
+        material = gltf["meshes"][mesh]["primitives"][0].get("material") if mesh is not None else None
+        nodes[node["name"]] = {"position": (-x, y, z), "mesh": mesh, "material": material,
+                               "children": [gltf["nodes"][c]["name"] for c in node.get("children", [])]}
+    return nodes
+
+
+PHONE_MODEL = "models/phone.glb"
+PHONE_NODES = read_model(PHONE_MODEL)
+
+
+def phone_part(name, obj_id, pose, components=(), children=(), active=True, tag=None, offset=(0, 0, 0)):
+    """One of the phone's parts as an object of the level's own (so event lists can reach it),
+    drawn with the model's mesh and material where the model has it; the model's own copy is
+    hidden by `hide_parts`."""
+    node = PHONE_NODES[name]
+    local = [a + b for a, b in zip(node["position"], offset)]
+    return obj(name, obj_id, on_phone(local, pose), pose, components=[*part_renderer(name), *components],
+               children=[*[sub_part(c) for c in node["children"]], *children], active=active, tag=tag)
+
+
+def part_renderer(name):
+    node = PHONE_NODES[name]
+    if node["mesh"] is None:
+        return []
+    return [{"type": "MeshRenderer", "fields": {
+        "meshFile": {"asset": f"{PHONE_MODEL}#mesh{node['mesh']}.0"},
+        "material": {"asset": f"{PHONE_MODEL}#material{node['material']}"}}}]
+
+
+def sub_part(name):
+    node = PHONE_NODES[name]
+    return obj(name, pos=node["position"], components=part_renderer(name),
+               children=[sub_part(c) for c in node["children"]])
+
+
+def hide_parts(*paths):
+    return [{"path": p, "active": False} for p in paths]
+
+
+def obj(name, obj_id=None, pos=None, rot=None, scale=None, components=(), children=(), active=True, tag=None):
+    o = {"name": name}
+    if obj_id:
+        o["id"] = obj_id
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    t = {k: list(v) for k, v in (("position", pos), ("rotation", rot), ("scale", scale)) if v is not None}
+    if t:
+        o["transform"] = t
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
+def prim(name, pos, size, color, shape=BOX, obj_id=None, rot=None, lit=True, components=(), children=(),
+         active=True, tag=None):
+    """A primitive part; `size` is its scale (a unit box, a sphere of diameter 1, a cylinder 2 high)."""
+    fields = {"mesh": shape, "color": color}
+    if not lit:
+        fields["lit"] = False
+    return obj(name, obj_id, pos, rot, size, [{"type": "MeshRenderer", "fields": fields}, *components],
+               children, active, tag)
+
+
+def model(path, name, obj_id, pos, rot=None, scale=None, components=(), overrides=(), active=True):
+    o = {"model": path, "name": name, "id": obj_id, "transform": {"position": list(pos)}}
+    if rot is not None:
+        o["transform"]["rotation"] = list(rot)
+    if scale is not None:
+        o["transform"]["scale"] = list(scale)
+    if components:
+        o["components"] = list(components)
+    if overrides:
+        o["overrides"] = list(overrides)
+    if not active:
+        o["active"] = False
+    return o
+
+
+def tf(obj_id):
+    return ref(obj_id, "Transform")
+
+
+def tween(kind, start, end, duration, on_complete=(), on_rewind=(), ease=6, tween_id="move"):
+    """A move (0 world, 1 local) or turn (2) that an event list plays with `Restart`."""
+    fields = {"id": tween_id, "kind": kind, "from": list(start), "to": list(end), "duration": duration,
+              "ease": ease, "autoPlay": False}
+    if on_complete:
+        fields["onComplete"] = list(on_complete)
+    if on_rewind:
+        fields["onRewind"] = list(on_rewind)
+    return {"type": "TweenAnimation", "fields": fields}
+
+
+def play(target):
+    return call(target, "Restart", component="TweenAnimation")
+
+
+def box_collider(size=(1, 1, 1), trigger=False):
+    fields = {"size": list(size)}
+    if trigger:
+        fields["isTrigger"] = True
+    return {"type": "BoxCollider", "fields": fields}
+
+
+def draggable(part_id, wrong_drop=None, speed=6):
+    """A part a finger drags once its step allows it (`can_drag`). Held, it follows the finger;
+    let go anywhere but its target it glides home and, with `wrong_drop`, says why and buzzes."""
+    up = [call(part_id, "CanReturn", True, "Drag_3d_Objects")]
+    if wrong_drop:
+        up += [call(part_id, "HelpText", component="HelpText_"), buzz()]
+    comps = [{"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+             {"type": "Drag_3d_Objects", "fields": {
+                 "speed": speed, "canDrag": False, "mouseUpEvent": up,
+                 "mouseDownEvent": [call(part_id, "CanReturn", False, "Drag_3d_Objects")]}}]
+    if wrong_drop:
+        comps.append(help_line(wrong_drop))
+    return comps
+
+
+def drop_zone(name, zone_id, pos, size, part_id, tag, on_fitted, active=False):
+    """A part's target, armed by its step: the part entering it glides into its middle and stays."""
+    return obj(name, zone_id, pos, active=active, components=[box_collider(size, trigger=True), {
+        "type": "TriggerZone", "fields": {"tag": tag, "onEnter": [
+            call(part_id, "ChangeTarget", tf(zone_id), "Drag_3d_Objects"),
+            call(part_id, "CanReturn", True, "Drag_3d_Objects"),
+            call(zone_id, "SetActive", False),
+            *on_fitted]}}])
+
+
+def sensor(name, zone_id, pos, size, tag, on_enter, active=False):
+    """A trigger that counts every entry of a tool (the pick in the port, the heat gun over the glass)."""
+    return obj(name, zone_id, pos, active=active, components=[
+        box_collider(size, trigger=True), {"type": "TriggerZone", "fields": {"tag": tag, "onEnter": list(on_enter)}}])
+
+
+def can_drag(part_id):
+    return call(part_id, "CanDrag", True, "Drag_3d_Objects")
+
+
+def clickable(on_down, enabled=True):
+    fields = {"mouseDownEvents": list(on_down)}
+    if not enabled:
+        fields["canClick"] = False
+    return {"type": "MouseEvents_", "fields": fields}
+
+
+def help_line(sentence):
+    return {"type": "HelpText_", "fields": {"sentences": sentence}}
+
+
+def swipes(**events):
+    """A swipe reader live only while its step is: `left=[...]`, `right=`, `up=`, `down=`."""
+    fields = {}
+    for side, flag, key in (("left", "Swipe_Left", "left_Swipe_Event"), ("right", "Swipe_Right", "Right_Swipe_Event"),
+                            ("up", "Up_Swipe", "UpSwipe_Event"), ("down", "Down_Swipe", "Down_Swipe_Event")):
+        if side in events:
+            fields[flag] = True
+            fields[key] = list(events[side])
+    return {"type": "Swip", "fields": fields}
+
+
+def fill(bar_id):
+    return call(bar_id, "_ImageFiller", component="Slider_")
+
+
+def auto_fill(bar_id):
+    return call(bar_id, "ResetToDefaultAndCall", component="Slider_")
+
+
+def bar(bar_id, caption, step, on_full, stages=(), wait=0.1, color="#4fd08a"):
+    """A bar low on the screen: each `fill` adds `step`; `auto_fill` adds it every `wait` seconds
+    until full. `stages`: (value, colour or None, events) as the bar passes a tenth."""
+    fields = {"sliderWait": wait, "increaseInValue": step, "useSlider": False, "useImageFiller": True,
+              "useColor": True, "fillerImage": ref(bar_id, "Image"), "sliderEndEvent": list(on_full)}
+    if stages:
+        fields["specificTask"] = True
+        fields["specificTasks"] = [{"specificValue": v, "useColor": bool(c), **({"sliderColor": c} if c else {}),
+                                    "specificEvent": list(events)} for v, c, events in stages]
+    return widget("Bar", rect((0.5, 0), (0, 150), (560, 36)), image("#1d2430d0", False), children=[
+        widget("Fill", rect((0, 0), (0, 0), (-8, -8), (1, 1)),
+               {"type": "Image", "fields": {"color": color, "sprite": {"asset": "sprites/sandbox_bar.png"},
+                                            "type": 3, "fillMethod": 0, "raycastTarget": False}},
+               {"type": "Slider_", "fields": fields}, obj_id=bar_id),
+        widget("Caption", rect((0.5, 1), (0, 24), (560, 36)), text(caption, 24, LIGHT)),
+    ])
+
+
+def log(line):
+    return call("level", "Log", f"step: {line}", "DebugLog")
+
+
+def chime():
+    return call("chime", "Play", component="AudioSource")
+
+
+def buzz():
+    return call("buzz", "Play", component="AudioSource")
+
+
+def point(first, second=None):
+    """The ring rests on `first`, or glides from `first` to `second` and back: the way to drag."""
+    return [show("pointer"),
+            call("pointer", "Target1", tf(first), "Tutorial_"),
+            call("pointer", "Target2", tf(second or first), "Tutorial_")]
+
+
+class Level:
+    """A level's steps, props and phone, written out as its template."""
+
+    def __init__(self, n, steps, pose=FACE_UP, camera=(0, 1.416, 2.60), look_at=(0, MAT_TOP, 2.84), fov=40):
+        self.n, self.count, self.pose = n, steps, pose
+        self.camera, self.look_at, self.fov = camera, look_at, fov
+        self.steps, self.props, self.overrides, self.phone_components = [], [], [], []
+
+    def done(self, k, what, *changes):
+        """The list that ends step k: the log line, the chime, the visible change, the next step."""
+        tail = ([show("pointer", False), call("level", "ActivityComplete", 1.5, "Orv::Activity")]
+                if k == self.count else [show(f"step{k + 1}")])
+        return [log(what), chime(), *changes, show(f"step{k}", False), *tail]
+
+    def step(self, sentence, on_enable=(), components=(), children=()):
+        k = len(self.steps) + 1
+        self.steps.append(widget(
+            f"Step {k}", full_screen(), help_line(sentence),
+            {"type": "EventTriggers", "fields": {"OnEnableEvent": [
+                call(f"step{k}", "HelpText", component="HelpText_"), *on_enable]}},
+            *components, obj_id=f"step{k}", active=False, children=[
+                # The step's instruction stays on screen while the help panel comes and goes.
+                widget("Caption", rect((0.5, 0), (0, 48), (1000, 64)), image("#1d2430c0", False), children=[
+                    widget("Text", rect((0, 0), (0, 0), (-24, 0), (1, 1)),
+                           text(f"{k}/{self.count}   {sentence}", 28, LIGHT))]),
+                *children]))
+
+    def template(self):
+        assert len(self.steps) == self.count, f"level {self.n}: {len(self.steps)} steps, planned {self.count}"
+        pointer = widget("Pointer", rect((0.5, 0.5), (0, 0), (96, 96)),
+                         {"type": "Image", "fields": {"sprite": {"asset": "sprites/touch_ring.png"},
+                                                      "color": ACCENT, "raycastTarget": False}},
+                         {"type": "Tutorial_", "fields": {"multipleTarget": True, "Lerp_Speed": 0.7}},
+                         {"type": "LocalScalePulse", "fields": {"pulseSpeed": 0.5, "MaxScale": 0.25}},
+                         obj_id="pointer", active=False)
+        phone = model(PHONE_MODEL, "Phone", "phone", PHONE, self.pose, components=self.phone_components,
+                      overrides=self.overrides)
+        return {"objects": [{
+            "id": "level", "name": "Level",
+            "components": [
+                {"type": "Orv::Activity", "fields": {
+                    "Cash": 100 + 50 * (self.n - 1), "OnInitDelayTimer": 0.5,
+                    "OnInit": [begin()]}},
+                {"type": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
+                    show("closeUp"), show("step1")]}},
+                {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}},
+                {"type": "DebugLog"},
+                *click_sound()],
+            "children": [
+                {"name": "Environment", "id": "environment",
+                 "components": [{"type": "Orv::EnvironmentSceneLoadManager", "fields": {
+                     "InitFromGameManager": False, "sceneName": ROOMS}}]},
+                obj("Look At", "lookAt", self.look_at),
+                obj("Close-up Camera", "closeUp", self.camera, active=False, components=[
+                    {"type": "VirtualCamera", "fields": {"priority": 20, "fieldOfView": self.fov,
+                                                         "lookAt": tf("lookAt")}}]),
+                obj("Chime", "chime", components=[{"type": "AudioSource", "fields": {
+                    "clip": {"asset": "sounds/part_done.wav"}, "volume": 0.7}}]),
+                obj("Buzz", "buzz", components=[{"type": "AudioSource", "fields": {
+                    "clip": {"asset": "sounds/wrong.wav"}, "volume": 0.6}}]),
+                phone, *self.props, *self.steps, pointer]}]}
+
+
+def begin():
+    """The close-up camera and step 1: what the activity's start (or the walk) leads to."""
+    return call("level", "OnEvent", component="ConditionalTriggerEvents")
+
+
+# ---------------------------------------------------------------------------------------------
+# Level 1: peel off the shattered screen protector. Teaches tap, swipe and drag in turn.
+
+def level1():
+    lv = Level(1, 5)
+    lv.overrides.append({"path": "Screen/Protector", "active": False})
+    y = PHONE[1] + T / 2 + 0.0018
+    rest, lifted = (PHONE[0], y, PHONE[2]), (PHONE[0] + 0.012, y + 0.012, PHONE[2])
+    cracks = [prim(f"Crack {i + 1}", (x, 0.7, z), (w, 0.4, 0.05), "#39404c", lit=False, rot=(0, a, 0))
+              for i, (x, z, w, a) in enumerate(((-0.12, 0.1, 0.75, 28), (0.18, -0.1, 0.55, -38),
+                                                 (0.3, 0.22, 0.35, 72), (-0.32, -0.25, 0.4, -12),
+                                                 (0.02, -0.3, 0.3, 55)))]
+    # The sheet lifts on its own tween; its holder carries the peel to the tray.
+    sheet = prim("Sheet", (0, 0, 0), (0.142, 0.0012, 0.066), "#cfdbe8c0", obj_id="oldSheet",
+                 components=[box_collider((1, 4, 1)),
+                             clickable([call("oldSheet", "ClickStatus", False, "MouseEvents_"),
+                                        play("oldSheet")], enabled=False),
+                             tween(1, (0, 0, 0), (lifted[0] - rest[0], lifted[1] - rest[1], 0), 0.5,
+                                   on_complete=lv.done(1, "the cracked protector's corner lifted"))],
+                 children=cracks)
+    tray = (-0.18, MAT_TOP, 2.84)
+    old = obj("Old Protector", "oldProtector", rest, components=[
+        tween(0, rest, (tray[0], tray[1] + 0.012, tray[2]), 0.7, ease=5,
+              on_complete=lv.done(2, "the cracked protector peeled off into the tray"))], children=[sheet])
+    smudges = [prim(f"Smudge {i + 1}", (x, y - 0.0009, z), (0.03, 0.0006, 0.022), "#8d8574a0", shape=SPHERE, obj_id=f"smudge{i + 1}")
+               for i, (x, z) in enumerate(((-0.04, 2.83), (0.02, 2.852), (0.05, 2.828), (-0.01, 2.835)))]
+    new_at = (0.185, MAT_TOP + 0.003, 2.84)
+    bubbles = [prim(f"Bubble {i + 1}", (x, 1.5, z), (0.09, 1.2, 0.18), "#ffffffd0", shape=SPHERE, obj_id=f"bubble{i + 1}")
+               for i, (x, z) in enumerate(((-0.25, 0.15), (0.1, -0.2), (0.3, 0.2)))]
+    fitted = (PHONE[0], y, PHONE[2])
+    lv.props += [
+        prim("Waste Tray", (tray[0], tray[1] + 0.004, tray[2]), (0.1, 0.008, 0.085), "#3a3f47", obj_id="tray"),
+        prim("Backing Card", (new_at[0], MAT_TOP + 0.001, new_at[2]), (0.16, 0.002, 0.085), "#f4f1ea"),
+        old, *smudges,
+        prim("New Protector", new_at, (0.142, 0.0012, 0.066), "#9fd4ff90", obj_id="newProtector", tag="Protector",
+             components=[box_collider((1, 4, 1)),
+                         *draggable("newProtector", "Drop the new protector right on top of the screen")],
+             children=bubbles),
+        drop_zone("Screen Outline", "screenOutline", fitted, (0.08, 0.1, 0.05), "newProtector", "Protector",
+                  lv.done(4, "the new protector laid on the screen")),
+        obj("Glass Left", "glassLeft", (PHONE[0] - 0.05, y, PHONE[2])),
+        obj("Glass Right", "glassRight", (PHONE[0] + 0.05, y, PHONE[2])),
+        obj("Corner", "corner", (PHONE[0] + 0.06, y, PHONE[2] - 0.025)),
+    ]
+    lv.step("Tap the cracked screen protector to lift its corner",
+            [*point("corner"), call("oldSheet", "ClickStatus", True, "MouseEvents_")])
+    lv.step("Swipe left across the screen to peel the protector off",
+            point("glassRight", "glassLeft"), [swipes(left=[play("oldProtector")])])
+    wipe = [fill("wipeBar")]
+    lv.step("Swipe left and right to wipe the glass clean",
+            point("glassLeft", "glassRight"), [swipes(left=wipe, right=wipe)],
+            [bar("wipeBar", "Clean glass", 0.25, lv.done(3, "the glass wiped clean", show("smudge4", False)),
+                 stages=[(0.2, None, [show("smudge1", False)]), (0.5, None, [show("smudge2", False)]),
+                         (0.7, None, [show("smudge3", False)])])])
+    lv.step("Drag the new protector onto the screen",
+            [*point("newProtector", "glassRight"), show("screenOutline"), can_drag("newProtector")])
+    squeeze = [fill("bubbleBar")]
+    lv.step("Swipe up or down over the screen to push the bubbles out",
+            point("glassLeft", "glassRight"), [swipes(up=squeeze, down=squeeze)],
+            [bar("bubbleBar", "Bubbles out", 0.34, lv.done(5, "the bubbles pushed out", show("bubble3", False)),
+                 stages=[(0.3, None, [show("bubble1", False)]), (0.6, None, [show("bubble2", False)])])])
+    return lv
+
+
+# ---------------------------------------------------------------------------------------------
+# Level 2: replace the worn-out battery. The phone lies face down; heat, pry, dissolve, swap, close.
+
+def once(obj_id, name, reader):
+    """A swipe reader that acts on the first swipe only (it switches itself off)."""
+    return obj(name, obj_id, components=[reader])
+
+
+def level2():
+    lv = Level(2, 6, pose=FACE_DOWN)
+    pose = FACE_DOWN
+    lv.overrides += hide_parts("BackCover", "Battery")
+    cover_at = on_phone(PHONE_NODES["BackCover"]["position"], pose)
+    aside = (-0.175, MAT_TOP + 0.001, 2.93)
+    battery_at = on_phone(PHONE_NODES["Battery"]["position"], pose)
+    back_top = cover_at[1] + 0.0005
+    pad_at = (0.19, MAT_TOP + 0.004, 2.84)
+    cover = phone_part("BackCover", "cover", pose, components=[
+        box_collider((0.07, 0.006, 0.148)),
+        clickable([call("cover", "ClickStatus", False, "MouseEvents_"),
+                   call("cover", "PlayBackwards", component="TweenAnimation")], enabled=False),
+        tween(0, cover_at, aside, 0.7, ease=5,
+              on_complete=lv.done(2, "the back cover prised open", show("pick", False), show("warmGlow", False)),
+              on_rewind=lv.done(6, "the back cover closed"))],
+        children=[prim("Warm Glow", (0, -0.0008, 0), (0.07, 0.0004, 0.146), "#ff7a2a70", lit=False,
+                       obj_id="warmGlow", active=False)])
+    stripes = [prim(f"Element {i + 1}", (0, 0.6, z), (0.9, 0.2, 0.08), "#8c2a1a") for i, z in enumerate((-0.3, 0, 0.3))]
+    pick_from, pick_to = (-0.06, MAT_TOP + 0.003, 2.772), (0.06, MAT_TOP + 0.003, 2.772)
+    glue = [prim(f"Glue {i + 1}", (battery_at[0] + dx, battery_at[1] + 0.0025, battery_at[2]), (0.012, 0.001, 0.05),
+                 "#f2efe2", obj_id=f"glue{i + 1}") for i, dx in enumerate((-0.03, 0.03))]
+    solvent = obj("Solvent", "solvent", (0.035, MAT_TOP + 0.009, 2.93), (-90, 0, 0), active=False, children=[
+        prim("Barrel", (0, 0, 0), (0.014, 0.028, 0.014), "#d8f0ffa0", CYLINDER),
+        prim("Liquid", (0, 0.008, 0), (0.01, 0.018, 0.01), "#59b8f0", CYLINDER),
+        prim("Nozzle", (0, 0.034, 0), (0.004, 0.008, 0.004), STEEL, CYLINDER),
+        obj("Plunger Start", "plungerStart", (0, -0.036, 0)),
+        obj("Plunger End", "plungerEnd", (0, -0.014, 0)),
+        obj("Plunger", "plunger", (0, -0.036, 0), tag="Plunger", components=[
+            {"type": "CapsuleCollider", "fields": {"radius": 0.006, "height": 0.03}},
+            {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+            {"type": "InjectionDrag", "fields": {"dragSpeed": 0.02, "Speed": 3,
+                                                 "start_pos": tf("plungerStart"), "end_pos": tf("plungerEnd")}}],
+            children=[prim("Rod", (0, 0, 0), (0.004, 0.014, 0.004), "#f4f1ea", CYLINDER),
+                      prim("Thumb Pad", (0, -0.014, 0), (0.016, 0.002, 0.016), "#3f7fc0", CYLINDER)]),
+        obj("Tip", "solventTip", (0, -0.008, 0), components=[
+            {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 0.004}},
+            {"type": "TriggerZone", "fields": {"tag": "Plunger", "onEnter": lv.done(
+                3, "the battery glue dissolved", show("glue1", False), show("glue2", False), show("solvent", False))}}]),
+    ])
+    bin_at = (-0.19, MAT_TOP, 2.76)
+    new_at = (0.19, MAT_TOP + 0.0025, 2.84)
+    lv.props += [
+        cover,
+        prim("Heat Pad", pad_at, (0.11, 0.006, 0.06), "#e07a3a", obj_id="heatPad", tag="HeatPad",
+             components=[box_collider((1, 3, 1)),
+                         *draggable("heatPad", "Lay the heat pad flat on the back of the phone")],
+             children=stripes),
+        drop_zone("Back Of The Phone", "padZone", (0, back_top + 0.003, PHONE[2]), (0.1, 0.1, 0.06), "heatPad",
+                  "HeatPad", [auto_fill("heatBar")]),
+        model("models/pick.glb", "Pick", "pick", pick_from, (0, 180, 0),
+              components=[tween(0, pick_from, pick_to, 0.6, on_complete=[play("cover")])]),
+        obj("Pick End", "pickEnd", pick_to),
+        *glue,
+        phone_part("Battery", "oldBattery", pose, tag="OldBattery", components=[
+            box_collider((0.06, 0.008, 0.09)),
+            *draggable("oldBattery", "The worn-out battery goes into the green recycling box")]),
+        prim("Recycling Box", (bin_at[0], bin_at[1] + 0.012, bin_at[2]), (0.1, 0.024, 0.075), SAFE_GREEN,
+             obj_id="recycling", children=[prim("Label", (0, 0.52, 0), (0.5, 0.05, 0.5), "#f4f1ea")]),
+        drop_zone("Recycling Drop", "recycleZone", (bin_at[0], bin_at[1] + 0.016, bin_at[2]), (0.1, 0.1, 0.075),
+                  "oldBattery", "OldBattery", lv.done(4, "the old battery dropped into recycling")),
+        obj("New Battery", "newBattery", new_at, pose, active=False, tag="NewBattery", components=[
+            *part_renderer("Battery"), box_collider((0.06, 0.008, 0.09)),
+            *draggable("newBattery", "Fit the new battery into the empty bay in the phone")],
+            children=[prim("Label", (0, -0.0021, 0.01), (0.05, 0.0004, 0.035), SAFE_GREEN)]),
+        drop_zone("Battery Bay", "bayZone", battery_at, (0.07, 0.1, 0.05), "newBattery", "NewBattery",
+                  lv.done(5, "the new battery fitted")),
+        solvent,
+    ]
+    lv.step("Drag the heat pad onto the back of the phone to soften the glue",
+            [*point("heatPad", "cover"), can_drag("heatPad"), show("padZone")],
+            children=[bar("heatBar", "Heating the glue", 0.05, lv.done(1, "the back cover heated",
+                                                                          show("heatPad", False), show("warmGlow")),
+                          stages=[(0.5, "#f0a030", []), (0.8, WARN_RED, [])], color="#f0d030")])
+    lv.step("Swipe right along the edge to slide the pick under the cover",
+            point("pick", "pickEnd"),
+            children=[once("pryReader", "Swipe Reader",
+                           swipes(right=[play("pick"), show("pryReader", False)]))])
+    lv.step("Press the solvent plunger and drag it down to loosen the battery glue",
+            [show("solvent"), *point("plunger", "plungerEnd")])
+    lv.step("Drag the old battery into the green recycling box",
+            [*point("oldBattery", "recycling"), can_drag("oldBattery"), show("recycleZone")])
+    lv.step("Drag the new battery into the phone",
+            [show("newBattery"), *point("newBattery", "oldBatteryHome"), can_drag("newBattery"), show("bayZone")])
+    lv.step("Tap the back cover to close the phone",
+            [*point("cover"), call("cover", "ClickStatus", True, "MouseEvents_")])
+    lv.props.append(obj("Battery Home", "oldBatteryHome", battery_at))
+    return lv
+
+
+LEVELS = [level1, level2]
+
+
+# Scene side. The repair takes the HUD focus (the stick and the look drag go away); level 1 first
+# walks the technician to the counter, and the repair comes up after the cut-away.
+
+def focus():
+    return call("managers", "Focus", True, "Orv::UIManager")
+
+
+def gameplay_children(n):
+    if n != 1:
+        return []
+    walk = bench_walk(PREFIX, MODE, [focus(), call(f"{PREFIX}1", "OnEvent", component="ConditionalTriggerEvents")])
+    walk[1]["components"][0]["fields"]["OnControls"] = False  # the repair keeps the focus
+    return walk
+
+
+def gameplay_components(n):
+    return [help_line("Walk over to the counter: push the stick up, or hold W")] if n == 1 else []
+
+
+def gameplay_overrides(n):
+    start = ([call(f"{PREFIX}1", "HelpText", component="HelpText_")] if n == 1 else
+             [focus(), call(f"{PREFIX}{n}", "OnEvent", component="ConditionalTriggerEvents")])
+    return [{"path": "", "component": "Orv::Activity", "fields": {"OnInit": start}}]
+
+
+if __name__ == "__main__":
+    for build in LEVELS:
+        lv = build()
+        write(ROOT / "templates" / f"Level{MODE}{lv.n}.json", lv.template())
