@@ -16,8 +16,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-from scene_kit import (ACCENT, ENVIRONMENTS, LIGHT, REFERENCE, ROOT, bench_walk, call, click_sound,  # noqa: E402
-                       full_screen, image, rect, ref, show, text, widget, write)
+from scene_kit import (ACCENT, ENVIRONMENTS, LIGHT, REFERENCE, ROOT, bench_walk, button, call,  # noqa: E402
+                       click_sound, full_screen, image, rect, ref, show, text, widget, write)
 
 MODE, PREFIX = "Phone", "ph"
 BOX, SPHERE, CYLINDER = 0, 1, 2
@@ -118,8 +118,10 @@ def prim(name, pos, size, color, shape=BOX, obj_id=None, rot=None, lit=True, com
                children, active, tag)
 
 
-def model(path, name, obj_id, pos, rot=None, scale=None, components=(), overrides=(), active=True):
+def model(path, name, obj_id, pos, rot=None, scale=None, components=(), overrides=(), active=True, tag=None):
     o = {"model": path, "name": name, "id": obj_id, "transform": {"position": list(pos)}}
+    if tag:
+        o["tag"] = tag
     if rot is not None:
         o["transform"]["rotation"] = list(rot)
     if scale is not None:
@@ -491,7 +493,187 @@ def level2():
     return lv
 
 
-LEVELS = [level1, level2]
+# ---------------------------------------------------------------------------------------------
+# Level 3: clear the lint from the charging port. The port end faces the camera, seen close up.
+
+def level3():
+    pose = PORT_FRONT
+    port = on_phone(PHONE_NODES["ChargingPort"]["position"], pose)
+    mouth = (port[0], port[1], port[2] - 0.0035)  # the port's opening, on the phone's end
+    look = (0, PHONE[1], 2.785)
+    pitch, distance = math.radians(34), 0.46  # far enough that nothing comes near the near plane
+    lv = Level(3, 4, pose=pose, fov=16, look_at=look, camera=(
+        0, round(look[1] + distance * math.sin(pitch), 4), round(look[2] - distance * math.cos(pitch), 4)))
+    lv.overrides += hide_parts("Screen/Protector")
+    screen_top = PHONE[1] + T / 2 + 0.0012
+    lint = [prim(f"Lint {i + 1}", (mouth[0] + dx, mouth[1] + dy, mouth[2] - 0.0004), (0.0042, 0.0026, 0.003),
+                 "#b3aa9a", SPHERE, obj_id=f"lint{i + 1}", active=False)
+            for i, (dx, dy) in enumerate(((-0.0024, 0.0002), (0.0006, -0.0003), (0.0028, 0.0004)))]
+    torch_at = (0.06, MAT_TOP + 0.009, 2.735)
+    beam_mid = ((torch_at[0] + mouth[0]) / 2, (torch_at[1] + mouth[1]) / 2, (torch_at[2] + mouth[2]) / 2)
+    torch = obj("Torch", "torch", torch_at, (0, 58, 90), components=[
+        box_collider((0.03, 0.06, 0.03)),
+        clickable([call("torch", "ClickStatus", False, "MouseEvents_"), show("torchLight"), show("beam"),
+                   *[show(f"lint{i + 1}") for i in range(3)],
+                   *lv.done(1, "the torch lit up the lint in the port")], enabled=False)],
+        children=[prim("Body", (0, 0, 0), (0.014, 0.022, 0.014), "#e8b23a", CYLINDER),
+                  prim("Head", (0, 0.024, 0), (0.019, 0.004, 0.019), "#2b2f36", CYLINDER),
+                  prim("Lens", (0, 0.0285, 0), (0.015, 0.0006, 0.015), "#fff6c8", CYLINDER, lit=False),
+                  prim("Switch", (0.007, -0.006, 0), (0.003, 0.008, 0.005), WARN_RED)])
+    pick_at = (-0.065, MAT_TOP + 0.002, 2.75)
+    plug_at = (0.065, MAT_TOP + 0.003, 2.805)
+    plugged = (mouth[0], mouth[1], mouth[2] - 0.008)
+    icon_z = 2.815
+    icon = [prim("Glow", (0, screen_top, 2.84), (0.064, 0.0003, 0.14), "#10301c", lit=False),
+            prim("Battery Outline", (0, screen_top + 0.0003, icon_z), (0.026, 0.0003, 0.04), "#6cc070", lit=False),
+            prim("Battery Inside", (0, screen_top + 0.0006, icon_z), (0.02, 0.0003, 0.034), "#10301c", lit=False),
+            prim("Battery Tip", (0, screen_top + 0.0003, icon_z + 0.023), (0.01, 0.0003, 0.006), "#6cc070",
+                 lit=False),
+            prim("Bolt", (0, screen_top + 0.0009, icon_z), (0.005, 0.0003, 0.026), "#f0d030", lit=False,
+                 rot=(0, 25, 0))]
+    lv.props += [
+        # An invisible pad over the glass takes the tap; it is there only in the last step.
+        obj("Screen Switch", "screenClick", (0, screen_top, 2.84), active=False, components=[
+            box_collider((0.068, 0.004, 0.146)),
+            clickable([show("screenClick", False), show("chargeScreen"), auto_fill("chargeBar")])]),
+        prim("Port Opening", mouth, (0.0075, 0.0022, 0.0008), "#050608", lit=False, obj_id="portMouth"),
+        *lint,
+        torch,
+        obj("Torch Light", "torchLight", (mouth[0] + 0.01, mouth[1] + 0.01, mouth[2] - 0.02), active=False,
+            components=[{"type": "PointLight", "fields": {"color": "#fff2c0", "intensity": 2.5, "range": 0.12}}]),
+        prim("Beam", beam_mid, (0.012, 0.03, 0.006), "#fff4b030", CYLINDER, obj_id="beam", lit=False, active=False,
+             rot=(0, 58, 90)),
+        model("models/pick.glb", "Pick", "pick", pick_at, (0, -90, 0), tag="Pick", components=[
+            box_collider((0.03, 0.006, 0.07)), *draggable("pick", speed=5)]),
+        sensor("Lint Catcher", "lintCatcher", mouth, (0.012, 0.012, 0.01), "Pick", [fill("lintBar")]),
+        prim("Plug", plug_at, (0.011, 0.005, 0.02), "#f4f1ea", obj_id="plug", tag="Plug", components=[
+            box_collider((1.4, 2, 1.2)), *draggable("plug", "Push the plug straight into the port at the end of the phone")],
+            children=[prim("Metal", (0, 0, 0.6), (0.7, 0.45, 0.3), STEEL),
+                      prim("Cable", (0.4, 0, -4.5), (0.35, 0.5, 8), "#e8e4dc")]),
+        drop_zone("Socket", "socket", plugged, (0.03, 0.06, 0.1), "plug", "Plug",
+                  lv.done(3, "the charging cable plugged in")),
+        obj("Charge Screen", "chargeScreen", active=False, children=icon),
+    ]
+    lv.step("Tap the torch to shine it into the charging port",
+            [*point("torch"), call("torch", "ClickStatus", True, "MouseEvents_")])
+    lv.step("Drag the pick into the port to hook out the lint, once for each bit",
+            [*point("pick", "portMouth"), can_drag("pick"), show("lintCatcher")],
+            children=[bar("lintBar", "Lint picked out", 0.34, lv.done(
+                2, "the lint hooked out of the port", show("lint3", False), show("lintCatcher", False),
+                show("beam", False), call("pick", "CanDrag", False, "Drag_3d_Objects"),
+                call("pick", "CanReturn", True, "Drag_3d_Objects")),
+                stages=[(0.3, None, [show("lint1", False)]), (0.6, None, [show("lint2", False)])])])
+    lv.step("Drag the charging plug into the port",
+            [*point("plug", "portMouth"), can_drag("plug"), show("socket")])
+    lv.step("Tap the screen to wake the phone and check that it charges",
+            [*point("screenSpot"), show("screenClick")],
+            children=[bar("chargeBar", "Charging", 0.04, lv.done(4, "the phone charges again"), color="#6cc070")])
+    lv.props.append(obj("Screen Spot", "screenSpot", (0, screen_top, 2.82)))
+    return lv
+
+
+# ---------------------------------------------------------------------------------------------
+# Level 4: fit a new rear camera. Face down: cover off, bracket unscrewed, camera swapped, a photo.
+
+def photo():
+    """The test photo the new camera takes: a sunny hill, sharp."""
+    return widget("Photo", rect((0.5, 0.5), (0, 40), (460, 330)), image("#f4f1ea", False),
+                  {"type": "TweenAnimation", "fields": {"id": "show", "kind": 3, "from": [0.2, 0.2, 1],
+                                                        "to": [1, 1, 1], "duration": 0.45, "ease": 11}},
+                  obj_id="photo", active=False, children=[
+                      widget("Sky", rect((0.5, 0.5), (0, 18), (420, 250)), image("#7ec0ee", False)),
+                      widget("Sun", rect((0.5, 0.5), (120, 90), (70, 70)),
+                             {"type": "Image", "fields": {"sprite": {"asset": "sprites/touch_disc.png"},
+                                                          "color": "#ffd34a", "raycastTarget": False}}),
+                      widget("Hill", rect((0.5, 0.5), (-40, -60), (340, 90)), image("#5aa850", False)),
+                      widget("Field", rect((0.5, 0.5), (0, -92), (420, 30)), image("#3f8a3c", False)),
+                      widget("Caption", rect((0.5, 0), (0, 24), (420, 36)), text("Test photo: sharp!", 26, "#1d2430")),
+                  ])
+
+
+def level4():
+    pose = FACE_DOWN
+    lv = Level(4, 6, pose=pose)
+    lv.overrides += hide_parts("BackCover", "CameraModule")
+    cover_at = on_phone(PHONE_NODES["BackCover"]["position"], pose)
+    module_at = on_phone(PHONE_NODES["CameraModule"]["position"], pose)
+    cover_rest = (-0.175, MAT_TOP + 0.001, 2.93)
+    tray = (-0.18, MAT_TOP, 2.765)
+    new_at = (0.18, MAT_TOP + 0.003, 2.84)
+    top = module_at[1] + 0.0022
+    corners = [(-1, -1), (1, -1), (1, 1)]
+    bars = [prim(f"Bar {i + 1}", (module_at[0] + dx, top, module_at[2] + dz), size, STEEL)
+            for i, (dx, dz, size) in enumerate(((0, -0.013, (0.03, 0.0008, 0.004)), (0, 0.013, (0.03, 0.0008, 0.004)),
+                                                 (-0.013, 0, (0.004, 0.0008, 0.03)), (0.013, 0, (0.004, 0.0008, 0.03))))]
+    screws, targets = [], []
+    for k, (sx, sz) in enumerate(corners, start=1):
+        at = (module_at[0] + 0.013 * sx, top + 0.0006, module_at[2] + 0.013 * sz)
+        nxt = [call(f"screw{k + 1}", "ClickStatus", True, "MouseEvents_")] if k < len(corners) else []
+        screws.append(prim(f"Screw {k}", at, (0.0042, 0.0008, 0.0042), DARK_STEEL, CYLINDER, obj_id=f"screw{k}",
+                           components=[
+                               box_collider((1.6, 6, 1.6)),
+                               clickable([call(f"screw{k}", "ClickStatus", False, "MouseEvents_"), play(f"screw{k}"),
+                                          call("driver", "TargetCounter", component="FollowTargets"), *nxt],
+                                         enabled=False),
+                               tween(1, at, (at[0], at[1] + 0.008, at[2]), 0.35,
+                                     on_complete=[show(f"screw{k}", False)])],
+                           children=[prim("Slot", (0, 0.6, 0), (0.9, 0.3, 0.2), "#1b1e22", rot=(0, 45, 0))]))
+        targets.append(obj(f"Screw Target {k}", f"screwTarget{k}", (at[0], at[1] + 0.0012, at[2])))
+    driver_at = (0.12, MAT_TOP + 0.004, 2.77)
+    driver = obj("Driver", "driver", driver_at, components=[{"type": "FollowTargets", "fields": {
+        "screwTargets": [ref(f"screwTarget{k}") for k in range(1, 4)], "canMove": False, "speed": 7,
+        "taskCompletedEvent": lv.done(2, "the camera bracket unscrewed", show("bracket", False),
+                                      show("driver", False))}}],
+        children=[model("models/screwdriver.glb", "Screwdriver", "screwdriver", (0, 0.003, 0), (10, 0, -22),
+                        (0.5, 0.5, 0.5))])
+    module = PHONE_NODES["CameraModule"]
+    lv.props += [
+        phone_part("BackCover", "cover", pose, tag="Cover", components=[
+            box_collider((0.07, 0.006, 0.148)),
+            *draggable("cover", "Put the cover down where the ring shows")]),
+        drop_zone("Cover Rest", "coverRest", cover_rest, (0.16, 0.1, 0.12), "cover", "Cover",
+                  lv.done(1, "the back cover lifted off", show("bracket"))),
+        obj("Bracket", "bracket", active=False, children=[*bars, *screws]),
+        *targets, driver,
+        phone_part("CameraModule", "oldCamera", pose, tag="OldCamera", components=[
+            box_collider((0.024, 0.008, 0.024)),
+            *draggable("oldCamera", "The old camera goes onto the small tray")]),
+        prim("Tray", (tray[0], tray[1] + 0.003, tray[2]), (0.06, 0.006, 0.05), "#3a3f47", obj_id="tray"),
+        drop_zone("Tray Drop", "trayZone", (tray[0], tray[1] + 0.008, tray[2]), (0.06, 0.1, 0.08), "oldCamera",
+                  "OldCamera", lv.done(3, "the old camera taken out")),
+        obj("New Camera", "newCamera", new_at, pose, active=False, tag="NewCamera", components=[
+            box_collider((0.024, 0.008, 0.024)),
+            *draggable("newCamera", "Fit the new camera into the empty corner of the phone")],
+            children=[*[sub_part(c) for c in module["children"]],
+                      prim("Ring", (0, -0.0018, 0), (0.016, 0.0004, 0.016), "#3f7fc0", CYLINDER)]),
+        obj("Camera Home", "cameraHome", module_at),
+        drop_zone("Camera Seat", "cameraSeat", module_at, (0.03, 0.1, 0.08), "newCamera", "NewCamera",
+                  lv.done(4, "the new camera fitted")),
+        obj("Cover Home", "coverHome", cover_at),
+        drop_zone("Cover Seat", "coverSeat", cover_at, (0.06, 0.1, 0.08), "cover", "Cover",
+                  lv.done(5, "the back cover refitted")),
+    ]
+    lv.step("Drag the back cover off the phone onto the free mat",
+            [*point("cover", "coverRestSpot"), can_drag("cover"), show("coverRest")])
+    lv.props.append(obj("Cover Rest Spot", "coverRestSpot", cover_rest))
+    lv.step("Tap each screw of the camera bracket: the screwdriver turns it out",
+            [*point("screw1"), call("driver", "CanMoveStatus", True, "FollowTargets"),
+             call("screw1", "ClickStatus", True, "MouseEvents_")])
+    lv.step("Drag the old camera out onto the tray",
+            [*point("oldCamera", "tray"), can_drag("oldCamera"), show("trayZone")])
+    lv.step("Drag the new camera into its corner",
+            [show("newCamera"), *point("newCamera", "cameraHome"), can_drag("newCamera"), show("cameraSeat")])
+    lv.step("Drag the back cover back onto the phone",
+            [*point("cover", "coverHome"), can_drag("cover"), show("coverSeat")])
+    lv.step("Tap the shutter button to take a test photo",
+            [show("pointer", False)],
+            children=[button("Shutter", "Take photo", [show("shutter", False), show("photo"), *lv.done(
+                6, "the test photo taken")], (-170, 200), (230, 120), anchor=(1, 0), obj_id="shutter",
+                caption_size=30), photo()])
+    return lv
+
+
+LEVELS = [level1, level2, level3, level4]
 
 
 # Scene side. The repair takes the HUD focus (the stick and the look drag go away); level 1 first
