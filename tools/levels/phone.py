@@ -320,7 +320,7 @@ class Level:
                     {"type": "VirtualCamera", "fields": {"priority": 20, "fieldOfView": self.fov,
                                                          "lookAt": tf("lookAt")}}]),
                 obj("Chime", "chime", components=[{"type": "AudioSource", "fields": {
-                    "clip": {"asset": "sounds/part_done.wav"}, "volume": 0.7}}]),
+                    "clip": {"asset": "sounds/step_done.wav"}, "volume": 0.7}}]),
                 obj("Buzz", "buzz", components=[{"type": "AudioSource", "fields": {
                     "clip": {"asset": "sounds/wrong.wav"}, "volume": 0.6}}]),
                 phone, *self.props, *self.steps, pointer]}]}
