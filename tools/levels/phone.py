@@ -61,14 +61,15 @@ PHONE_MODEL = "models/phone.glb"
 PHONE_NODES = read_model(PHONE_MODEL)
 
 
-def phone_part(name, obj_id, pose, components=(), children=(), active=True, tag=None, offset=(0, 0, 0)):
+def phone_part(name, obj_id, pose, components=(), children=(), active=True, tag=None, offset=(0, 0, 0),
+               with_children=True):
     """One of the phone's parts as an object of the level's own (so event lists can reach it),
     drawn with the model's mesh and material where the model has it; the model's own copy is
     hidden by `hide_parts`."""
     node = PHONE_NODES[name]
     local = [a + b for a, b in zip(node["position"], offset)]
     return obj(name, obj_id, on_phone(local, pose), pose, components=[*part_renderer(name), *components],
-               children=[*[sub_part(c) for c in node["children"]], *children], active=active, tag=tag)
+               children=[*[sub_part(c) for c in node["children"] if with_children], *children], active=active, tag=tag)
 
 
 def part_renderer(name):
@@ -407,12 +408,14 @@ def level2():
     lv = Level(2, 6, pose=FACE_DOWN)
     pose = FACE_DOWN
     lv.overrides += hide_parts("BackCover", "Battery")
-    cover_at = on_phone(PHONE_NODES["BackCover"]["position"], pose)
+    # The model's battery lies inside the solid frame: here it sits on the frame's back, under the cover.
+    battery_lift, cover_lift = (0, -0.005, 0), (0, -0.0042, 0)
+    cover_at = on_phone([a + b for a, b in zip(PHONE_NODES["BackCover"]["position"], cover_lift)], pose)
     aside = (-0.175, MAT_TOP + 0.001, 2.93)
-    battery_at = on_phone(PHONE_NODES["Battery"]["position"], pose)
+    battery_at = on_phone([a + b for a, b in zip(PHONE_NODES["Battery"]["position"], battery_lift)], pose)
     back_top = cover_at[1] + 0.0005
     pad_at = (0.19, MAT_TOP + 0.004, 2.84)
-    cover = phone_part("BackCover", "cover", pose, components=[
+    cover = phone_part("BackCover", "cover", pose, offset=cover_lift, components=[
         box_collider((0.07, 0.006, 0.148)),
         clickable([call("cover", "ClickStatus", False, "MouseEvents_"),
                    call("cover", "PlayBackwards", component="TweenAnimation")], enabled=False),
@@ -457,7 +460,7 @@ def level2():
               components=[tween(0, pick_from, pick_to, 0.6, on_complete=[play("cover")])]),
         obj("Pick End", "pickEnd", pick_to),
         *glue,
-        phone_part("Battery", "oldBattery", pose, tag="OldBattery", components=[
+        phone_part("Battery", "oldBattery", pose, tag="OldBattery", offset=battery_lift, components=[
             box_collider((0.06, 0.008, 0.09)),
             *draggable("oldBattery", "The worn-out battery goes into the green recycling box")]),
         prim("Recycling Box", (bin_at[0], bin_at[1] + 0.012, bin_at[2]), (0.1, 0.024, 0.075), SAFE_GREEN,
@@ -673,7 +676,98 @@ def level4():
     return lv
 
 
-LEVELS = [level1, level2, level3, level4]
+# ---------------------------------------------------------------------------------------------
+# Level 5: replace the cracked screen. Heat gun, lift, unplug, fit, press: the phone lights up.
+
+def cracks(y):
+    """A spider of cracks from one impact, on a screen's own axes."""
+    lines = ((0.018, -0.03, 0.05, 20), (0.01, -0.045, 0.04, -35), (-0.004, -0.02, 0.045, 75),
+             (0.024, -0.06, 0.03, 110), (0.0, 0.01, 0.07, 10), (-0.015, -0.05, 0.035, -70))
+    return [prim(f"Crack {i + 1}", (x, y, z), (0.0012, 0.0003, length), "#c9d6e6", lit=False, rot=(0, a, 0))
+            for i, (x, z, length, a) in enumerate(lines)]
+
+
+def home_screen(y):
+    """What the new screen shows once pressed home: wallpaper, a clock and app icons."""
+    icons = ["#e8614d", "#6cc070", "#f0a030", "#3f7fc0", "#b06cc0", "#f4f1ea", "#30b0b0", "#e8b23a"]
+    return [prim("Wallpaper", (0, y, 0), (0.064, 0.0002, 0.14), "#24508a", lit=False),
+            prim("Clock", (0, y + 0.0002, 0.045), (0.03, 0.0002, 0.012), "#f4f1ea", lit=False),
+            *[prim(f"App {i + 1}", (-0.021 + 0.014 * (i % 4), y + 0.0002, 0.01 - 0.018 * (i // 4)),
+                   (0.009, 0.0002, 0.009), c, lit=False) for i, c in enumerate(icons)]]
+
+
+def level5():
+    pose = FACE_UP
+    lv = Level(5, 5, pose=pose)
+    lv.overrides += hide_parts("Screen", "Ribbon1", "Ribbon2")
+    screen_at = on_phone(PHONE_NODES["Screen"]["position"], pose)
+    aside = (-0.175, MAT_TOP + 0.001, 2.935)
+    tray = (-0.18, MAT_TOP, 2.765)
+    new_at = (0.185, MAT_TOP + 0.001, 2.84)
+    glass = 0.0007  # the glass's top above a screen's middle
+    old = phone_part("Screen", "oldScreen", pose, with_children=False, components=[
+        tween(0, screen_at, aside, 0.8, ease=5, on_complete=lv.done(2, "the cracked screen lifted off"))],
+        children=cracks(glass))
+    gun = obj("Heat Gun", "heatGun", (0.15, MAT_TOP + 0.03, 2.78), (0, -20, 0), (0.8, 0.8, 0.8), tag="HeatGun",
+              components=[
+        box_collider((0.035, 0.035, 0.08)),
+        {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
+        {"type": "Drag_Object", "fields": {"Screen_Offset": [0.86, 0.32, 0.44], "time": 8}}],
+        children=[prim("Body", (0, 0, 0), (0.03, 0.032, 0.06), "#c8402a"),
+                  prim("Grip", (0, -0.025, -0.018), (0.022, 0.04, 0.02), "#2b2f36"),
+                  prim("Nozzle", (0, 0, 0.04), (0.016, 0.01, 0.016), STEEL, CYLINDER, rot=(90, 0, 0)),
+                  prim("Glow", (0, 0, 0.051), (0.012, 0.001, 0.012), "#ffb040", CYLINDER, lit=False,
+                       rot=(90, 0, 0))])
+    ribbons = []
+    for k in (1, 2):
+        name = f"Ribbon{k}"
+        ribbons += [
+            phone_part(name, f"ribbon{k}", pose, tag=name, offset=(0, 0.003, 0), components=[
+                box_collider((0.014, 0.006, 0.05)),
+                *draggable(f"ribbon{k}", "Pull the ribbon cable off onto the tray at the bottom left")]),
+            drop_zone(f"Ribbon Drop {k}", f"ribbonZone{k}", (tray[0], tray[1] + 0.004, tray[2] - 0.012 + 0.024 * (k - 1)),
+                      (0.07, 0.1, 0.06), f"ribbon{k}", name,
+                      [fill("ribbonBar"), *(point("ribbon2", "tray") if k == 1 else [])])]
+    lv.props += [
+        old, gun,
+        sensor("Glass Heat", "glassHeat", screen_at, (0.15, 0.12, 0.07), "HeatGun",
+               [show("glassHeat", False), auto_fill("heatBar")]),
+        *ribbons,
+        prim("Tray", (tray[0], tray[1] + 0.003, tray[2]), (0.065, 0.006, 0.06), "#3a3f47", obj_id="tray"),
+        obj("New Screen", "newScreen", new_at, pose, active=False, tag="NewScreen", components=[
+            *part_renderer("Screen"), box_collider((0.068, 0.006, 0.146)),
+            *draggable("newScreen", "Lay the new screen straight onto the phone's frame")],
+            children=[prim("Film", (0, glass + 0.0002, 0), (0.064, 0.0002, 0.14), "#9fd4ff70", lit=False)]),
+        obj("Screen Home", "screenHome", screen_at),
+        drop_zone("Screen Seat", "screenSeat", screen_at, (0.06, 0.1, 0.06), "newScreen", "NewScreen",
+                  lv.done(4, "the new screen laid on")),
+        obj("Press Pad", "pressPad", (screen_at[0], screen_at[1] + 0.002, screen_at[2]), pose, active=False,
+            components=[box_collider((0.068, 0.004, 0.146)), clickable([fill("pressBar")])]),
+        obj("Home Screen", "homeScreen", screen_at, pose, active=False, children=home_screen(glass + 0.0004)),
+    ]
+    lv.step("Drag the heat gun over the cracked screen to soften its glue",
+            [*point("heatGun", "screenHome"), show("glassHeat")],
+            children=[bar("heatBar", "Softening the glue", 0.05, lv.done(1, "the screen's glue softened",
+                                                                            show("heatGun", False)),
+                          stages=[(0.5, "#f0a030", []), (0.8, WARN_RED, [])], color="#f0d030")])
+    lv.step("Swipe up to lift the cracked screen off",
+            point("screenHome", "liftSpot"),
+            children=[once("liftReader", "Swipe Reader", swipes(up=[play("oldScreen"), show("liftReader", False)]))])
+    lv.props.append(obj("Lift Spot", "liftSpot", (screen_at[0], screen_at[1], screen_at[2] + 0.06)))
+    lv.step("Drag both ribbon cables off onto the tray",
+            [*point("ribbon1", "tray"), can_drag("ribbon1"), can_drag("ribbon2"), show("ribbonZone1"),
+             show("ribbonZone2")],
+            children=[bar("ribbonBar", "Cables unplugged", 0.5, lv.done(3, "both ribbon cables unplugged"))])
+    lv.step("Drag the new screen onto the phone",
+            [show("newScreen"), *point("newScreen", "screenHome"), can_drag("newScreen"), show("screenSeat")])
+    lv.step("Tap the new screen four times to press it home",
+            [*point("screenHome"), show("pressPad")],
+            children=[bar("pressBar", "Pressed home", 0.25, lv.done(
+                5, "the new screen pressed home and the phone lit up", show("pressPad", False), show("homeScreen")))])
+    return lv
+
+
+LEVELS = [level1, level2, level3, level4, level5]
 
 
 # Scene side. The repair takes the HUD focus (the stick and the look drag go away); level 1 first
