@@ -16,8 +16,8 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-from scene_kit import (ACCENT, ENVIRONMENTS, LIGHT, REFERENCE, ROOT, bench_walk, button, call,  # noqa: E402
-                       click_sound, full_screen, image, rect, ref, show, text, widget, write)
+from scene_kit import (ACCENT, ENVIRONMENTS, LIGHT, MODES, REFERENCE, ROOT, bench_walk, button,  # noqa: E402
+                       call, click_sound, full_screen, image, rect, ref, show, text, widget, write)
 
 MODE, PREFIX = "Phone", "ph"
 BOX, SPHERE, CYLINDER = 0, 1, 2
@@ -672,7 +672,8 @@ def level4():
             [show("pointer", False)],
             children=[button("Shutter", "Take photo", [show("shutter", False), show("photo"), *lv.done(
                 6, "the test photo taken")], (-170, 200), (230, 120), anchor=(1, 0), obj_id="shutter",
-                caption_size=30), photo()])
+                caption_size=30)])
+    lv.props.append(photo())  # outside the step, so it stays up once the step is done
     return lv
 
 
@@ -780,7 +781,7 @@ def focus():
 def gameplay_children(n):
     if n != 1:
         return []
-    walk = bench_walk(PREFIX, MODE, [focus(), call(f"{PREFIX}1", "OnEvent", component="ConditionalTriggerEvents")])
+    walk = bench_walk(PREFIX, MODES[2][0], [focus(), call(f"{PREFIX}1", "OnEvent", component="ConditionalTriggerEvents")])
     walk[1]["components"][0]["fields"]["OnControls"] = False  # the repair keeps the focus
     return walk
 
