@@ -264,13 +264,20 @@ def point(first, second=None):
             call("pointer", "Target2", tf(second or first), "Tutorial_")]
 
 
+def caption(name, line, obj_id=None, y=48):
+    """An instruction low on the screen; it stays while the help panel comes and goes."""
+    return widget(name, rect((0.5, 0), (0, y), (1000, 64)), image("#1d2430c0", False), obj_id=obj_id, children=[
+        widget("Text", rect((0, 0), (0, 0), (-24, 0), (1, 1)), text(line, 28, LIGHT))])
+
+
 class Level:
     """A level's steps, props and phone, written out as its template."""
 
     def __init__(self, n, steps, pose=FACE_UP, camera=(0, 1.416, 2.60), look_at=(0, MAT_TOP, 2.84), fov=40):
         self.n, self.count, self.pose = n, steps, pose
         self.camera, self.look_at, self.fov = camera, look_at, fov
-        self.steps, self.props, self.overrides, self.phone_components = [], [], [], []
+        self.steps, self.props, self.overrides = [], [], []
+        self.intro = None  # an instruction shown until the repair begins (level 1's walk)
 
     def done(self, k, what, *changes):
         """The list that ends step k: the log line, the chime, the visible change, the next step."""
@@ -285,11 +292,7 @@ class Level:
             {"type": "EventTriggers", "fields": {"OnEnableEvent": [
                 call(f"step{k}", "HelpText", component="HelpText_"), *on_enable]}},
             *components, obj_id=f"step{k}", active=False, children=[
-                # The step's instruction stays on screen while the help panel comes and goes.
-                widget("Caption", rect((0.5, 0), (0, 48), (1000, 64)), image("#1d2430c0", False), children=[
-                    widget("Text", rect((0, 0), (0, 0), (-24, 0), (1, 1)),
-                           text(f"{k}/{self.count}   {sentence}", 28, LIGHT))]),
-                *children]))
+                caption("Caption", f"{k}/{self.count}   {sentence}"), *children]))
 
     def template(self):
         assert len(self.steps) == self.count, f"level {self.n}: {len(self.steps)} steps, planned {self.count}"
@@ -299,8 +302,9 @@ class Level:
                          {"type": "Tutorial_", "fields": {"multipleTarget": True, "Lerp_Speed": 0.7}},
                          {"type": "LocalScalePulse", "fields": {"pulseSpeed": 0.5, "MaxScale": 0.25}},
                          obj_id="pointer", active=False)
-        phone = model(PHONE_MODEL, "Phone", "phone", PHONE, self.pose, components=self.phone_components,
-                      overrides=self.overrides)
+        phone = model(PHONE_MODEL, "Phone", "phone", PHONE, self.pose, overrides=self.overrides)
+        # Above the touch controls' own hint line, which shows while the technician walks.
+        intro = [caption("Intro", self.intro, "intro", y=110)] if self.intro else []
         return {"objects": [{
             "id": "level", "name": "Level",
             "components": [
@@ -308,7 +312,7 @@ class Level:
                     "Cash": 100 + 50 * (self.n - 1), "OnInitDelayTimer": 0.5,
                     "OnInit": [begin()]}},
                 {"type": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
-                    show("closeUp"), show("step1")]}},
+                    *([show("intro", False)] if self.intro else []), show("closeUp"), show("step1")]}},
                 {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}},
                 {"type": "DebugLog"},
                 *click_sound()],
@@ -324,7 +328,7 @@ class Level:
                     "clip": {"asset": "sounds/step_done.wav"}, "volume": 0.7}}]),
                 obj("Buzz", "buzz", components=[{"type": "AudioSource", "fields": {
                     "clip": {"asset": "sounds/wrong.wav"}, "volume": 0.6}}]),
-                phone, *self.props, *self.steps, pointer]}]}
+                phone, *self.props, *intro, *self.steps, pointer]}]}
 
 
 def begin():
@@ -335,8 +339,12 @@ def begin():
 # ---------------------------------------------------------------------------------------------
 # Level 1: peel off the shattered screen protector. Teaches tap, swipe and drag in turn.
 
+WALK = "Walk over to the counter: push the stick up, or hold W"
+
+
 def level1():
     lv = Level(1, 5)
+    lv.intro = WALK
     lv.overrides.append({"path": "Screen/Protector", "active": False})
     y = PHONE[1] + T / 2 + 0.0018
     rest, lifted = (PHONE[0], y, PHONE[2]), (PHONE[0] + 0.012, y + 0.012, PHONE[2])
@@ -787,7 +795,7 @@ def gameplay_children(n):
 
 
 def gameplay_components(n):
-    return [help_line("Walk over to the counter: push the stick up, or hold W")] if n == 1 else []
+    return [help_line(WALK)] if n == 1 else []
 
 
 def gameplay_overrides(n):
