@@ -753,6 +753,8 @@ def level5():
         obj("Press Pad", "pressPad", (screen_at[0], screen_at[1] + 0.002, screen_at[2]), pose, active=False,
             components=[box_collider((0.068, 0.004, 0.146)), clickable([fill("pressBar")])]),
         obj("Home Screen", "homeScreen", screen_at, pose, active=False, children=home_screen(glass + 0.0004)),
+        # Fired when the phone lights up: the scene sends the customer off from here.
+        obj("Farewell", "farewell", components=[{"type": "ConditionalTriggerEvents"}]),
     ]
     lv.step("Drag the heat gun over the cracked screen to soften its glue",
             [*point("heatGun", "screenHome"), show("glassHeat")],
@@ -772,7 +774,8 @@ def level5():
     lv.step("Tap the new screen four times to press it home",
             [*point("screenHome"), show("pressPad")],
             children=[bar("pressBar", "Pressed home", 0.25, lv.done(
-                5, "the new screen pressed home and the phone lit up", show("pressPad", False), show("homeScreen")))])
+                5, "the new screen pressed home and the phone lit up", show("pressPad", False), show("homeScreen"),
+                call("farewell", "OnEvent", component="ConditionalTriggerEvents")))])
     return lv
 
 
@@ -786,7 +789,17 @@ def focus():
     return call("managers", "Focus", True, "Orv::UIManager")
 
 
+VISIT = f"{PREFIX}5Visit"  # level 5's customer (the CustomerVisit template, in the room's frame)
+
+
 def gameplay_children(n):
+    if n == 5:
+        return [{"template": "DialogueBox", "id": f"{PREFIX}5Dialogue"},
+                {"template": "CustomerVisit", "id": VISIT, "active": False, "overrides": [
+                    {"path": "Customer", "component": "Orv::HumanoidBehavior", "fields": {"CharacterName": "Mrs Osei"}},
+                    {"path": "Events/Served", "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
+                        call(f"{PREFIX}5", "Log", "step: the customer told what happened to her phone", "DebugLog"),
+                        focus(), call(f"{PREFIX}5", "OnEvent", component="ConditionalTriggerEvents")]}}]}]
     if n != 1:
         return []
     walk = bench_walk(PREFIX, MODES[2][0], [focus(), call(f"{PREFIX}1", "OnEvent", component="ConditionalTriggerEvents")])
@@ -795,13 +808,20 @@ def gameplay_children(n):
 
 
 def gameplay_components(n):
-    return [help_line(WALK)] if n == 1 else []
+    prompts = {1: WALK, 5: "A customer is coming in: tap Next to hear her out"}
+    return [help_line(prompts[n])] if n in prompts else []
 
 
 def gameplay_overrides(n):
-    start = ([call(f"{PREFIX}1", "HelpText", component="HelpText_")] if n == 1 else
-             [focus(), call(f"{PREFIX}{n}", "OnEvent", component="ConditionalTriggerEvents")])
-    return [{"path": "", "component": "Orv::Activity", "fields": {"OnInit": start}}]
+    if n == 1:
+        start = [call(f"{PREFIX}1", "HelpText", component="HelpText_")]
+    elif n == 5:  # the customer walks in first and explains; the repair comes up once she is done
+        start = [call(f"{PREFIX}5", "HelpText", component="HelpText_"), show(VISIT)]
+    else:
+        start = [focus(), call(f"{PREFIX}{n}", "OnEvent", component="ConditionalTriggerEvents")]
+    farewell = [{"path": "Farewell", "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
+        call(f"{VISIT}/leave", "Play", component="PlayableDirector")]}}] if n == 5 else []
+    return [{"path": "", "component": "Orv::Activity", "fields": {"OnInit": start}}, *farewell]
 
 
 if __name__ == "__main__":
