@@ -718,7 +718,7 @@ def level5():
         tween(0, screen_at, aside, 0.8, ease=5, on_complete=lv.done(2, "the cracked screen lifted off"))],
         children=cracks(glass))
     gun = obj("Heat Gun", "heatGun", (0.15, MAT_TOP + 0.03, 2.78), (0, -20, 0), (0.8, 0.8, 0.8), tag="HeatGun",
-              components=[
+              active=False, components=[
         box_collider((0.035, 0.035, 0.08)),
         {"type": "Rigidbody", "fields": {"isKinematic": True, "useGravity": False}},
         {"type": "Drag_Object", "fields": {"Screen_Offset": [0.86, 0.32, 0.44], "time": 8}}],
@@ -757,7 +757,7 @@ def level5():
         obj("Farewell", "farewell", components=[{"type": "ConditionalTriggerEvents"}]),
     ]
     lv.step("Drag the heat gun over the cracked screen to soften its glue",
-            [*point("heatGun", "screenHome"), show("glassHeat")],
+            [show("heatGun"), *point("heatGun", "screenHome"), show("glassHeat")],
             children=[bar("heatBar", "Softening the glue", 0.05, lv.done(1, "the screen's glue softened",
                                                                             show("heatGun", False)),
                           stages=[(0.5, "#f0a030", []), (0.8, WARN_RED, [])], color="#f0d030")])
