@@ -17,7 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from scene_kit import (ACCENT, ENVIRONMENTS, LIGHT, MODES, REFERENCE, ROOT, bench_walk, button,  # noqa: E402
-                       call, click_sound, full_screen, image, rect, ref, show, text, widget, write)
+                       call, click_sound, full_screen, image, obj, rect, ref, show, text, widget, write)
 
 MODE, PREFIX = "Phone", "ph"
 BOX, SPHERE, CYLINDER = 0, 1, 2
@@ -89,24 +89,6 @@ def sub_part(name):
 
 def hide_parts(*paths):
     return [{"path": p, "active": False} for p in paths]
-
-
-def obj(name, obj_id=None, pos=None, rot=None, scale=None, components=(), children=(), active=True, tag=None):
-    o = {"name": name}
-    if obj_id:
-        o["id"] = obj_id
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    t = {k: list(v) for k, v in (("position", pos), ("rotation", rot), ("scale", scale)) if v is not None}
-    if t:
-        o["transform"] = t
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
 
 
 def prim(name, pos, size, color, shape=BOX, obj_id=None, rot=None, lit=True, components=(), children=(),
