@@ -2,8 +2,9 @@
 """Draws the level preview pictures of the selection screens, and their page
 dots and stars, as PNG files in content/sprites/selection/.
 
-Each preview (the PC's and the laptop's) shows the device of its mode with the part its repair is about
-picked out in the accent colour. Plain Python (no imaging library): shapes are
+Each PC preview shows the device with the part its repair is about picked out in
+the accent colour; the laptop's and the phone's are pictures of the levels themselves,
+taken in the window (docs/levels.md). Plain Python (no imaging library): shapes are
 filled with 4 x 4 supersampling so their edges are smooth. Run it from the
 repository root after changing it:
     python3 tools/draw_level_previews.py
@@ -170,41 +171,6 @@ def pc(level):
     return c
 
 
-# --- Laptop: open, seen from the front ---
-
-def laptop(level):
-    c = Canvas(W, H, rgb("#2f4a52"), rgb("#15222a"))
-    c.rect(80, 24, 160, 100, BODY, 8)
-    c.rect(88, 31, 144, 86, SCREEN, 3)
-    c.polygon([(70, 128), (250, 128), (272, 176), (48, 176)], BODY)
-    keys = [(62 + col * 14 + row * 4, 134 + row * 10) for row in range(3) for col in range(13)]
-    for x, y in keys:
-        c.rect(x, y, 11, 7, DARK, 1)
-    hinge = (160, 126)
-    if level == 0:
-        for x, y in keys[::5]:
-            c.circle(x + 5, y + 4, 3, rgb("#9a6a2a") + (220,))
-        glow(c, 160, 150, 34)
-    elif level == 1:
-        c.rect(110, 160, 100, 14, rgb("#6b7a52") + (255,), 7)
-        c.circle(160, 165, 12, rgb("#6b7a52") + (255,))
-        glow(c, 160, 166, 22)
-    elif level == 2:
-        c.rect(92, 120, 24, 10, ACCENT, 3)
-        c.rect(204, 120, 24, 10, METAL, 3)
-        glow(c, 104, hinge[1], 16)
-    elif level == 3:
-        c.rect(130, 58, 60, 22, GREEN, 2)
-        for k in range(4):
-            c.rect(136 + k * 13, 63, 9, 12, DARK, 1)
-        c.rect(186, 63, 4, 12, ACCENT)
-        glow(c, 160, 69, 34)
-    else:
-        cracks(c, 170, 66, 52)
-        glow(c, 170, 66, 40)
-    return c
-
-
 def dot(size, colour):
     c = Canvas(size, size, (0, 0, 0), (0, 0, 0))
     c.px = [[(0, 0, 0, 0)] * size for _ in range(size)]
@@ -227,8 +193,8 @@ def star(size, colour):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    # The phone's previews are pictures of its levels: tools/levels/pictures.py takes them.
-    for prefix, draw in (("pc", pc), ("laptop", laptop)):
+    # The laptop's and the phone's previews are pictures of their levels (docs/levels.md).
+    for prefix, draw in (("pc", pc),):
         for level in range(5):
             (OUT / f"{prefix}_{level + 1}.png").write_bytes(draw(level).png())
     (OUT / "dot.png").write_bytes(dot(16, (255, 255, 255, 255)).png())

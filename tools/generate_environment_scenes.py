@@ -284,7 +284,6 @@ def laptop_office():
         *books, (0, -0.4, (0.4, 0.3, 0.3), "#d8d2c6"), (0, 0.3, (0.35, 0.3, 0.3), "#9aa3ab"),
         (3, 0.0, (0.2, 0.25, 0.2), "#4d8a3f"),
     ])
-    lid_angle = -18
     objects = [
         shell("#5b6670", "#ece6da", ambient="#666a72", sun=("#f4f8ff", 0.8)),
         room_camera("#1d2430"),
@@ -296,15 +295,7 @@ def laptop_office():
             part("Pedestal", (0.85, 0.37, 0), (0.6, 0.74, 0.74), "#d8d2c6"),
             *[part(f"Drawer {i + 1}", (0.85, 0.14 + 0.24 * i, -0.375), (0.54, 0.2, 0.01), "#c4beb2") for i in range(3)],
         ]),
-        group("Laptop Under Repair", (DEVICE_ON_BENCH[0], desk_top + 0.04, DEVICE_ON_BENCH[2] - 0.1), [
-            part("Base", (0, 0.012, 0), (0.36, 0.024, 0.25), "#4a4f58"),
-            part("Keys", (0, 0.025, 0.02), (0.3, 0.003, 0.12), BLACK),
-            part("Touchpad", (0, 0.025, -0.08), (0.1, 0.003, 0.06), "#5b626b"),
-            group("Lid", (0, 0.024, 0.125), [
-                part("Back", (0, 0.12, 0), (0.36, 0.24, 0.012), "#4a4f58"),
-                part("Display", (0, 0.12, -0.007), (0.33, 0.21, 0.002), "#1b2a3a", lit=False),
-            ], rot=(lid_angle, 0, 0)),
-        ], rot=(0, -15, 0)),
+        # The laptop under repair is each level's own (tools/levels/laptop.py).
         part("Screwdriver Kit", (0.55, desk_top + 0.065, B - 0.7), (0.25, 0.05, 0.12), "#d24b3a"),
         part("Notepad", (-0.6, desk_top + 0.045, B - 0.8), (0.2, 0.01, 0.28), "#f4f1ea", rot=(0, 10, 0)),
         part("Mug", (-0.35, desk_top + 0.09, B - 0.5), (0.08, 0.1, 0.08), "#3f7fc0", mesh=CYLINDER),

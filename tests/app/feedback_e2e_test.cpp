@@ -30,15 +30,19 @@ protected:
 };
 
 TEST_F(FeedbackEndToEndTest, ALevelPlaysItsMusicClicksOnButtonsAndSoundsItsSuccess) {
-    // The second level, whose card shows at once (the first is walked to its bench first).
-    const json dump = Play("--scene Gameplay --set-int Mode=1 --set-int Activity1=1 --seconds 3",
-                           "at 0.3 tap @HUD/Pause\nat 0.6 tap @HUD/Paused/Resume\nat 1.2 tap @\"Modes/Laptop/Level 2/Card/Finish\"\n");
+    // The second level, which starts at once (the first is walked to its bench first).
+    const LevelScript level = FinishLevel("lap", "Laptop", 2, 1.2);
+    const json dump = Play("--scene Gameplay --set-int Mode=1 --set-int Activity1=1 --seconds " +
+                               std::to_string(level.last + 2.5),
+                           "at 0.3 tap @HUD/Pause\nat 0.6 tap @HUD/Paused/Resume\n" + level.lines);
     ASSERT_TRUE(dump["sounds"].contains("Music")) << dump["sounds"].dump();
     EXPECT_TRUE(dump["sounds"]["Music"]["playing"]) << "the level's music";
     EXPECT_TRUE(Played(dump, "Music", "level_music"));
     EXPECT_TRUE(Played(dump, "Success", "success")) << "the level is done";
     EXPECT_TRUE(Played(dump, "HUD", "click")) << "the pause button clicks";
-    EXPECT_TRUE(Played(dump, "Modes/Laptop/Level 2", "click")) << "the level's own button clicks";
+    if (!level.found) {
+        EXPECT_TRUE(Played(dump, "Modes/Laptop/Level 2", "click")) << "the card's button clicks";
+    }
 }
 
 TEST_F(FeedbackEndToEndTest, MenusShowTheCoinTotalAndTheSelectionMarksDoneAndChosenLevels) {
@@ -58,14 +62,19 @@ TEST_F(FeedbackEndToEndTest, MenusShowTheCoinTotalAndTheSelectionMarksDoneAndCho
 }
 
 TEST_F(FeedbackEndToEndTest, FinishingAModesLastLevelHasItsOwnMomentAndPaysItsReward) {
-    const std::string finish = "at 1 tap @\"Modes/Laptop/Level 5/Card/Finish\"\n";
-    const json last = Play("--scene Gameplay --set-int Mode=1 --set-int Activity1=4 --set-int Coins=40 --seconds 2", finish);
+    const LevelScript finish = FinishLevel("lap", "Laptop", 5, 1);
+    const json last = Play("--scene Gameplay --set-int Mode=1 --set-int Activity1=4 --set-int Coins=40 --seconds " +
+                               std::to_string(finish.last + 2.5),
+                           finish.lines);
     EXPECT_TRUE(Shows(last, "HUD/MissionComplete/Laptop Done"));
     EXPECT_EQ(last["texts"]["HUD/MissionComplete/Reward"], "X300");
     EXPECT_EQ(last["store"]["Coins"], 340);
 
-    const json before = Play("--scene Gameplay --set-int Mode=1 --set-int Activity1=3 --seconds 2",
-                             "at 1 tap @\"Modes/Laptop/Level 4/Card/Finish\"\n");
+    const LevelScript fourth = FinishLevel("lap", "Laptop", 4, 1);
+    const json before = Play("--scene Gameplay --set-int Mode=1 --set-int Activity1=3 --seconds " +
+                                 std::to_string(fourth.last + 2.5),
+                             fourth.lines);
+    EXPECT_TRUE(Shows(before, "HUD/MissionComplete"));
     EXPECT_FALSE(Shows(before, "HUD/MissionComplete/Laptop Done"));
 }
 

@@ -14,10 +14,12 @@ namespace {
 
 using namespace game_process;
 
-// The splash fills for 8 s; each menu transition takes about 2 s; a level's
-// card shows half a second after its scene comes in, but the first level's
-// only once the technician has walked to the bench and the cut-away is over.
-constexpr const char* kFreshInstall = R"(
+// The splash fills for 8 s; each menu transition takes about 2 s. The first level comes in at about
+// 19 s and is walked: the technician crosses the room, and its repair (or its card) comes up after
+// the cut-away at the bench. Every level is played with its own script where it has one, else its
+// placeholder card is tapped; the next level comes in about 1.5 s after "Next".
+std::string FreshInstall() {
+    std::string script = R"(
 at 9    tap @Canvas/Language/Confirm
 at 10   tap @Canvas/Login/NameField
 at 10.5 type Ada
@@ -26,20 +28,25 @@ at 12   tap @Canvas/Menu/Play
 at 16   tap @Canvas/Laptop
 at 16.5 tap @"Canvas/Laptop Levels/Level 1"
 at 17   tap @Canvas/Start
-at 21.5 axis Vertical 1
-at 23.5 axis Vertical 0
-at 27   tap @"Modes/Laptop/Level 1/Card/Finish"
-at 28   tap @HUD/MissionComplete/Next
-at 30   tap @"Modes/Laptop/Level 2/Card/Finish"
-at 31   tap @HUD/MissionComplete/Next
-at 33   tap @"Modes/Laptop/Level 3/Card/Finish"
-at 34   tap @HUD/MissionComplete/Next
-at 36   tap @"Modes/Laptop/Level 4/Card/Finish"
-at 37   tap @HUD/MissionComplete/Next
-at 39   tap @"Modes/Laptop/Level 5/Card/Finish"
-at 40   tap @HUD/MissionComplete/Next
-at 43   tap @Canvas/Laptop
 )";
+    double next = 0;
+    for (int n = 1; n <= 5; ++n) {
+        const std::string level = "Modes/Laptop/Level " + std::to_string(n);
+        const double start = n == 1 ? 20.5 : next + 1.5;  // the level script's time 0
+        const LevelScript own = ReadLevelScript("lap" + std::to_string(n), start);
+        if (own.found) {
+            script += own.lines;
+            next = own.last + 3;
+        } else {
+            if (n == 1) script += "at 21.5 axis Vertical 1\nat 23.5 axis Vertical 0\n";
+            const double finish = n == 1 ? 27 : next + 2;
+            script += "at " + std::to_string(finish) + " tap @\"" + level + "/Card/Finish\"\n";
+            next = finish + 1;
+        }
+        script += "at " + std::to_string(next) + " tap @HUD/MissionComplete/Next\n";
+    }
+    return script + "at " + std::to_string(next + 3) + " tap @Canvas/Laptop\n";
+}
 
 // The same data folder again: no login, no language screen, straight to play.
 // The secondary ads are on since the first run, so the menu asks for a rating
@@ -86,7 +93,7 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
     EXPECT_TRUE(Shows(splash, "BGM(Clone)")) << "the music object is made";
 
     // Stopped right after the first level came in.
-    const json level = Play("peek", kFreshInstall, "--seconds 21");
+    const json level = Play("peek", FreshInstall(), "--seconds 21");
     EXPECT_EQ(level["scenes"], json::array({"LaptopOffice", "Gameplay"})) << "the office is loaded beside the level";
     EXPECT_EQ(level["texts"].value("HUD/Help/Text", ""), "Walk over to the workbench") << "the first level is walked";
     EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Bench Trigger"));
@@ -94,7 +101,7 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
     EXPECT_FALSE(level["sounds"]["BGM(Clone)"]["playing"]) << "the menus' music waits in a level";
     EXPECT_TRUE(level["sounds"]["Music"]["playing"]) << "the level plays its own";
 
-    const json end = Play("player", kFreshInstall);
+    const json end = Play("player", FreshInstall());
     EXPECT_EQ(end["scenes"], json::array({"LevelSelection"}));
     EXPECT_EQ(end["store"]["name"], "Ada");
     EXPECT_EQ(end["store"]["login"], 1);

@@ -6,9 +6,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 
 #include <nlohmann/json.hpp>
@@ -46,6 +48,49 @@ inline const json* LoggedLine(const json& dump, const std::string& text) {
     for (const auto& line : dump["log"])
         if (line["level"] == "log" && line["text"] == text) return &line;
     return nullptr;
+}
+
+// A level's own input script (tests/levels/scripts/NAME.txt, e.g. "lap1"), its times moved on by
+// `offset` seconds, so a longer run can play the level where it comes in; `last` is the time of its
+// last action. `found` is false while the level has no script (it still has a placeholder card).
+struct LevelScript {
+    bool found = false;
+    std::string lines;
+    double last = 0;
+};
+
+inline LevelScript ReadLevelScript(const std::string& name, double offset) {
+    LevelScript script;
+    std::ifstream in(std::string(GM_REPO_DIR) + "/tests/levels/scripts/" + name + ".txt");
+    script.found = static_cast<bool>(in);
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream words(line);
+        std::string when;
+        double seconds = 0;
+        if (!(words >> when >> seconds) || when != "at") continue;
+        std::string action;
+        std::getline(words, action);
+        const double at = seconds + offset;
+        std::ostringstream shifted;
+        shifted << "at " << at << " " << action << "\n";
+        script.lines += shifted.str();
+        script.last = std::max(script.last, at);
+    }
+    return script;
+}
+
+// The input that finishes level `n` of a mode (prefix "pc", "lap", "ph"; `modeName` as the scene
+// names it) started directly in the gameplay scene: its own script where it has one, else a tap on
+// its placeholder card at `cardAt` seconds. `found` tells which; `last` is when the input ends.
+inline LevelScript FinishLevel(const std::string& prefix, const std::string& modeName, int n, double cardAt) {
+    LevelScript script = ReadLevelScript(prefix + std::to_string(n), 0);
+    if (script.found) return script;
+    std::ostringstream tap;
+    tap << "at " << cardAt << " tap @\"Modes/" << modeName << "/Level " << n << "/Card/Finish\"\n";
+    script.lines = tap.str();
+    script.last = cardAt;
+    return script;
 }
 
 // A fresh folder per test, removed afterwards.

@@ -155,23 +155,22 @@ protected:
     }
 };
 
-// The first level is walked: over to the bench, and its card comes up after the cut-away there.
-constexpr const char* kFinishAndNext =
-    "at 1 axis Vertical 1\n"
-    "at 3 axis Vertical 0\n"
-    "at 6 tap @\"Modes/Laptop/Level 1/Card/Finish\"\n"
-    "at 7 tap @HUD/MissionComplete/Next\n";
+// The first level played through with its own script (the walk to the desk, then the repair), and
+// on to the next.
+std::string FinishAndNext() {
+    const LevelScript level = ReadLevelScript("lap1", 0);
+    return level.lines + "at " + std::to_string(level.last + 3) + " tap @HUD/MissionComplete/Next\n";
+}
 
 TEST_F(GameplayTest, FinishingALevelUnlocksTheNextAndNextPlaysIt) {
-    Outcome run = Play(kFinishAndNext, "--set-int Mode=1");
+    Outcome run = Play(FinishAndNext(), "--set-int Mode=1");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     json dump = ReadDump();
     EXPECT_EQ(dump["store"],
               (json{{"Mode", 1}, {"Activity1", 1}, {"UnlockedLevels1", 1}, {"Show_Ads", 1}, {"Coins", 100}}));
-    EXPECT_TRUE(Contains(dump["active_objects"], "Modes/Laptop/Level 2/Card"));
+    EXPECT_TRUE(Contains(dump["active_objects"], "Modes/Laptop/Level 2"));
     EXPECT_FALSE(Contains(dump["active_objects"], "Modes/Laptop/Level 1"));
     EXPECT_FALSE(Contains(dump["active_objects"], "HUD/MissionComplete")) << "a fresh level scene";
-    EXPECT_EQ(dump["texts"]["Modes/Laptop/Level 2/Card/Task"], "Replace the swollen battery");
     EXPECT_EQ(RequestNames(dump), std::vector<std::string>{"Show_Ads "});
     EXPECT_TRUE(LoggedLine(dump, "Level 1 Activity Completed"));
 
