@@ -479,6 +479,105 @@ def level2():
                       [bar("Test Bar", "testBar", "Testing the power supply", test_slider), *reading_lines])
 
 
+# ---- level 3: seat a new stick of memory -----------------------------------------------------
+
+# The free memory slot (MemorySlot2) of pc.py in model space, and a stick standing in it.
+SLOT2 = [-0.082, 0.27, 0.065]
+STICK2 = [-0.064, 0.27, 0.065]
+
+
+def terminal(obj_id, title, lines, on_tap, caption, end_events, bootable=False):
+    """A console window at the right of the screen: each tap on it shows its next line; a tap
+    after the last fires `end_events` (the game's TaskManager_ line reveal)."""
+    field, end_field = ("bootableText", "bootableTextEndevent") if bootable else ("terminalText", "terminalTextEndEvent")
+    rows = [widget(f"Line{i + 1}", rect((0, 1), (16, -56 - 30 * i), (330, 28), pivot=(0, 1)),
+                   text(line, 20, "#7dff9a", alignment=3), obj_id=f"{obj_id}Line{i + 1}", active=False)
+            for i, line in enumerate(lines)]
+    return widget("Terminal", rect((1, 0.5), (-200, -20), (372, 84 + 30 * len(lines))), image("#0d1117f0"),
+                  {"type": "Button", "fields": {"onClick": on_tap}},
+                  {"type": "TaskManager_", "fields": {field: [ref(f"{obj_id}Line{i + 1}") for i in range(len(lines))],
+                                                      end_field: end_events}},
+                  obj_id=obj_id, active=False, children=[
+                      widget("Title", rect((0, 1), (16, -10), (330, 34), pivot=(0, 1)), text(title, 22, ACCENT, alignment=3)),
+                      *rows,
+                      widget("Caption", rect((0.5, 0), (0, 20), (340, 26)), text(caption, 20, MUTED))])
+
+
+def level3():
+    rows = ["Open the slot clips", "Slot in the new memory", "Press it home", "Run the memory test"]
+    HINTS.clear()
+    hints = [
+        help_line("hintClips", "Tap both white clips at the ends of the empty slot to open them"),
+        help_line("hintStick", "Drag the new memory stick into the open slot"),
+        help_line("hintWrongStick", "Not there: the stick goes into the empty slot with the open clips"),
+        help_line("hintPress", "Tap the stick firmly, again and again, until it clicks home"),
+        help_line("hintTest", "Switched on: tap the console to run each memory test"),
+    ]
+    slot = world(SLOT2)
+    seated = world(STICK2)
+    clips = []
+    for k, dy in enumerate((0.076, -0.076)):
+        cid = f"clip{k + 1}"
+        tilt = 35 if dy > 0 else -35
+        clips.append(prim(f"Clip{k + 1}", BOX, [slot[0], slot[1] + dy, slot[2]], [0.014, 0.014, 0.02], "#f2f2f2", cid,
+                          components=[
+                              {"type": "SphereCollider", "fields": {"radius": 1.3}},
+                              {"type": "MouseEvents_", "fields": {"canClick": True, "mouseDownEvents": [
+                                  call(cid, "ClickStatus", False, "MouseEvents_"), play("snap"),
+                                  call(cid, "Restart", component="TweenAnimation"),
+                                  call("clips", "LockCounter", component="TaskManager_"),
+                                  *([*point("clip2")] if k == 0 else [])]}},
+                              {"type": "TweenAnimation", "fields": {"id": "open", "kind": 2, "from": [0, 0, 0],
+                                                                    "to": [tilt, 0, 0], "duration": 0.2,
+                                                                    "autoPlay": False}}]))
+    clip_counter = obj("Clips", "clips", components=[{"type": "TaskManager_", "fields": {
+        "lockCounterEvents": [fire("clipsOpen")]}}])
+    loose_at = [DEVICE[0] + 0.45, BENCH_TOP + 0.058, DEVICE[2] - 0.08]  # on the parts tray
+    loose = prim("New Memory", BOX, loose_at, [0.13, 0.032, 0.004], "#2c3fb0", "looseStick", components=[
+        collider_box([1, 1, 3]), kinematic(), draggable("looseStick", "hintWrongStick")])
+    loose["tag"] = "Memory"
+    loose["children"] = [prim(f"Chip{c + 1}", BOX, [-0.33 + 0.22 * c, 0.1, -0.8], [0.14, 0.45, 0.5], "#111111")
+                         for c in range(4)] + [prim("Contacts", BOX, [0, -0.45, -0.6], [0.9, 0.12, 0.4], "#d4a93c")]
+    slot_rest = obj("Slot", "slotRest", [seated[0], seated[1] + 0.012, seated[2]])
+    slot_zone = drop_zone("Slot Zone", "slotZone", slot, [0.08, 0.2, 0.5], "Memory", "looseStick", "slotRest",
+                          [show("looseStick", False), show("seatedStick"), fire("stickIn")])
+    stick = prim("Seated Memory", BOX, [seated[0], seated[1] + 0.012, seated[2]], [0.006, 0.13, 0.032], "#2c3fb0",
+                 "seatedStick", active=False, components=[
+                     collider_box([6, 1, 1.4]),
+                     {"type": "MouseEvents_", "fields": {"canClick": False, "mouseDownEvents": [
+                         play("snap"), call("pressBar", "_Slider", component="Slider_")]}},
+                     {"type": "TweenAnimation", "fields": {"id": "home", "kind": 0,
+                                                           "from": [seated[0], seated[1] + 0.012, seated[2]],
+                                                           "to": seated, "duration": 0.25, "autoPlay": False}}])
+    press_slider = {"type": "Slider_", "fields": {
+        "useSlider": True, "increaseInValue": 0.25, "slider": ref("pressBar", "Slider"),
+        "sliderEndEvent": [call("seatedStick", "ClickStatus", False, "MouseEvents_"),
+                           call("seatedStick", "Restart", component="TweenAnimation"),
+                           call("clip1", "PlayBackwards", component="TweenAnimation"),
+                           call("clip2", "PlayBackwards", component="TweenAnimation"), fire("pressed")]}}
+    lines = ["16 GB of memory found", "Pattern 0x55 ..... pass", "Pattern 0xAA ..... pass", "Random fill ...... pass",
+             "All memory tests passed"]
+    console = terminal("console", "Memory test", lines, [call("console", "TerminalTextProcessing",
+                                                               component="TaskManager_")],
+                       "Tap for the next test", [show("console", False), fire("tested")])
+    steps = [
+        relay("Clips Open", "clipsOpen", [
+            *step_done(1, "slot clips opened"), *step_begins(2), *say("hintStick"), show("slotZone"),
+            call("looseStick", "CanDrag", True, "Drag_3d_Objects"), *point("looseStick", "slotRest")]),
+        relay("Stick In", "stickIn", [
+            *step_done(2, "memory stick slotted in"), *step_begins(3), *say("hintPress"), show("pressBar"),
+            call("seatedStick", "ClickStatus", True, "MouseEvents_"), *point("seatedStick")]),
+        relay("Pressed", "pressed", [
+            *step_done(3, "memory stick pressed home"), show("pressBar", False), *step_begins(4), *say("hintTest"),
+            show("console"), show("pointer", False)]),
+        relay("Tested", "tested", finish(4, "memory test passed")),
+    ]
+    return level_root("More memory", rows, start_repair(1, "hintClips", *point("clip1")),
+                      [pc([open_case()]), *clips, clip_counter, loose, slot_rest, slot_zone, stick,
+                       *level_camera(), *steps, *hints],
+                      [bar("Press Bar", "pressBar", "Pressed home", press_slider), console])
+
+
 def gameplay_components(n):
     """Levels that start at the bench take the HUD's focus as they begin: no stick, no look drag,
     the fingers work on the device. (Level 1's cut-away takes it after the walk.)"""
@@ -502,7 +601,7 @@ def gameplay_children(n):
     return walk
 
 
-LEVELS = {1: level1, 2: level2}
+LEVELS = {1: level1, 2: level2, 3: level3}
 
 
 def main():
