@@ -582,6 +582,22 @@ TEST_F(WindowTest, APanelDrawnInTheFrameANewGlyphSheetIsMadeKeepsItsColour) {
         EXPECT_TRUE(Near(picture.At(x, y), Hex("#f0a030"))) << Describe(picture.At(x, y)) << " at " << x << ", " << y;
 }
 
+// On a first start the language screen lies over the in-house ads that come up with the menu.
+TEST_F(WindowTest, TheFirstStartsLanguageScreenCoversTheInHouseAds) {
+    const fs::path shot = dir_ / "first.png";
+    std::string output;
+    ASSERT_EQ(Play("--scene MainMenu --screenshot " + shot.string() + " --at 1.5", output), 0) << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    const fs::path content = GM_CONTENT_DIR;
+    const Color8 screen = Widget(content / "scenes" / "MainMenu.json", {"Overlays", "Language"}).second;
+    for (const auto& [file, path] : {std::pair{"Ban.json", std::vector<std::string>{"Ban", "Banner"}},
+                                     {"Inhouse_Ads.json", {"Inhouse_Ads", "2", "Slot 1"}}}) {
+        const Box ad = Widget(content / "templates" / file, path).first;
+        EXPECT_TRUE(Near(picture.At(ad.cx(), ad.cy()), screen)) << path.back() << ": " << Describe(picture.At(ad.cx(), ad.cy()));
+    }
+}
+
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {
     std::string output;
     EXPECT_EQ(Play("--scene Gameplay --screenshot a.png", output), 2) << output;

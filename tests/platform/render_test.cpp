@@ -300,7 +300,9 @@ TEST(FontLadder, TextThatKeepsChangingSizeBakesAFewSizesNeverSmallerThanItShows)
     for (float pixels = 0; pixels <= 400; pixels += 0.25f) {
         const int size = Font::LadderSize(pixels);
         sizes.insert(size);
-        if (pixels <= Font::kMaxBakedSize) EXPECT_GE(static_cast<float>(size), pixels) << "rounded up, so it stays crisp";
+        if (pixels <= Font::kMaxBakedSize) {
+            EXPECT_GE(static_cast<float>(size), pixels) << "rounded up, so it stays crisp";
+        }
         EXPECT_LE(static_cast<float>(size), std::max(8.0f, pixels * 1.25f)) << "about a quarter octave above at most";
     }
     EXPECT_EQ(*sizes.begin(), 8);
