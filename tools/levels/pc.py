@@ -15,7 +15,7 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-from scene_kit import (ACCENT, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT, MUTED, PANEL, REFERENCE,  # noqa: E402
+from scene_kit import (ACCENT, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT, MUTED, PANEL, REFERENCE, WARN,  # noqa: E402
                        ROOT, bench_walk, call, click_sound, full_screen, image, rect, ref, show, text, widget, write)
 
 BOX, SPHERE, CYLINDER, QUAD = 0, 1, 2, 5
@@ -578,6 +578,239 @@ def level3():
                       [bar("Press Bar", "pressBar", "Pressed home", press_slider), console])
 
 
+# ---- level 4: swap the failing hard drive ----------------------------------------------------
+
+DRIVE1 = [0.0, 0.07, 0.135]  # pc.py's upper drive in the cage, model space
+DRIVE_SIZE = [0.102, 0.026, 0.147]
+
+
+def scan_panel():
+    """The virus scanner's window: a Scan button, the bar it runs and the count of infected files."""
+    scan = {"type": "Slider_", "fields": {
+        "useSlider": True, "autoProressStatus": True, "sliderWait": 0.1, "increaseInValue": 0.05,
+        "slider": ref("scanBar", "Slider"),
+        "sliderEndEvent": [call("scanner", "InfectFiles", ref("infected", "Text"), "TaskManager_"), show("scanResult"),
+                           fire("scanned")]}}
+    return widget("Scanner", rect((1, 0.5), (-200, -20), (372, 300)), image("#0d1117f0"),
+                  {"type": "TaskManager_"}, obj_id="scanner", active=False, children=[
+                      widget("Title", rect((0, 1), (16, -10), (330, 34), pivot=(0, 1)),
+                             text("Virus scan", 22, ACCENT, alignment=3)),
+                      widget("Scan", rect((0.5, 1), (0, -92), (220, 96)), image(ACCENT),
+                             {"type": "Button", "fields": {"onClick": [
+                                 show("scanButton", False), show("pointer", False),
+                                 call("scanBar", "StartSlider", component="Slider_")]}},
+                             obj_id="scanButton", children=[widget("Label", full_screen(), text("Scan", 26, DARK))]),
+                      widget("Bar", rect((0.5, 1), (0, -164), (320, 24)), image("#3a4558"),
+                             {"type": "Slider", "fields": {"fillRect": ref("scanFill", "RectTransform"), "minValue": 0,
+                                                           "maxValue": 1, "value": 0, "interactable": False}},
+                             scan, obj_id="scanBar",
+                             children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(GOOD, False),
+                                              obj_id="scanFill")]),
+                      widget("Result", rect((0.5, 0), (0, 30), (340, 70)), obj_id="scanResult", active=False, children=[
+                          widget("Label", rect((0, 1), (0, 0), (230, 30), pivot=(0, 1)),
+                                 text("Infected files removed:", 20, LIGHT, alignment=3)),
+                          widget("Count", rect((0, 1), (240, 0), (80, 30), pivot=(0, 1)), text("0", 20, WARN, alignment=3),
+                                 obj_id="infected"),
+                          widget("Verdict", rect((0, 0), (0, 0), (340, 30), pivot=(0, 0)),
+                                 text("The disk still clicks...", 20, MUTED, alignment=3))])])
+
+
+def level4():
+    rows = ["Scan for viruses", "Read the disk report", "Take the old drive out", "Fit the new drive",
+            "Install the system"]
+    HINTS.clear()
+    hints = [
+        help_line("hintScan", "The PC is slow and clicks. Tap Scan to rule out viruses first"),
+        help_line("hintReport", "Viruses removed, still clicking: swipe up to scroll the disk report"),
+        help_line("hintOut", "The disk is failing: drag the old drive out into the grey box"),
+        help_line("hintWrongOld", "Not there: the old drive goes into the grey box on the right"),
+        help_line("hintIn", "Drag the new drive into the empty bay of the drive cage"),
+        help_line("hintWrongNew", "The new drive slides into the green bay in the drive cage"),
+        help_line("hintUsb", "Drag the installer stick into the USB port on the front of the case"),
+        help_line("hintWrongUsb", "The stick goes into the green USB port on the front"),
+    ]
+    drive = world(DRIVE1)
+    box_at = [DEVICE[0] + 0.6, BENCH_TOP + 0.07, DEVICE[2] + 0.1]
+    new_at = [DEVICE[0] + 0.4, BENCH_TOP + 0.053, DEVICE[2] - 0.1]
+    usb_at = [DEVICE[0] + 0.3, BENCH_TOP + 0.012, DEVICE[2] - 0.2]
+    port = [DEVICE[0] + 0.235, DEVICE[1] + 0.36, DEVICE[2] - 0.03]
+    overrides = [open_case(), {"path": "DriveCage/Drive1", "id": "oldDrive", "tag": "OldDrive",
+                               "components": [collider_box(DRIVE_SIZE), kinematic(), draggable("oldDrive", "hintWrongOld")]}]
+    old_box = prim("Old Parts Box", BOX, box_at, [0.26, 0.14, 0.22], "#7d848c", "oldBox")
+    box_rest = obj("In The Box", "boxRest", [box_at[0], box_at[1] + 0.08, box_at[2]])
+    box_zone = drop_zone("Box Zone", "boxZone", [box_at[0], box_at[1] + 0.13, box_at[2] - 0.05], [0.28, 0.16, 0.5],
+                         "OldDrive", "oldDrive", "boxRest", [fire("driveOut")])
+    new_drive = prim("New Drive", BOX, new_at, [0.147, 0.026, 0.102], "#b9c2cc", "newDrive", components=[
+        collider_box([1, 1.6, 1]), kinematic(), draggable("newDrive", "hintWrongNew")])
+    new_drive["tag"] = "NewDrive"
+    new_drive["children"] = [prim("Label", BOX, [0.1, 0.51, 0], [0.5, 0.05, 0.7], "#3f7fc0")]
+    bay = obj("Drive Bay", "bay", drive)
+    bay_zone = drop_zone("Bay Zone", "bayZone", drive, [0.16, 0.06, 0.45], "NewDrive", "newDrive", "bay",
+                         [fire("driveIn")])
+    usb = prim("Installer Stick", BOX, usb_at, [0.05, 0.016, 0.02], "#e0a23a", "usb", components=[
+        collider_box([1.6, 2.4, 2.4]), kinematic(), draggable("usb", "hintWrongUsb")])
+    usb["tag"] = "Usb"
+    port_rest = obj("USB Port", "port", port)
+    port_zone = drop_zone("Port Zone", "portZone", port, [0.08, 0.06, 0.4], "Usb", "usb", "port", [fire("usbIn")])
+    swipe_from = obj("Swipe From", "swipeFrom", [DEVICE[0] + 0.1, DEVICE[1] + 0.05, DEVICE[2]])
+    swipe_to = obj("Swipe To", "swipeTo", [DEVICE[0] + 0.1, DEVICE[1] + 0.4, DEVICE[2]])
+    report_lines = ["Drive health: FAILING", "Reallocated sectors: 1214", "Read errors: 87", "Verdict: replace the drive"]
+    report = terminal("report", "Disk report", report_lines, [], "Swipe up to scroll",
+                      [show("report", False), show("scrollInput", False), fire("reportRead")])
+    scroll = obj("Scroll Input", "scrollInput", active=False, components=[{"type": "Swip", "fields": {
+        "Up_Swipe": True, "UpSwipe_Event": [play("snap"), call("report", "TerminalTextProcessing",
+                                                                component="TaskManager_")]}}])
+    install_lines = ["Copying the system ....", "Setting up the drive ..", "Installing drivers ...",
+                     "Ready: first start in 3 s"]
+    installer = terminal("installer", "Installing", install_lines, [], "Sit back: it installs itself",
+                         [fire("installed")], bootable=True)
+    reveal = call("installer", "MakeUSBBootable", component="TaskManager_")
+    install = {"type": "Slider_", "fields": {
+        "useSlider": True, "autoProressStatus": True, "sliderWait": 0.1, "increaseInValue": 0.04,
+        "slider": ref("installBar", "Slider"), "specificTask": True, "specificTasks": [
+            {"eachTaskStatus": True, "specificValue": v, "specificEvent": [reveal]} for v in (0.2, 0.4, 0.6, 0.8)],
+        "sliderEndEvent": [reveal]}}
+    steps = [
+        relay("Scanned", "scanned", [
+            *step_done(1, "virus scan run"), *step_begins(2), *say("hintReport"), show("scanner", False),
+            show("report"), show("scrollInput"), *point("swipeFrom", "swipeTo")]),
+        relay("Report Read", "reportRead", [
+            *step_done(2, "disk report read"), *step_begins(3), *say("hintOut"), show("boxZone"),
+            call("oldDrive", "CanDrag", True, "Drag_3d_Objects"), *point("oldDrive", "boxRest")]),
+        relay("Drive Out", "driveOut", [
+            *step_done(3, "old drive out"), *step_begins(4), *say("hintIn"), show("bayZone"),
+            call("newDrive", "CanDrag", True, "Drag_3d_Objects"), *point("newDrive", "bay")]),
+        relay("Drive In", "driveIn", [
+            *step_done(4, "new drive fitted"), *step_begins(5), *say("hintUsb"), show("portZone"),
+            call("usb", "CanDrag", True, "Drag_3d_Objects"), *point("usb", "port")]),
+        relay("USB In", "usbIn", [show("pointer", False), show("installer"), show("installBar"),
+                                  call("installBar", "StartSlider", component="Slider_")]),
+        relay("Installed", "installed", finish(5, "system installed on the new drive")),
+    ]
+    return level_root("New hard drive", rows, start_repair(1, "hintScan", show("scanner"), *point("cameraTarget")),
+                      [pc(overrides), old_box, box_rest, box_zone, new_drive, bay, bay_zone, usb, port_rest, port_zone,
+                       swipe_from, swipe_to, scroll, *level_camera(), *steps, *hints],
+                      [scan_panel(), report, installer, bar("Install Bar", "installBar", "Installing the system", install)])
+
+
+# ---- level 5: re-paste and refit the processor cooler ----------------------------------------
+
+COOLER = [-0.084, 0.27, -0.06]  # pc.py's processor cooler, model space
+
+
+def syringe(pos, tip_events):
+    """A paste syringe pointing down at `pos`: press the plunger and drag down to push paste out;
+    the plunger reaching the tip fires `tip_events`. Built at ten times size and scaled down."""
+    return obj("Syringe", "syringe", pos, [0, 0, 180], [0.05, 0.05, 0.05], active=False, children=[
+        prim("Barrel", CYLINDER, [0, 1.6, 0], [0.8, 1.4, 0.8], [0.85, 0.92, 1.0, 0.45]),
+        prim("Paste", CYLINDER, [0, 2.3, 0], [0.6, 0.5, 0.6], "#c9ccd1"),
+        obj("Start", "plungerStart"),
+        obj("End", "plungerEnd", [0, 1.5, 0]),
+        prim("Plunger", BOX, [0, 0, 0], [0.6, 1, 0.6], "#e8614d", "plunger", components=[
+            collider_box([2.2, 1.4, 2.2]), kinematic(),
+            {"type": "InjectionDrag", "fields": {"dragSpeed": 2, "Speed": 3,
+                                                 "start_pos": ref("plungerStart", "Transform"),
+                                                 "end_pos": ref("plungerEnd", "Transform")}}]) | {"tag": "Plunger"},
+        obj("Tip", "tip", [0, 2.05, 0], components=[
+            {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 0.1}},
+            {"type": "TriggerZone", "fields": {"tag": "Plunger", "onEnter": tip_events}}]),
+    ])
+
+
+def level5():
+    rows = ["Unscrew the cooler", "Lift the cooler off", "Wipe off the old paste", "Apply new paste",
+            "Refit the cooler"]
+    HINTS.clear()
+    hints = [
+        help_line("hintScrews", "The processor runs hot. Tap the screws in a cross, as the ring shows"),
+        help_line("hintLift", "Drag the cooler off the processor onto the green spot"),
+        help_line("hintWrongCooler", "Not there: the cooler goes on the green spot"),
+        help_line("hintWipe", "Rub the cloth across the processor, back and forth, until it shines"),
+        help_line("hintPaste", "Press the red plunger and drag it down to push out the new paste"),
+        help_line("hintRefit", "Drag the cooler back onto the processor"),
+    ]
+    cooler = world(COOLER)
+    proc = [cooler[0], cooler[1], cooler[2] + 0.0015]
+    front = cooler[2] - 0.075
+    corners = [(-0.035, 0.038), (0.035, -0.038), (0.035, 0.038), (-0.035, -0.038)]  # a cross: opposite corners in turn
+    screw_ids = [f"coolerScrew{k}" for k in range(1, 5)]
+    screws_ = []
+    for k, ((dx, dy), sid) in enumerate(zip(corners, screw_ids)):
+        nxt = screw_ids[k + 1] if k + 1 < len(screw_ids) else None
+        tap = [show(sid, False), play("ratchet"), call(sid, "ClickStatus", False, "MouseEvents_"),
+               call("screwdriver", "TargetCounter", component="FollowTargets"),
+               *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else [])]
+        screws_.append(prim(f"Screw{k + 1}", CYLINDER, [cooler[0] + dx, cooler[1] + dy, front], [0.014, 0.005, 0.014],
+                            "#e8e8ec", sid, rot=[90, 0, 0], components=tappable(0.8, tap, can_click=k == 0)))
+    screwdriver = model("screwdriver", "Screwdriver", "screwdriver", [DEVICE[0] + 0.3, DEVICE[1] + 0.3, DEVICE[2] - 0.3],
+                        [-70, 0, 20])
+    screwdriver["components"] = [{"type": "FollowTargets", "fields": {
+        "screwTargets": [ref(s) for s in screw_ids], "canMove": True, "speed": 6,
+        "taskCompletedEvent": [show("screwdriver", False), fire("unscrewed")]}}]
+    overrides = [open_case(),
+                 {"path": "Motherboard/ProcessorCooler", "id": "cooler", "tag": "Cooler",
+                  "components": [{"type": "BoxCollider", "fields": {"center": [0.043, 0, 0], "size": [0.08, 0.1, 0.1]}},
+                                 kinematic(), draggable("cooler", "hintWrongCooler")]},
+                 {"path": "Motherboard/ProcessorCooler/Processor", "active": False}]
+    home = obj("Cooler Home", "coolerHome", COOLER)
+    home_zone = drop_zone("Cooler Home Zone", "coolerHomeZone", [COOLER[0] + 0.04, COOLER[1], COOLER[2]],
+                          [0.1, 0.12, 0.12], "Cooler", "cooler", "coolerHome", [fire("refitted")])
+    spot_at = [DEVICE[0] + 0.42, BENCH_TOP + 0.05, cooler[2]]
+    spot_rest = obj("Cooler Spot", "coolerSpot", spot_at)
+    spot = drop_zone("Cooler Spot Zone", "coolerSpotZone", [spot_at[0] - 0.04, spot_at[1], spot_at[2]],
+                     [0.14, 0.12, 0.4], "Cooler", "cooler", "coolerSpot", [fire("lifted")])
+    processor = prim("Processor", BOX, proc, [0.04, 0.04, 0.003], "#c7c9cc", "processor")
+    old_paste = prim("Old Paste", CYLINDER, [proc[0], proc[1], proc[2] - 0.003], [0.03, 0.003, 0.03], "#8c7f66",
+                     "oldPaste", rot=[90, 0, 0])
+    new_paste = prim("New Paste", SPHERE, [proc[0], proc[1], proc[2] - 0.004], [0.018, 0.018, 0.006], "#d9dce0",
+                     "newPaste", active=False)
+    cloth_at = [DEVICE[0] + 0.3, DEVICE[1] + 0.24, proc[2]]
+    cloth = prim("Cloth", BOX, cloth_at, [0.06, 0.05, 0.01], "#4fb0d8", "cloth", components=[
+        collider_box([1, 1, 4]), kinematic(),
+        {"type": "Drag_3d_Objects", "fields": {"canDrag": False, "speed": 5,
+                                               "mouseDownEvent": [call("cloth", "CanReturn", False, "Drag_3d_Objects")],
+                                               "mouseUpEvent": [call("cloth", "CanReturn", True, "Drag_3d_Objects")]}}])
+    cloth["tag"] = "Cloth"
+    rub = obj("Rub Zone", "rubZone", proc, scale=[0.05, 0.05, 0.3], active=False, components=[
+        collider_box([1, 1, 1], trigger=True),
+        {"type": "TriggerZone", "fields": {"tag": "Cloth", "onEnter": [play("puff"),
+                                                                        call("wipeBar", "_Slider", component="Slider_")]}}])
+    wipe = {"type": "Slider_", "fields": {
+        "useSlider": True, "increaseInValue": 0.25, "slider": ref("wipeBar", "Slider"),
+        "specificTask": True, "specificTasks": [
+            {"eachTaskStatus": True, "specificValue": 0.5, "specificEvent": [
+                call("oldPaste", "Restart", component="TweenAnimation")]}],
+        "sliderEndEvent": [show("oldPaste", False), show("rubZone", False), show("wipeBar", False), fire("wiped")]}}
+    old_paste["components"].append({"type": "TweenAnimation", "fields": {
+        "id": "thin", "kind": 3, "from": [0.03, 0.003, 0.03], "to": [0.018, 0.002, 0.018], "duration": 0.3,
+        "autoPlay": False}})
+    syringe_obj = syringe([proc[0], proc[1] + 0.1, proc[2] - 0.012],
+                          [show("newPaste"), play("snap"), fire("pasted")])
+    swipe_from = obj("Push From", "pushFrom", [proc[0], proc[1] + 0.1, proc[2] - 0.012])
+    swipe_to = obj("Push To", "pushTo", [proc[0], proc[1] + 0.02, proc[2] - 0.012])
+    temperature = widget("Temperature", rect((0.5, 0), (0, 90), (600, 44)), text("Processor: 38 °C, cool and quiet", 30, GOOD),
+                         obj_id="temperature", active=False)
+    steps = [
+        relay("Unscrewed", "unscrewed", [
+            *step_done(1, "cooler unscrewed"), *step_begins(2), *say("hintLift"), show("coolerSpotZone"),
+            call("cooler", "CanDrag", True, "Drag_3d_Objects"), *point("cooler", "coolerSpot")]),
+        relay("Lifted", "lifted", [
+            *step_done(2, "cooler lifted off"), *step_begins(3), *say("hintWipe"), show("rubZone"), show("wipeBar"),
+            call("cloth", "CanDrag", True, "Drag_3d_Objects"), *point("cloth", "processor")]),
+        relay("Wiped", "wiped", [
+            *step_done(3, "old paste wiped off"), call("cloth", "CanDrag", False, "Drag_3d_Objects"),
+            *step_begins(4), *say("hintPaste"), show("syringe"), *point("pushFrom", "pushTo")]),
+        relay("Pasted", "pasted", [
+            *step_done(4, "new paste applied"), show("syringe", False), *step_begins(5), *say("hintRefit"),
+            show("coolerHomeZone"), call("cooler", "CanDrag", True, "Drag_3d_Objects"), *point("cooler", "coolerHome")]),
+        relay("Refitted", "refitted", [show("temperature"), *finish(5, "cooler refitted")]),
+    ]
+    return level_root("Cool the processor", rows, start_repair(1, "hintScrews", *point("coolerScrew1")),
+                      [pc(overrides, [home, home_zone]), *screws_, screwdriver, spot_rest, spot, processor, old_paste,
+                       new_paste, cloth, rub, syringe_obj, swipe_from, swipe_to, *level_camera(), *steps, *hints],
+                      [bar("Wipe Bar", "wipeBar", "Old paste wiped off", wipe), temperature])
+
+
 def gameplay_components(n):
     """Levels that start at the bench take the HUD's focus as they begin: no stick, no look drag,
     the fingers work on the device. (Level 1's cut-away takes it after the walk.)"""
@@ -601,7 +834,7 @@ def gameplay_children(n):
     return walk
 
 
-LEVELS = {1: level1, 2: level2, 3: level3}
+LEVELS = {1: level1, 2: level2, 3: level3, 4: level4, 5: level5}
 
 
 def main():
