@@ -263,9 +263,12 @@ def star(size, colour):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    for prefix, draw in (("pc", pc), ("laptop", laptop), ("phone", phone)):
+    templates = OUT.parent.parent / "templates"
+    for prefix, mode, draw in (("pc", "PC", pc), ("laptop", "Laptop", laptop), ("phone", "Phone", phone)):
         for level in range(5):
-            (OUT / f"{prefix}_{level + 1}.png").write_bytes(draw(level).png())
+            # A real level's preview is a picture of it taken in the window (tools/levels/).
+            if not (templates / f"Level{mode}{level + 1}.json").exists():
+                (OUT / f"{prefix}_{level + 1}.png").write_bytes(draw(level).png())
     (OUT / "dot.png").write_bytes(dot(16, (255, 255, 255, 255)).png())
     (OUT / "dot_selected.png").write_bytes(dot(24, (255, 255, 255, 255)).png())
     (OUT / "star.png").write_bytes(star(32, (255, 255, 255, 255)).png())

@@ -221,6 +221,13 @@ def level_root(title, rows, on_init, children, widgets, delay=0.5):
     ])]}
 
 
+def next_drag(row, done, hint, zone, part, target, *extra):
+    """Step `row` is done and the next one is a drag: its help line, its target, the part set free
+    to drag and the pointer showing the way."""
+    return [*step_done(row, done), *extra, *step_begins(row + 1), *say(hint), show(zone),
+            call(part, "CanDrag", True, "Drag_3d_Objects"), *point(part, target)]
+
+
 def finish(row, what):
     """The last step: its tick, then the mission-complete panel a moment later."""
     return [*step_done(row, what), show("pointer", False),
@@ -240,16 +247,20 @@ def pc(overrides=(), children=()):
     return model("pc", "PC", "pc", DEVICE, PC_TURN, overrides, children)
 
 
+def screw_tap(ids, k, *extra):
+    """Screw k of a row undone by a tap: it goes, the ratchet sounds, and the next screw takes
+    the taps and the pointer (only one screw at a time does)."""
+    nxt = ids[k + 1] if k + 1 < len(ids) else None
+    return [show(ids[k], False), play("ratchet"), call(ids[k], "ClickStatus", False, "MouseEvents_"),
+            *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else []), *extra]
+
+
 def screws(path, ids, on_tap_extra):
-    """Overrides making four screws of the model tappable one after another (only the next
-    screw takes a tap); `on_tap_extra(k)` are the events of screw k's tap besides hiding it."""
+    """Overrides making four screws of the model tappable one after another; `on_tap_extra(k)`
+    are the events of screw k's tap besides undoing it."""
     out = []
     for k, screw_id in enumerate(ids):
-        nxt = ids[k + 1] if k + 1 < len(ids) else None
-        tap = [show(screw_id, False), play("ratchet"),
-               call(screw_id, "ClickStatus", False, "MouseEvents_"),
-               *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else []),
-               *on_tap_extra(k)]
+        tap = screw_tap(ids, k, *on_tap_extra(k))
         # Three times the size and bright steel, so a finger finds them on the dark panel.
         out.append({"path": f"{path}/Screw{k + 1}", "id": screw_id, "transform": {"scale": [3, 3, 3]},
                     "component": "MeshRenderer", "fields": {"color": "#e8e8ec"},
@@ -281,6 +292,7 @@ def level1():
         *screws("SidePanel", screw_ids, lambda k: [call("screwdriver", "TargetCounter", component="FollowTargets")]),
         {"path": "SidePanel", "id": "sidePanel", "tag": "PCPanel",
          "components": [collider_box([0.02, 0.416, 0.446]), kinematic(), draggable("sidePanel", "hintWrongPanel")]},
+        {"path": "Motherboard", "id": "board", "component": "MeshRenderer", "fields": {"color": "#6f6a55"}},
     ]
     # Dust on the board, the cooler and the fans, in model space; three clouds go one by one.
     dust_a = dust("Dust Board", "dustA", [([BOARD_FACE_X, 0.3, z], [0.05, 0.05, 0.05]) for z in (-0.1, 0.0, 0.1)] +
@@ -311,21 +323,43 @@ def level1():
         {"type": "ParticleSystem", "fields": {"looping": False, "playOnAwake": False, "startLifetime": 0.8,
                                               "startSpeed": 0.35, "startSize": 0.03, "startColor": "#b8ab94",
                                               "rateOverTime": 0, "spreadAngle": 50, "maxParticles": 120}}])
+    # Each puff fills the task manager's dust bar a tenth; a hidden counter thins the dust out as it goes.
     puff = [play("puff"), call("blower", "Restart", component="TweenAnimation"), call("air", "Emit", 24, "ParticleSystem"),
-            call("dustBar", "_Slider", component="Slider_")]
+            call("tasks", "RemoveDustLoadingbar", component="CustomTaskManager"),
+            call("dustCount", "_Slider", component="Slider_")]
     blow_input = obj("Blow Input", "blowInput", components=[{"type": "Swip", "fields": {
         "Up_Swipe": True, "Down_Swipe": True, "Swipe_Left": True, "Swipe_Right": True,
         "UpSwipe_Event": puff, "Down_Swipe_Event": puff, "left_Swipe_Event": puff, "Right_Swipe_Event": puff}}],
         active=False)
     swipe_a = obj("Swipe From", "swipeFrom", [DEVICE[0] - 0.15, DEVICE[1] + 0.2, DEVICE[2] - 0.12])
     swipe_b = obj("Swipe To", "swipeTo", [DEVICE[0] + 0.15, DEVICE[1] + 0.2, DEVICE[2] - 0.12])
-    dust_slider = {"type": "Slider_", "fields": {
-        "useSlider": True, "increaseInValue": 0.2, "slider": ref("dustBar", "Slider"),
-        "specificTask": True, "specificTasks": [
-            {"eachTaskStatus": True, "specificValue": 0.4, "specificEvent": [show("dustA", False)]},
-            {"eachTaskStatus": True, "specificValue": 0.6, "specificEvent": [show("dustB", False)]}],
-        "sliderEndEvent": [show("dustC", False), show("blowInput", False), show("dustBar", False),
-                           call("air", "Emit", 40, "ParticleSystem"), fire("dustOut")]}}
+    dust_count = widget("Dust Count", rect((0, 0), (0, 0), (0, 0)),
+                        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
+                        {"type": "Slider_", "fields": {
+                            "useSlider": True, "increaseInValue": 0.1, "slider": ref("dustCount", "Slider"),
+                            "specificTask": True, "specificTasks": [
+                                {"eachTaskStatus": True, "specificValue": 0.3, "specificEvent": [show("dustA", False)]},
+                                {"eachTaskStatus": True, "specificValue": 0.6, "specificEvent": [show("dustB", False)]}],
+                            "sliderEndEvent": [show("dustC", False)]}},
+                        obj_id="dustCount")
+    dust_panel = widget("Dust Bar", rect((0.5, 0), (0, 70), (520, 30)), image("#3a4558"), obj_id="dustPanel",
+                        active=False, children=[
+                            widget("Fill", full_screen(), {"type": "Image", "fields": {
+                                "sprite": {"asset": "sprites/sandbox_bar.png"}, "color": ACCENT, "type": 3,
+                                "fillMethod": 0, "fillAmount": 0, "raycastTarget": False}}, obj_id="dustFill"),
+                            widget("Caption", rect((0.5, 1), (0, 22), (520, 30)), text("Dust blown out", 22, LIGHT))])
+    # The task manager's dust bar: ten puffs clean the board (its material turns clean) and put the
+    # blower away; a second later the step is done.
+    tasks = obj("Tasks", "tasks", components=[
+        {"type": "AudioSource", "fields": {"volume": 0.8}},
+        {"type": "CustomTaskManager", "fields": {
+            "audioSource": ref("tasks", "AudioSource"), "airBlower": ref("blower"), "particles": ref("air"),
+            "dusFillImage": ref("dustFill", "Image"), "dustLoadingPanel": ref("dustPanel"),
+            "delayAfterRemovedDust": ref("afterDust"), "showDialogue": ref("noDialogue"),
+            "motherboardRenderer": ref("board", "MeshRenderer"), "mat": {"asset": "materials/CircuitBoard.json"}}}])
+    after_dust = obj("After Dust", "afterDust", components=[{"type": "DelayTriggerEvent", "fields": {
+        "Events": [show("blowInput", False), fire("dustOut")]}}])
+    no_dialogue = obj("No Dialogue", "noDialogue", components=[{"type": "DelayTriggerEvent"}])
 
     steps = [
         relay("Begin Repair", "begin", [
@@ -335,18 +369,19 @@ def level1():
             *step_begins(3), call("sidePanel", "CanDrag", True, "Drag_3d_Objects"), show("panelSpot"),
             *say("hintPanel"), *point("sidePanel", "panelRest")]),
         relay("Panel Off", "panelOff", [
-            *step_done(3, "side panel off"), *step_begins(4), show("blower"), show("blowInput"), show("dustBar"),
+            *step_done(3, "side panel off"), *step_begins(4), show("blower"), show("air"), show("blowInput"),
+            show("dustPanel"),
             *say("hintBlow"), *point("swipeFrom", "swipeTo")]),
         relay("Dust Out", "dustOut", [
-            *step_done(4, "dust blown out"), show("blower", False), *step_begins(5),
+            *step_done(4, "dust blown out"), *step_begins(5),
             call("sidePanel", "CanDrag", True, "Drag_3d_Objects"), show("panelHomeZone"),
             *say("hintRefit"), *point("sidePanel", "panelHome")]),
         relay("Refitted", "refitted", finish(5, "side panel refitted")),
     ]
     return level_root("Clean the dusty PC", rows, [*say("hintWalk")],
-                      [pc_model, panel_rest, spot, screwdriver, blower, air, blow_input, swipe_a, swipe_b,
-                       *level_camera(), *steps, *hints],
-                      [bar("Dust Bar", "dustBar", "Dust blown out", dust_slider)])
+                      [pc_model, panel_rest, spot, screwdriver, blower, air, blow_input, swipe_a, swipe_b, tasks,
+                       after_dust, no_dialogue, *level_camera(), *steps, *hints],
+                      [dust_panel, dust_count])
 
 
 # ---- level 2: replace the burnt-out power supply ---------------------------------------------
@@ -376,6 +411,16 @@ def level_camera():
 def start_repair(row, hint, *events):
     """What a level that starts at the bench does first: the repair camera and the first step."""
     return [show("repairCamera"), *step_begins(row), *say(hint), *events]
+
+
+def parts_box(name, obj_id, at, colour, tag, part, on_fit):
+    """A box on the bench an old part is dropped into: the box, where the part comes to rest in
+    it and the volume above it that takes the part (tagged `tag`)."""
+    box = prim(name, BOX, at, [0.26, 0.14, 0.22], colour, obj_id)
+    rest = obj("In The Box", f"{obj_id}Rest", [at[0], at[1] + 0.08, at[2]])
+    zone = drop_zone("Box Zone", f"{obj_id}Zone", [at[0], at[1] + 0.13, at[2] - 0.05], [0.28, 0.16, 0.5], tag, part,
+                     f"{obj_id}Rest", on_fit)
+    return [box, rest, zone]
 
 
 def level2():
@@ -416,9 +461,7 @@ def level2():
     screw_ids = ["psuScrew1", "psuScrew2"]
     psu_screws = []
     for k, (dz, sid) in enumerate(zip((-0.06, 0.06), screw_ids)):
-        nxt = screw_ids[k + 1] if k + 1 < len(screw_ids) else None
-        tap = [show(sid, False), play("ratchet"), call(sid, "ClickStatus", False, "MouseEvents_"),
-               *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else [fire("screwsOut")])]
+        tap = screw_tap(screw_ids, k, *([fire("screwsOut")] if k + 1 == len(screw_ids) else []))
         psu_screws.append(prim(f"Screw{k + 1}", CYLINDER, [psu[0] + dz, psu[1] + 0.02, psu[2] - 0.085], [0.016, 0.004, 0.016],
                                "#e8e8ec", sid, rot=[90, 0, 0], components=tappable(0.6, tap)))
     plug = prim("Plug", BOX, socket, [0.03, 0.02, 0.03], "#d8322a", "plug", components=[
@@ -432,10 +475,7 @@ def level2():
     socket_rest = obj("Socket", "socket", socket)
     socket_zone = drop_zone("Socket Zone", "socketZone", socket, [0.08, 0.08, 0.2], "Plug", "plug", "socket",
                             [fire("replugged")])
-    bin_box = prim("Recycling Box", BOX, bin_at, [0.26, 0.14, 0.22], "#3f8f5a", "recycling")
-    bin_rest = obj("In The Box", "binRest", [bin_at[0], bin_at[1] + 0.09, bin_at[2]])
-    bin_zone = drop_zone("Box Zone", "binZone", [bin_at[0], bin_at[1] + 0.13, bin_at[2] - 0.05], [0.28, 0.16, 0.5],
-                         "OldPsu", "oldPsu", "binRest", [fire("binned")])
+    recycling = parts_box("Recycling Box", "recycling", bin_at, "#3f8f5a", "OldPsu", "oldPsu", [fire("binned")])
     new_psu = prim("New Power Supply", BOX, new_at, [0.16, 0.086, 0.15], "#26282c", "newPsu", components=[
         collider_box([1, 1, 1]), kinematic(), draggable("newPsu", "hintWrongNew")])
     new_psu["tag"] = "NewPsu"
@@ -458,15 +498,12 @@ def level2():
             *step_done(1, "power cable unplugged"), *step_begins(2), *say("hintScrews"),
             call("psuScrew1", "ClickStatus", True, "MouseEvents_"), *point("psuScrew1")]),
         relay("Screws Out", "screwsOut", [
-            *step_done(2, "power supply screws undone"), *step_begins(3), *say("hintBin"), show("binZone"),
-            call("oldPsu", "CanDrag", True, "Drag_3d_Objects"), *point("oldPsu", "binRest")]),
+            *next_drag(2, "power supply screws undone", "hintBin", "recyclingZone", "oldPsu", "recyclingRest")]),
         relay("Binned", "binned", [
-            *step_done(3, "burnt power supply binned"), call("oldPsu", "Stop", component="ParticleSystem"),
-            *step_begins(4), *say("hintFit"), show("bayZone"),
-            call("newPsu", "CanDrag", True, "Drag_3d_Objects"), *point("newPsu", "bay")]),
+            *next_drag(3, "burnt power supply binned", "hintFit", "bayZone", "newPsu", "bay",
+                       call("oldPsu", "Stop", component="ParticleSystem"))]),
         relay("Fitted", "fitted", [
-            *step_done(4, "new power supply fitted"), *step_begins(5), *say("hintReplug"), show("socketZone"),
-            call("plug", "CanDrag", True, "Drag_3d_Objects"), *point("plug", "socket")]),
+            *next_drag(4, "new power supply fitted", "hintReplug", "socketZone", "plug", "socket")]),
         relay("Replugged", "replugged", [
             *step_done(5, "power cable plugged in"), *step_begins(6), *say("hintPower"),
             call("powerButton", "ClickStatus", True, "MouseEvents_"), *point("powerButton")]),
@@ -475,7 +512,7 @@ def level2():
     return level_root("New power supply", rows,
                       start_repair(1, "hintUnplug", show("hookZone"), *point("plug", "hook")),
                       [pc(overrides), *psu_screws, plug, cable, hook_rest, hook_zone, socket_rest, socket_zone,
-                       bin_box, bin_rest, bin_zone, new_psu, bay_rest, bay_zone, light, *level_camera(), *steps, *hints],
+                       *recycling, new_psu, bay_rest, bay_zone, light, *level_camera(), *steps, *hints],
                       [bar("Test Bar", "testBar", "Testing the power supply", test_slider), *reading_lines])
 
 
@@ -562,8 +599,7 @@ def level3():
                        "Tap for the next test", [show("console", False), fire("tested")])
     steps = [
         relay("Clips Open", "clipsOpen", [
-            *step_done(1, "slot clips opened"), *step_begins(2), *say("hintStick"), show("slotZone"),
-            call("looseStick", "CanDrag", True, "Drag_3d_Objects"), *point("looseStick", "slotRest")]),
+            *next_drag(1, "slot clips opened", "hintStick", "slotZone", "looseStick", "slotRest")]),
         relay("Stick In", "stickIn", [
             *step_done(2, "memory stick slotted in"), *step_begins(3), *say("hintPress"), show("pressBar"),
             call("seatedStick", "ClickStatus", True, "MouseEvents_"), *point("seatedStick")]),
@@ -636,10 +672,7 @@ def level4():
     port = [DEVICE[0] + 0.235, DEVICE[1] + 0.36, DEVICE[2] - 0.03]
     overrides = [open_case(), {"path": "DriveCage/Drive1", "id": "oldDrive", "tag": "OldDrive",
                                "components": [collider_box(DRIVE_SIZE), kinematic(), draggable("oldDrive", "hintWrongOld")]}]
-    old_box = prim("Old Parts Box", BOX, box_at, [0.26, 0.14, 0.22], "#7d848c", "oldBox")
-    box_rest = obj("In The Box", "boxRest", [box_at[0], box_at[1] + 0.08, box_at[2]])
-    box_zone = drop_zone("Box Zone", "boxZone", [box_at[0], box_at[1] + 0.13, box_at[2] - 0.05], [0.28, 0.16, 0.5],
-                         "OldDrive", "oldDrive", "boxRest", [fire("driveOut")])
+    old_box = parts_box("Old Parts Box", "oldBox", box_at, "#7d848c", "OldDrive", "oldDrive", [fire("driveOut")])
     new_drive = prim("New Drive", BOX, new_at, [0.147, 0.026, 0.102], "#b9c2cc", "newDrive", components=[
         collider_box([1, 1.6, 1]), kinematic(), draggable("newDrive", "hintWrongNew")])
     new_drive["tag"] = "NewDrive"
@@ -675,20 +708,17 @@ def level4():
             *step_done(1, "virus scan run"), *step_begins(2), *say("hintReport"), show("scanner", False),
             show("report"), show("scrollInput"), *point("swipeFrom", "swipeTo")]),
         relay("Report Read", "reportRead", [
-            *step_done(2, "disk report read"), *step_begins(3), *say("hintOut"), show("boxZone"),
-            call("oldDrive", "CanDrag", True, "Drag_3d_Objects"), *point("oldDrive", "boxRest")]),
+            *next_drag(2, "disk report read", "hintOut", "oldBoxZone", "oldDrive", "oldBoxRest")]),
         relay("Drive Out", "driveOut", [
-            *step_done(3, "old drive out"), *step_begins(4), *say("hintIn"), show("bayZone"),
-            call("newDrive", "CanDrag", True, "Drag_3d_Objects"), *point("newDrive", "bay")]),
+            *next_drag(3, "old drive out", "hintIn", "bayZone", "newDrive", "bay")]),
         relay("Drive In", "driveIn", [
-            *step_done(4, "new drive fitted"), *step_begins(5), *say("hintUsb"), show("portZone"),
-            call("usb", "CanDrag", True, "Drag_3d_Objects"), *point("usb", "port")]),
+            *next_drag(4, "new drive fitted", "hintUsb", "portZone", "usb", "port")]),
         relay("USB In", "usbIn", [show("pointer", False), show("installer"), show("installBar"),
                                   call("installBar", "StartSlider", component="Slider_")]),
         relay("Installed", "installed", finish(5, "system installed on the new drive")),
     ]
     return level_root("New hard drive", rows, start_repair(1, "hintScan", show("scanner"), *point("cameraTarget")),
-                      [pc(overrides), old_box, box_rest, box_zone, new_drive, bay, bay_zone, usb, port_rest, port_zone,
+                      [pc(overrides), *old_box, new_drive, bay, bay_zone, usb, port_rest, port_zone,
                        swipe_from, swipe_to, scroll, *level_camera(), *steps, *hints],
                       [scan_panel(), report, installer, bar("Install Bar", "installBar", "Installing the system", install)])
 
@@ -736,10 +766,7 @@ def level5():
     screw_ids = [f"coolerScrew{k}" for k in range(1, 5)]
     screws_ = []
     for k, ((dx, dy), sid) in enumerate(zip(corners, screw_ids)):
-        nxt = screw_ids[k + 1] if k + 1 < len(screw_ids) else None
-        tap = [show(sid, False), play("ratchet"), call(sid, "ClickStatus", False, "MouseEvents_"),
-               call("screwdriver", "TargetCounter", component="FollowTargets"),
-               *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else [])]
+        tap = screw_tap(screw_ids, k, call("screwdriver", "TargetCounter", component="FollowTargets"))
         screws_.append(prim(f"Screw{k + 1}", CYLINDER, [cooler[0] + dx, cooler[1] + dy, front], [0.014, 0.005, 0.014],
                             "#e8e8ec", sid, rot=[90, 0, 0], components=tappable(0.8, tap, can_click=k == 0)))
     screwdriver = model("screwdriver", "Screwdriver", "screwdriver", [DEVICE[0] + 0.3, DEVICE[1] + 0.3, DEVICE[2] - 0.3],
@@ -792,8 +819,7 @@ def level5():
                          obj_id="temperature", active=False)
     steps = [
         relay("Unscrewed", "unscrewed", [
-            *step_done(1, "cooler unscrewed"), *step_begins(2), *say("hintLift"), show("coolerSpotZone"),
-            call("cooler", "CanDrag", True, "Drag_3d_Objects"), *point("cooler", "coolerSpot")]),
+            *next_drag(1, "cooler unscrewed", "hintLift", "coolerSpotZone", "cooler", "coolerSpot")]),
         relay("Lifted", "lifted", [
             *step_done(2, "cooler lifted off"), *step_begins(3), *say("hintWipe"), show("rubZone"), show("wipeBar"),
             call("cloth", "CanDrag", True, "Drag_3d_Objects"), *point("cloth", "processor")]),
