@@ -378,7 +378,7 @@ def level1():
             *say("hintRefit"), *point("sidePanel", "panelHome")]),
         relay("Refitted", "refitted", finish(5, "side panel refitted")),
     ]
-    return level_root("Clean the dusty PC", rows, [*say("hintWalk")],
+    return level_root("Clean the dusty PC", rows, [*say("hintWalk"), *point("cameraTarget")],
                       [pc_model, panel_rest, spot, screwdriver, blower, air, blow_input, swipe_a, swipe_b, tasks,
                        after_dust, no_dialogue, *level_camera(), *steps, *hints],
                       [dust_panel, dust_count])
