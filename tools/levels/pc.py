@@ -16,7 +16,8 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from scene_kit import (ACCENT, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT, MUTED, PANEL, REFERENCE, WARN,  # noqa: E402
-                       ROOT, bench_walk, call, click_sound, full_screen, image, rect, ref, show, text, widget, write)
+                       ROOT, bar_image, bench_walk, button_image, call, click_sound, full_screen, image, panel_image, rect,
+                       ref, show, text, widget, write)
 
 BOX, SPHERE, CYLINDER, QUAD = 0, 1, 2, 5
 BENCH_TOP = 0.92
@@ -175,7 +176,7 @@ def step_list(title, rows):
             widget("Tick", rect((0, 0.5), (10, 0), (18, 18), pivot=(0, 0.5)), image(GOOD, False),
                    obj_id=f"row{i}Tick", active=False),
         ]))
-    return widget("Steps", rect((0, 1), (16, -130), (300, height), pivot=(0, 1)), image(PANEL, False),
+    return widget("Steps", rect((0, 1), (16, -130), (300, height), pivot=(0, 1)), panel_image(PANEL, False),
                   children=children)
 
 
@@ -190,11 +191,12 @@ def pointer():
 
 def bar(name, obj_id, caption, driver, pos=(0, 70)):
     """A bar at the bottom of the screen, filled by its `driver` (a Slider_ on the bar itself)."""
-    return widget(name, rect((0.5, 0), pos, (520, 30)), image("#3a4558"),
+    return widget(name, rect((0.5, 0), pos, (520, 30)), bar_image("#3a4558"),
                   {"type": "Slider", "fields": {"fillRect": ref(f"{obj_id}Fill", "RectTransform"),
                                                 "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
                   driver, obj_id=obj_id, active=False, children=[
-                      widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False), obj_id=f"{obj_id}Fill"),
+                      widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), bar_image(ACCENT, False),
+                             obj_id=f"{obj_id}Fill"),
                       widget("Caption", rect((0.5, 1), (0, 22), (520, 30)), text(caption, 22, LIGHT)),
                   ])
 
@@ -342,7 +344,7 @@ def level1():
                                 {"eachTaskStatus": True, "specificValue": 0.6, "specificEvent": [show("dustB", False)]}],
                             "sliderEndEvent": [show("dustC", False)]}},
                         obj_id="dustCount")
-    dust_panel = widget("Dust Bar", rect((0.5, 0), (0, 70), (520, 30)), image("#3a4558"), obj_id="dustPanel",
+    dust_panel = widget("Dust Bar", rect((0.5, 0), (0, 70), (520, 30)), bar_image("#3a4558"), obj_id="dustPanel",
                         active=False, children=[
                             widget("Fill", full_screen(), {"type": "Image", "fields": {
                                 "sprite": {"asset": "sprites/sandbox_bar.png"}, "color": ACCENT, "type": 3,
@@ -530,7 +532,7 @@ def terminal(obj_id, title, lines, on_tap, caption, end_events, bootable=False):
     rows = [widget(f"Line{i + 1}", rect((0, 1), (16, -56 - 30 * i), (330, 28), pivot=(0, 1)),
                    text(line, 20, "#7dff9a", alignment=3), obj_id=f"{obj_id}Line{i + 1}", active=False)
             for i, line in enumerate(lines)]
-    return widget("Terminal", rect((1, 0.5), (-200, -20), (372, 84 + 30 * len(lines))), image("#0d1117f0"),
+    return widget("Terminal", rect((1, 0.5), (-200, -20), (372, 84 + 30 * len(lines))), panel_image("#0d1117f0"),
                   {"type": "Button", "fields": {"onClick": on_tap}},
                   {"type": "TaskManager_", "fields": {field: [ref(f"{obj_id}Line{i + 1}") for i in range(len(lines))],
                                                       end_field: end_events}},
@@ -627,20 +629,20 @@ def scan_panel():
         "slider": ref("scanBar", "Slider"),
         "sliderEndEvent": [call("scanner", "InfectFiles", ref("infected", "Text"), "TaskManager_"), show("scanResult"),
                            fire("scanned")]}}
-    return widget("Scanner", rect((1, 0.5), (-200, -20), (372, 300)), image("#0d1117f0"),
+    return widget("Scanner", rect((1, 0.5), (-200, -20), (372, 300)), panel_image("#0d1117f0"),
                   {"type": "TaskManager_"}, obj_id="scanner", active=False, children=[
                       widget("Title", rect((0, 1), (16, -10), (330, 34), pivot=(0, 1)),
                              text("Virus scan", 22, ACCENT, alignment=3)),
-                      widget("Scan", rect((0.5, 1), (0, -92), (220, 96)), image(ACCENT),
+                      widget("Scan", rect((0.5, 1), (0, -92), (220, 96)), button_image(ACCENT),
                              {"type": "Button", "fields": {"onClick": [
                                  show("scanButton", False), show("pointer", False),
                                  call("scanBar", "StartSlider", component="Slider_")]}},
                              obj_id="scanButton", children=[widget("Label", full_screen(), text("Scan", 26, DARK))]),
-                      widget("Bar", rect((0.5, 1), (0, -164), (320, 24)), image("#3a4558"),
+                      widget("Bar", rect((0.5, 1), (0, -164), (320, 24)), bar_image("#3a4558"),
                              {"type": "Slider", "fields": {"fillRect": ref("scanFill", "RectTransform"), "minValue": 0,
                                                            "maxValue": 1, "value": 0, "interactable": False}},
                              scan, obj_id="scanBar",
-                             children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(GOOD, False),
+                             children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), bar_image(GOOD, False),
                                               obj_id="scanFill")]),
                       widget("Result", rect((0.5, 0), (0, 30), (340, 70)), obj_id="scanResult", active=False, children=[
                           widget("Label", rect((0, 1), (0, 0), (230, 30), pivot=(0, 1)),
