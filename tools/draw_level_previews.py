@@ -1,11 +1,10 @@
 #!/usr/bin/env python3
-"""Draws the level preview pictures of the selection screens, and their page
-dots and stars, as PNG files in content/sprites/selection/.
+"""Draws the selection screens' page dots and stars as PNG files in
+content/sprites/selection/. The level previews beside them are pictures of the
+levels themselves, taken in the window (docs/levels.md).
 
-Each preview shows the device of its mode with the part its repair is about
-picked out in the accent colour; the laptop's are pictures of the levels
-themselves, taken in the window at 320 x 200 (docs/levels.md). Plain Python (no imaging library): shapes are
-filled with 4 x 4 supersampling so their edges are smooth. Run it from the
+Plain Python (no imaging library): shapes are filled with 4 x 4 supersampling
+so their edges are smooth. Run it from the
 repository root after changing it:
     python3 tools/draw_level_previews.py
 """
@@ -101,112 +100,6 @@ class Canvas:
                 + chunk(b"IDAT", zlib.compress(raw, 9)) + chunk(b"IEND", b""))
 
 
-ACCENT = rgb("#f0a030") + (255,)
-GLOW = rgb("#f0a030") + (70,)
-METAL = rgb("#5a6578") + (255,)
-DARK = rgb("#1d2430") + (255,)
-BODY = rgb("#3a4558") + (255,)
-LIGHT = rgb("#f4f1ea") + (255,)
-SCREEN = rgb("#24324a") + (255,)
-WARN = rgb("#e8614d") + (255,)
-GREEN = rgb("#3f8f5a") + (255,)
-
-
-def glow(c, cx, cy, r):
-    c.circle(cx, cy, r + 14, GLOW)
-    c.circle(cx, cy, r + 14, ACCENT, inner=r + 11)
-
-
-def cracks(c, cx, cy, spread, colour=LIGHT):
-    for angle, length in ((10, 1.0), (75, 0.7), (140, 0.9), (200, 0.6), (260, 1.0), (320, 0.8)):
-        a = math.radians(angle)
-        mx, my = cx + math.cos(a) * spread * length * 0.5, cy + math.sin(a) * spread * length * 0.5
-        c.line(cx, cy, mx, my, 2, colour)
-        c.line(mx, my, cx + math.cos(a + 0.3) * spread * length, cy + math.sin(a + 0.3) * spread * length, 1.5, colour)
-
-
-# --- PC: a tower with its side off ---
-
-def pc(level):
-    c = Canvas(W, H, rgb("#2e3c55"), rgb("#161d29"))
-    c.rect(95, 18, 130, 168, BODY, 10)
-    c.rect(103, 26, 114, 152, DARK, 6)
-    c.rect(112, 40, 60, 46, rgb("#2c5a3c") + (255,), 3)  # motherboard
-    fan, psu, ram, drive, cooler = (188, 118), (160, 161), (180, 62), (128, 123), (140, 62)
-    # fan
-    c.circle(*fan, 20, METAL)
-    c.circle(*fan, 17, DARK)
-    for k in range(5):
-        a = k * 2 * math.pi / 5 + level
-        c.line(fan[0], fan[1], fan[0] + math.cos(a) * 15, fan[1] + math.sin(a) * 15, 5, METAL)
-    # power supply at the bottom
-    c.rect(115, 148, 90, 26, METAL, 3)
-    c.circle(190, 161, 8, DARK)
-    # memory sticks
-    for k in range(2):
-        c.rect(176 + k * 8, 40, 5, 44, GREEN, 1)
-    # drive cage
-    c.rect(110, 110, 36, 26, METAL, 2)
-    # processor cooler
-    c.rect(126, 50, 28, 24, METAL, 2)
-    for k in range(5):
-        c.line(128 + k * 6, 50, 128 + k * 6, 74, 1.5, DARK)
-    if level == 0:
-        glow(c, *fan, 20)
-        for k in range(14):
-            c.circle(fan[0] - 18 + (k * 37) % 36, fan[1] - 16 + (k * 53) % 34, 1.6, rgb("#b9a78a") + (255,))
-    elif level == 1:
-        glow(c, *psu, 18)
-        c.line(150, 152, 170, 170, 3, WARN)
-        c.line(170, 152, 150, 170, 3, WARN)
-    elif level == 2:
-        c.rect(192, 40, 5, 44, ACCENT, 1)
-        glow(c, 186, 62, 22)
-    elif level == 3:
-        c.circle(128, 123, 9, LIGHT, inner=3)
-        glow(c, *drive, 22)
-    else:
-        c.rect(130, 54, 20, 16, rgb("#c8ccd4") + (255,), 2)
-        glow(c, *cooler, 20)
-    return c
-
-
-# --- Laptop: open, seen from the front ---
-
-def phone(level):
-    c = Canvas(W, H, rgb("#4a3552"), rgb("#1e1524"))
-    c.rect(118, 12, 84, 176, BODY, 14)
-    c.rect(124, 24, 72, 148, SCREEN, 6)
-    c.rect(148, 17, 24, 4, DARK, 2)
-    if level == 0:
-        c.rect(122, 22, 76, 152, LIGHT[:3] + (60,), 6)
-        cracks(c, 150, 80, 46)
-        glow(c, 160, 98, 46)
-    elif level == 1:
-        c.rect(132, 50, 56, 96, GREEN, 5)
-        c.rect(152, 44, 16, 8, GREEN, 2)
-        c.line(160, 80, 152, 98, 3, ACCENT)
-        c.line(152, 98, 168, 98, 3, ACCENT)
-        c.line(168, 98, 160, 116, 3, ACCENT)
-        glow(c, 160, 98, 44)
-    elif level == 2:
-        c.rect(146, 180, 28, 6, DARK, 3)
-        for k in range(6):
-            c.circle(150 + k * 4, 183, 1.8, rgb("#c9c0b0") + (255,))
-        glow(c, 160, 170, 12)
-    elif level == 3:
-        c.rect(210, 30, 60, 60, BODY, 12)
-        for dx, dy in ((226, 46), (254, 46), (226, 74)):
-            c.circle(dx, dy, 10, DARK)
-            c.circle(dx, dy, 6, SCREEN)
-        c.circle(254, 74, 4, LIGHT)
-        glow(c, 240, 60, 30)
-    else:
-        cracks(c, 172, 110, 60)
-        glow(c, 172, 110, 36)
-    return c
-
-
 def dot(size, colour):
     c = Canvas(size, size, (0, 0, 0), (0, 0, 0))
     c.px = [[(0, 0, 0, 0)] * size for _ in range(size)]
@@ -229,10 +122,6 @@ def star(size, colour):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    # The laptop's pictures are its levels themselves, taken in the window (docs/levels.md).
-    for prefix, draw in (("pc", pc), ("phone", phone)):
-        for level in range(5):
-            (OUT / f"{prefix}_{level + 1}.png").write_bytes(draw(level).png())
     (OUT / "dot.png").write_bytes(dot(16, (255, 255, 255, 255)).png())
     (OUT / "dot_selected.png").write_bytes(dot(24, (255, 255, 255, 255)).png())
     (OUT / "star.png").write_bytes(star(32, (255, 255, 255, 255)).png())

@@ -196,7 +196,8 @@ TEST_F(GameplayTest, FinishingALevelUnlocksTheNextAndNextPlaysIt) {
 }
 
 TEST_F(GameplayTest, NextAfterTheLastLevelLeavesForTheLevelSelection) {
-    Outcome run = Play("at 1 tap @\"Modes/PC/Level 5/Card/Finish\"\nat 2 tap @HUD/MissionComplete/Next\n",
+    // Skipped to its panel: the last level is a real repair, played through by its own script.
+    Outcome run = Play("at 1 tap @HUD/Skip\nat 1.5 tap @HUD/SkipConfirm/Confirm\nat 2 tap @HUD/MissionComplete/Next\n",
                        "--set-int Mode=0 --set-int Activity0=4 --set-int UnlockedLevels0=4");
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json dump = ReadDump();

@@ -201,19 +201,32 @@ TEST_F(WindowTest, EverySceneOfTheBuildWithWidgetsIsDrawn) {
     }
 }
 
+// The store entries that start a level still shown as a placeholder card (one whose template
+// Level<Mode><N> does not exist yet); empty when every level is a real one. Level 1s are walked first.
+std::string PlaceholderLevelArguments(const fs::path& content) {
+    const char* modes[] = {"PC", "Laptop", "Phone"};
+    for (int m = 0; m < 3; ++m)
+        for (int n = 2; n <= 5; ++n)
+            if (!fs::exists(content / "templates" / ("Level" + std::string(modes[m]) + std::to_string(n) + ".json")))
+                return "--set-int Mode=" + std::to_string(m) + " --set-int Activity" + std::to_string(m) + "=" +
+                       std::to_string(n - 1);
+    return "";
+}
+
 TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem) {
     const fs::path content(GM_CONTENT_DIR);
     const auto [skip, skipColor] = Widget(content / "scenes" / "Gameplay.json", {"HUD", "Skip"});
     const auto [finish, finishColor] = Widget(content / "templates" / "PlaceholderLevel.json", {"Level", "Card", "Finish"});
     const auto [paused, pausedColor] = Widget(content / "scenes" / "Gameplay.json", {"HUD", "Paused"});
 
-    // A placeholder level's card shows after half a second (the last PC level's: the first ones are
-    // real repairs now); then the pause button is tapped.
+    // A placeholder level's card shows after half a second; then the pause button is tapped.
+    const std::string placeholder = PlaceholderLevelArguments(content);
+    if (placeholder.empty()) GTEST_SKIP() << "every level is a real repair: no card left to look at";
     const fs::path script = dir_ / "pause.txt";
     std::ofstream(script) << "at 2 tap @HUD/Pause\n";
     const fs::path level = dir_ / "level.png", pausedShot = dir_ / "paused.png";
     std::string output;
-    ASSERT_EQ(Play("--scene Gameplay --set-int Activity0=4 --script " + script.string() + " --screenshot " + level.string() +
+    ASSERT_EQ(Play("--scene Gameplay " + placeholder + " --script " + script.string() + " --screenshot " + level.string() +
                        " --at 1.5 --screenshot " + pausedShot.string() + " --at 2.5",
                    output),
               0)

@@ -15,8 +15,9 @@ import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
-from scene_kit import (ACCENT, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT, MUTED, PANEL, REFERENCE,  # noqa: E402
-                       ROOT, bench_walk, call, click_sound, full_screen, image, rect, ref, show, text, widget, write)
+from scene_kit import (ACCENT, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT, MUTED, PANEL, REFERENCE, WARN,  # noqa: E402
+                       ROOT, bar_image, bench_walk, button_image, call, click_sound, full_screen, image, panel_image, rect,
+                       ref, show, text, widget, write)
 
 BOX, SPHERE, CYLINDER, QUAD = 0, 1, 2, 5
 BENCH_TOP = 0.92
@@ -175,7 +176,7 @@ def step_list(title, rows):
             widget("Tick", rect((0, 0.5), (10, 0), (18, 18), pivot=(0, 0.5)), image(GOOD, False),
                    obj_id=f"row{i}Tick", active=False),
         ]))
-    return widget("Steps", rect((0, 1), (16, -130), (300, height), pivot=(0, 1)), image(PANEL, False),
+    return widget("Steps", rect((0, 1), (16, -130), (300, height), pivot=(0, 1)), panel_image(PANEL, False),
                   children=children)
 
 
@@ -190,11 +191,12 @@ def pointer():
 
 def bar(name, obj_id, caption, driver, pos=(0, 70)):
     """A bar at the bottom of the screen, filled by its `driver` (a Slider_ on the bar itself)."""
-    return widget(name, rect((0.5, 0), pos, (520, 30)), image("#3a4558"),
+    return widget(name, rect((0.5, 0), pos, (520, 30)), bar_image("#3a4558"),
                   {"type": "Slider", "fields": {"fillRect": ref(f"{obj_id}Fill", "RectTransform"),
                                                 "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
                   driver, obj_id=obj_id, active=False, children=[
-                      widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False), obj_id=f"{obj_id}Fill"),
+                      widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), bar_image(ACCENT, False),
+                             obj_id=f"{obj_id}Fill"),
                       widget("Caption", rect((0.5, 1), (0, 22), (520, 30)), text(caption, 22, LIGHT)),
                   ])
 
@@ -221,6 +223,13 @@ def level_root(title, rows, on_init, children, widgets, delay=0.5):
     ])]}
 
 
+def next_drag(row, done, hint, zone, part, target, *extra):
+    """Step `row` is done and the next one is a drag: its help line, its target, the part set free
+    to drag and the pointer showing the way."""
+    return [*step_done(row, done), *extra, *step_begins(row + 1), *say(hint), show(zone),
+            call(part, "CanDrag", True, "Drag_3d_Objects"), *point(part, target)]
+
+
 def finish(row, what):
     """The last step: its tick, then the mission-complete panel a moment later."""
     return [*step_done(row, what), show("pointer", False),
@@ -240,16 +249,20 @@ def pc(overrides=(), children=()):
     return model("pc", "PC", "pc", DEVICE, PC_TURN, overrides, children)
 
 
+def screw_tap(ids, k, *extra):
+    """Screw k of a row undone by a tap: it goes, the ratchet sounds, and the next screw takes
+    the taps and the pointer (only one screw at a time does)."""
+    nxt = ids[k + 1] if k + 1 < len(ids) else None
+    return [show(ids[k], False), play("ratchet"), call(ids[k], "ClickStatus", False, "MouseEvents_"),
+            *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else []), *extra]
+
+
 def screws(path, ids, on_tap_extra):
-    """Overrides making four screws of the model tappable one after another (only the next
-    screw takes a tap); `on_tap_extra(k)` are the events of screw k's tap besides hiding it."""
+    """Overrides making four screws of the model tappable one after another; `on_tap_extra(k)`
+    are the events of screw k's tap besides undoing it."""
     out = []
     for k, screw_id in enumerate(ids):
-        nxt = ids[k + 1] if k + 1 < len(ids) else None
-        tap = [show(screw_id, False), play("ratchet"),
-               call(screw_id, "ClickStatus", False, "MouseEvents_"),
-               *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else []),
-               *on_tap_extra(k)]
+        tap = screw_tap(ids, k, *on_tap_extra(k))
         # Three times the size and bright steel, so a finger finds them on the dark panel.
         out.append({"path": f"{path}/Screw{k + 1}", "id": screw_id, "transform": {"scale": [3, 3, 3]},
                     "component": "MeshRenderer", "fields": {"color": "#e8e8ec"},
@@ -281,6 +294,7 @@ def level1():
         *screws("SidePanel", screw_ids, lambda k: [call("screwdriver", "TargetCounter", component="FollowTargets")]),
         {"path": "SidePanel", "id": "sidePanel", "tag": "PCPanel",
          "components": [collider_box([0.02, 0.416, 0.446]), kinematic(), draggable("sidePanel", "hintWrongPanel")]},
+        {"path": "Motherboard", "id": "board", "component": "MeshRenderer", "fields": {"color": "#6f6a55"}},
     ]
     # Dust on the board, the cooler and the fans, in model space; three clouds go one by one.
     dust_a = dust("Dust Board", "dustA", [([BOARD_FACE_X, 0.3, z], [0.05, 0.05, 0.05]) for z in (-0.1, 0.0, 0.1)] +
@@ -311,21 +325,43 @@ def level1():
         {"type": "ParticleSystem", "fields": {"looping": False, "playOnAwake": False, "startLifetime": 0.8,
                                               "startSpeed": 0.35, "startSize": 0.03, "startColor": "#b8ab94",
                                               "rateOverTime": 0, "spreadAngle": 50, "maxParticles": 120}}])
+    # Each puff fills the task manager's dust bar a tenth; a hidden counter thins the dust out as it goes.
     puff = [play("puff"), call("blower", "Restart", component="TweenAnimation"), call("air", "Emit", 24, "ParticleSystem"),
-            call("dustBar", "_Slider", component="Slider_")]
+            call("tasks", "RemoveDustLoadingbar", component="CustomTaskManager"),
+            call("dustCount", "_Slider", component="Slider_")]
     blow_input = obj("Blow Input", "blowInput", components=[{"type": "Swip", "fields": {
         "Up_Swipe": True, "Down_Swipe": True, "Swipe_Left": True, "Swipe_Right": True,
         "UpSwipe_Event": puff, "Down_Swipe_Event": puff, "left_Swipe_Event": puff, "Right_Swipe_Event": puff}}],
         active=False)
     swipe_a = obj("Swipe From", "swipeFrom", [DEVICE[0] - 0.15, DEVICE[1] + 0.2, DEVICE[2] - 0.12])
     swipe_b = obj("Swipe To", "swipeTo", [DEVICE[0] + 0.15, DEVICE[1] + 0.2, DEVICE[2] - 0.12])
-    dust_slider = {"type": "Slider_", "fields": {
-        "useSlider": True, "increaseInValue": 0.2, "slider": ref("dustBar", "Slider"),
-        "specificTask": True, "specificTasks": [
-            {"eachTaskStatus": True, "specificValue": 0.4, "specificEvent": [show("dustA", False)]},
-            {"eachTaskStatus": True, "specificValue": 0.6, "specificEvent": [show("dustB", False)]}],
-        "sliderEndEvent": [show("dustC", False), show("blowInput", False), show("dustBar", False),
-                           call("air", "Emit", 40, "ParticleSystem"), fire("dustOut")]}}
+    dust_count = widget("Dust Count", rect((0, 0), (0, 0), (0, 0)),
+                        {"type": "Slider", "fields": {"minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
+                        {"type": "Slider_", "fields": {
+                            "useSlider": True, "increaseInValue": 0.1, "slider": ref("dustCount", "Slider"),
+                            "specificTask": True, "specificTasks": [
+                                {"eachTaskStatus": True, "specificValue": 0.3, "specificEvent": [show("dustA", False)]},
+                                {"eachTaskStatus": True, "specificValue": 0.6, "specificEvent": [show("dustB", False)]}],
+                            "sliderEndEvent": [show("dustC", False)]}},
+                        obj_id="dustCount")
+    dust_panel = widget("Dust Bar", rect((0.5, 0), (0, 70), (520, 30)), bar_image("#3a4558"), obj_id="dustPanel",
+                        active=False, children=[
+                            widget("Fill", full_screen(), {"type": "Image", "fields": {
+                                "sprite": {"asset": "sprites/sandbox_bar.png"}, "color": ACCENT, "type": 3,
+                                "fillMethod": 0, "fillAmount": 0, "raycastTarget": False}}, obj_id="dustFill"),
+                            widget("Caption", rect((0.5, 1), (0, 22), (520, 30)), text("Dust blown out", 22, LIGHT))])
+    # The task manager's dust bar: ten puffs clean the board (its material turns clean) and put the
+    # blower away; a second later the step is done.
+    tasks = obj("Tasks", "tasks", components=[
+        {"type": "AudioSource", "fields": {"volume": 0.8}},
+        {"type": "CustomTaskManager", "fields": {
+            "audioSource": ref("tasks", "AudioSource"), "airBlower": ref("blower"), "particles": ref("air"),
+            "dusFillImage": ref("dustFill", "Image"), "dustLoadingPanel": ref("dustPanel"),
+            "delayAfterRemovedDust": ref("afterDust"), "showDialogue": ref("noDialogue"),
+            "motherboardRenderer": ref("board", "MeshRenderer"), "mat": {"asset": "materials/CircuitBoard.json"}}}])
+    after_dust = obj("After Dust", "afterDust", components=[{"type": "DelayTriggerEvent", "fields": {
+        "Events": [show("blowInput", False), fire("dustOut")]}}])
+    no_dialogue = obj("No Dialogue", "noDialogue", components=[{"type": "DelayTriggerEvent"}])
 
     steps = [
         relay("Begin Repair", "begin", [
@@ -335,18 +371,19 @@ def level1():
             *step_begins(3), call("sidePanel", "CanDrag", True, "Drag_3d_Objects"), show("panelSpot"),
             *say("hintPanel"), *point("sidePanel", "panelRest")]),
         relay("Panel Off", "panelOff", [
-            *step_done(3, "side panel off"), *step_begins(4), show("blower"), show("blowInput"), show("dustBar"),
+            *step_done(3, "side panel off"), *step_begins(4), show("blower"), show("air"), show("blowInput"),
+            show("dustPanel"),
             *say("hintBlow"), *point("swipeFrom", "swipeTo")]),
         relay("Dust Out", "dustOut", [
-            *step_done(4, "dust blown out"), show("blower", False), *step_begins(5),
+            *step_done(4, "dust blown out"), *step_begins(5),
             call("sidePanel", "CanDrag", True, "Drag_3d_Objects"), show("panelHomeZone"),
             *say("hintRefit"), *point("sidePanel", "panelHome")]),
         relay("Refitted", "refitted", finish(5, "side panel refitted")),
     ]
-    return level_root("Clean the dusty PC", rows, [*say("hintWalk")],
-                      [pc_model, panel_rest, spot, screwdriver, blower, air, blow_input, swipe_a, swipe_b,
-                       *level_camera(), *steps, *hints],
-                      [bar("Dust Bar", "dustBar", "Dust blown out", dust_slider)])
+    return level_root("Clean the dusty PC", rows, [*say("hintWalk"), *point("cameraTarget")],
+                      [pc_model, panel_rest, spot, screwdriver, blower, air, blow_input, swipe_a, swipe_b, tasks,
+                       after_dust, no_dialogue, *level_camera(), *steps, *hints],
+                      [dust_panel, dust_count])
 
 
 # ---- level 2: replace the burnt-out power supply ---------------------------------------------
@@ -376,6 +413,16 @@ def level_camera():
 def start_repair(row, hint, *events):
     """What a level that starts at the bench does first: the repair camera and the first step."""
     return [show("repairCamera"), *step_begins(row), *say(hint), *events]
+
+
+def parts_box(name, obj_id, at, colour, tag, part, on_fit):
+    """A box on the bench an old part is dropped into: the box, where the part comes to rest in
+    it and the volume above it that takes the part (tagged `tag`)."""
+    box = prim(name, BOX, at, [0.26, 0.14, 0.22], colour, obj_id)
+    rest = obj("In The Box", f"{obj_id}Rest", [at[0], at[1] + 0.08, at[2]])
+    zone = drop_zone("Box Zone", f"{obj_id}Zone", [at[0], at[1] + 0.13, at[2] - 0.05], [0.28, 0.16, 0.5], tag, part,
+                     f"{obj_id}Rest", on_fit)
+    return [box, rest, zone]
 
 
 def level2():
@@ -416,9 +463,7 @@ def level2():
     screw_ids = ["psuScrew1", "psuScrew2"]
     psu_screws = []
     for k, (dz, sid) in enumerate(zip((-0.06, 0.06), screw_ids)):
-        nxt = screw_ids[k + 1] if k + 1 < len(screw_ids) else None
-        tap = [show(sid, False), play("ratchet"), call(sid, "ClickStatus", False, "MouseEvents_"),
-               *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else [fire("screwsOut")])]
+        tap = screw_tap(screw_ids, k, *([fire("screwsOut")] if k + 1 == len(screw_ids) else []))
         psu_screws.append(prim(f"Screw{k + 1}", CYLINDER, [psu[0] + dz, psu[1] + 0.02, psu[2] - 0.085], [0.016, 0.004, 0.016],
                                "#e8e8ec", sid, rot=[90, 0, 0], components=tappable(0.6, tap)))
     plug = prim("Plug", BOX, socket, [0.03, 0.02, 0.03], "#d8322a", "plug", components=[
@@ -432,10 +477,7 @@ def level2():
     socket_rest = obj("Socket", "socket", socket)
     socket_zone = drop_zone("Socket Zone", "socketZone", socket, [0.08, 0.08, 0.2], "Plug", "plug", "socket",
                             [fire("replugged")])
-    bin_box = prim("Recycling Box", BOX, bin_at, [0.26, 0.14, 0.22], "#3f8f5a", "recycling")
-    bin_rest = obj("In The Box", "binRest", [bin_at[0], bin_at[1] + 0.09, bin_at[2]])
-    bin_zone = drop_zone("Box Zone", "binZone", [bin_at[0], bin_at[1] + 0.13, bin_at[2] - 0.05], [0.28, 0.16, 0.5],
-                         "OldPsu", "oldPsu", "binRest", [fire("binned")])
+    recycling = parts_box("Recycling Box", "recycling", bin_at, "#3f8f5a", "OldPsu", "oldPsu", [fire("binned")])
     new_psu = prim("New Power Supply", BOX, new_at, [0.16, 0.086, 0.15], "#26282c", "newPsu", components=[
         collider_box([1, 1, 1]), kinematic(), draggable("newPsu", "hintWrongNew")])
     new_psu["tag"] = "NewPsu"
@@ -458,15 +500,12 @@ def level2():
             *step_done(1, "power cable unplugged"), *step_begins(2), *say("hintScrews"),
             call("psuScrew1", "ClickStatus", True, "MouseEvents_"), *point("psuScrew1")]),
         relay("Screws Out", "screwsOut", [
-            *step_done(2, "power supply screws undone"), *step_begins(3), *say("hintBin"), show("binZone"),
-            call("oldPsu", "CanDrag", True, "Drag_3d_Objects"), *point("oldPsu", "binRest")]),
+            *next_drag(2, "power supply screws undone", "hintBin", "recyclingZone", "oldPsu", "recyclingRest")]),
         relay("Binned", "binned", [
-            *step_done(3, "burnt power supply binned"), call("oldPsu", "Stop", component="ParticleSystem"),
-            *step_begins(4), *say("hintFit"), show("bayZone"),
-            call("newPsu", "CanDrag", True, "Drag_3d_Objects"), *point("newPsu", "bay")]),
+            *next_drag(3, "burnt power supply binned", "hintFit", "bayZone", "newPsu", "bay",
+                       call("oldPsu", "Stop", component="ParticleSystem"))]),
         relay("Fitted", "fitted", [
-            *step_done(4, "new power supply fitted"), *step_begins(5), *say("hintReplug"), show("socketZone"),
-            call("plug", "CanDrag", True, "Drag_3d_Objects"), *point("plug", "socket")]),
+            *next_drag(4, "new power supply fitted", "hintReplug", "socketZone", "plug", "socket")]),
         relay("Replugged", "replugged", [
             *step_done(5, "power cable plugged in"), *step_begins(6), *say("hintPower"),
             call("powerButton", "ClickStatus", True, "MouseEvents_"), *point("powerButton")]),
@@ -475,8 +514,329 @@ def level2():
     return level_root("New power supply", rows,
                       start_repair(1, "hintUnplug", show("hookZone"), *point("plug", "hook")),
                       [pc(overrides), *psu_screws, plug, cable, hook_rest, hook_zone, socket_rest, socket_zone,
-                       bin_box, bin_rest, bin_zone, new_psu, bay_rest, bay_zone, light, *level_camera(), *steps, *hints],
+                       *recycling, new_psu, bay_rest, bay_zone, light, *level_camera(), *steps, *hints],
                       [bar("Test Bar", "testBar", "Testing the power supply", test_slider), *reading_lines])
+
+
+# ---- level 3: seat a new stick of memory -----------------------------------------------------
+
+# The free memory slot (MemorySlot2) of pc.py in model space, and a stick standing in it.
+SLOT2 = [-0.082, 0.27, 0.065]
+STICK2 = [-0.064, 0.27, 0.065]
+
+
+def terminal(obj_id, title, lines, on_tap, caption, end_events, bootable=False):
+    """A console window at the right of the screen: each tap on it shows its next line; a tap
+    after the last fires `end_events` (the game's TaskManager_ line reveal)."""
+    field, end_field = ("bootableText", "bootableTextEndevent") if bootable else ("terminalText", "terminalTextEndEvent")
+    rows = [widget(f"Line{i + 1}", rect((0, 1), (16, -56 - 30 * i), (330, 28), pivot=(0, 1)),
+                   text(line, 20, "#7dff9a", alignment=3), obj_id=f"{obj_id}Line{i + 1}", active=False)
+            for i, line in enumerate(lines)]
+    return widget("Terminal", rect((1, 0.5), (-200, -20), (372, 84 + 30 * len(lines))), panel_image("#0d1117f0"),
+                  {"type": "Button", "fields": {"onClick": on_tap}},
+                  {"type": "TaskManager_", "fields": {field: [ref(f"{obj_id}Line{i + 1}") for i in range(len(lines))],
+                                                      end_field: end_events}},
+                  obj_id=obj_id, active=False, children=[
+                      widget("Title", rect((0, 1), (16, -10), (330, 34), pivot=(0, 1)), text(title, 22, ACCENT, alignment=3)),
+                      *rows,
+                      widget("Caption", rect((0.5, 0), (0, 20), (340, 26)), text(caption, 20, MUTED))])
+
+
+def level3():
+    rows = ["Open the slot clips", "Slot in the new memory", "Press it home", "Run the memory test"]
+    HINTS.clear()
+    hints = [
+        help_line("hintClips", "Tap both white clips at the ends of the empty slot to open them"),
+        help_line("hintStick", "Drag the new memory stick into the open slot"),
+        help_line("hintWrongStick", "Not there: the stick goes into the empty slot with the open clips"),
+        help_line("hintPress", "Tap the stick firmly, again and again, until it clicks home"),
+        help_line("hintTest", "Switched on: tap the console to run each memory test"),
+    ]
+    slot = world(SLOT2)
+    seated = world(STICK2)
+    clips = []
+    for k, dy in enumerate((0.076, -0.076)):
+        cid = f"clip{k + 1}"
+        tilt = 35 if dy > 0 else -35
+        clips.append(prim(f"Clip{k + 1}", BOX, [slot[0], slot[1] + dy, slot[2]], [0.014, 0.014, 0.02], "#f2f2f2", cid,
+                          components=[
+                              {"type": "SphereCollider", "fields": {"radius": 1.3}},
+                              {"type": "MouseEvents_", "fields": {"canClick": True, "mouseDownEvents": [
+                                  call(cid, "ClickStatus", False, "MouseEvents_"), play("snap"),
+                                  call(cid, "Restart", component="TweenAnimation"),
+                                  call("clips", "LockCounter", component="TaskManager_"),
+                                  *([*point("clip2")] if k == 0 else [])]}},
+                              {"type": "TweenAnimation", "fields": {"id": "open", "kind": 2, "from": [0, 0, 0],
+                                                                    "to": [tilt, 0, 0], "duration": 0.2,
+                                                                    "autoPlay": False}}]))
+    clip_counter = obj("Clips", "clips", components=[{"type": "TaskManager_", "fields": {
+        "lockCounterEvents": [fire("clipsOpen")]}}])
+    loose_at = [DEVICE[0] + 0.45, BENCH_TOP + 0.058, DEVICE[2] - 0.08]  # on the parts tray
+    loose = prim("New Memory", BOX, loose_at, [0.13, 0.032, 0.004], "#2c3fb0", "looseStick", components=[
+        collider_box([1, 1, 3]), kinematic(), draggable("looseStick", "hintWrongStick")])
+    loose["tag"] = "Memory"
+    loose["children"] = [prim(f"Chip{c + 1}", BOX, [-0.33 + 0.22 * c, 0.1, -0.8], [0.14, 0.45, 0.5], "#111111")
+                         for c in range(4)] + [prim("Contacts", BOX, [0, -0.45, -0.6], [0.9, 0.12, 0.4], "#d4a93c")]
+    slot_rest = obj("Slot", "slotRest", [seated[0], seated[1] + 0.012, seated[2]])
+    slot_zone = drop_zone("Slot Zone", "slotZone", slot, [0.08, 0.2, 0.5], "Memory", "looseStick", "slotRest",
+                          [show("looseStick", False), show("seatedStick"), fire("stickIn")])
+    stick = prim("Seated Memory", BOX, [seated[0], seated[1] + 0.012, seated[2]], [0.006, 0.13, 0.032], "#2c3fb0",
+                 "seatedStick", active=False, components=[
+                     collider_box([6, 1, 1.4]),
+                     {"type": "MouseEvents_", "fields": {"canClick": False, "mouseDownEvents": [
+                         play("snap"), call("pressBar", "_Slider", component="Slider_")]}},
+                     {"type": "TweenAnimation", "fields": {"id": "home", "kind": 0,
+                                                           "from": [seated[0], seated[1] + 0.012, seated[2]],
+                                                           "to": seated, "duration": 0.25, "autoPlay": False}}])
+    press_slider = {"type": "Slider_", "fields": {
+        "useSlider": True, "increaseInValue": 0.25, "slider": ref("pressBar", "Slider"),
+        "sliderEndEvent": [call("seatedStick", "ClickStatus", False, "MouseEvents_"),
+                           call("seatedStick", "Restart", component="TweenAnimation"),
+                           call("clip1", "PlayBackwards", component="TweenAnimation"),
+                           call("clip2", "PlayBackwards", component="TweenAnimation"), fire("pressed")]}}
+    lines = ["16 GB of memory found", "Pattern 0x55 ..... pass", "Pattern 0xAA ..... pass", "Random fill ...... pass",
+             "All memory tests passed"]
+    console = terminal("console", "Memory test", lines, [call("console", "TerminalTextProcessing",
+                                                               component="TaskManager_")],
+                       "Tap for the next test", [show("console", False), fire("tested")])
+    steps = [
+        relay("Clips Open", "clipsOpen", [
+            *next_drag(1, "slot clips opened", "hintStick", "slotZone", "looseStick", "slotRest")]),
+        relay("Stick In", "stickIn", [
+            *step_done(2, "memory stick slotted in"), *step_begins(3), *say("hintPress"), show("pressBar"),
+            call("seatedStick", "ClickStatus", True, "MouseEvents_"), *point("seatedStick")]),
+        relay("Pressed", "pressed", [
+            *step_done(3, "memory stick pressed home"), show("pressBar", False), *step_begins(4), *say("hintTest"),
+            show("console"), show("pointer", False)]),
+        relay("Tested", "tested", finish(4, "memory test passed")),
+    ]
+    return level_root("More memory", rows, start_repair(1, "hintClips", *point("clip1")),
+                      [pc([open_case()]), *clips, clip_counter, loose, slot_rest, slot_zone, stick,
+                       *level_camera(), *steps, *hints],
+                      [bar("Press Bar", "pressBar", "Pressed home", press_slider), console])
+
+
+# ---- level 4: swap the failing hard drive ----------------------------------------------------
+
+DRIVE1 = [0.0, 0.07, 0.135]  # pc.py's upper drive in the cage, model space
+DRIVE_SIZE = [0.102, 0.026, 0.147]
+
+
+def scan_panel():
+    """The virus scanner's window: a Scan button, the bar it runs and the count of infected files."""
+    scan = {"type": "Slider_", "fields": {
+        "useSlider": True, "autoProressStatus": True, "sliderWait": 0.1, "increaseInValue": 0.05,
+        "slider": ref("scanBar", "Slider"),
+        "sliderEndEvent": [call("scanner", "InfectFiles", ref("infected", "Text"), "TaskManager_"), show("scanResult"),
+                           fire("scanned")]}}
+    return widget("Scanner", rect((1, 0.5), (-200, -20), (372, 300)), panel_image("#0d1117f0"),
+                  {"type": "TaskManager_"}, obj_id="scanner", active=False, children=[
+                      widget("Title", rect((0, 1), (16, -10), (330, 34), pivot=(0, 1)),
+                             text("Virus scan", 22, ACCENT, alignment=3)),
+                      widget("Scan", rect((0.5, 1), (0, -92), (220, 96)), button_image(ACCENT),
+                             {"type": "Button", "fields": {"onClick": [
+                                 show("scanButton", False), show("pointer", False),
+                                 call("scanBar", "StartSlider", component="Slider_")]}},
+                             obj_id="scanButton", children=[widget("Label", full_screen(), text("Scan", 26, DARK))]),
+                      widget("Bar", rect((0.5, 1), (0, -164), (320, 24)), bar_image("#3a4558"),
+                             {"type": "Slider", "fields": {"fillRect": ref("scanFill", "RectTransform"), "minValue": 0,
+                                                           "maxValue": 1, "value": 0, "interactable": False}},
+                             scan, obj_id="scanBar",
+                             children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), bar_image(GOOD, False),
+                                              obj_id="scanFill")]),
+                      widget("Result", rect((0.5, 0), (0, 30), (340, 70)), obj_id="scanResult", active=False, children=[
+                          widget("Label", rect((0, 1), (0, 0), (230, 30), pivot=(0, 1)),
+                                 text("Infected files removed:", 20, LIGHT, alignment=3)),
+                          widget("Count", rect((0, 1), (240, 0), (80, 30), pivot=(0, 1)), text("0", 20, WARN, alignment=3),
+                                 obj_id="infected"),
+                          widget("Verdict", rect((0, 0), (0, 0), (340, 30), pivot=(0, 0)),
+                                 text("The disk still clicks...", 20, MUTED, alignment=3))])])
+
+
+def level4():
+    rows = ["Scan for viruses", "Read the disk report", "Take the old drive out", "Fit the new drive",
+            "Install the system"]
+    HINTS.clear()
+    hints = [
+        help_line("hintScan", "The PC is slow and clicks. Tap Scan to rule out viruses first"),
+        help_line("hintReport", "Viruses removed, still clicking: swipe up to scroll the disk report"),
+        help_line("hintOut", "The disk is failing: drag the old drive out into the grey box"),
+        help_line("hintWrongOld", "Not there: the old drive goes into the grey box on the right"),
+        help_line("hintIn", "Drag the new drive into the empty bay of the drive cage"),
+        help_line("hintWrongNew", "The new drive slides into the green bay in the drive cage"),
+        help_line("hintUsb", "Drag the installer stick into the USB port on the front of the case"),
+        help_line("hintWrongUsb", "The stick goes into the green USB port on the front"),
+    ]
+    drive = world(DRIVE1)
+    box_at = [DEVICE[0] + 0.6, BENCH_TOP + 0.07, DEVICE[2] + 0.1]
+    new_at = [DEVICE[0] + 0.4, BENCH_TOP + 0.053, DEVICE[2] - 0.1]
+    usb_at = [DEVICE[0] + 0.3, BENCH_TOP + 0.012, DEVICE[2] - 0.2]
+    port = [DEVICE[0] + 0.235, DEVICE[1] + 0.36, DEVICE[2] - 0.03]
+    overrides = [open_case(), {"path": "DriveCage/Drive1", "id": "oldDrive", "tag": "OldDrive",
+                               "components": [collider_box(DRIVE_SIZE), kinematic(), draggable("oldDrive", "hintWrongOld")]}]
+    old_box = parts_box("Old Parts Box", "oldBox", box_at, "#7d848c", "OldDrive", "oldDrive", [fire("driveOut")])
+    new_drive = prim("New Drive", BOX, new_at, [0.147, 0.026, 0.102], "#b9c2cc", "newDrive", components=[
+        collider_box([1, 1.6, 1]), kinematic(), draggable("newDrive", "hintWrongNew")])
+    new_drive["tag"] = "NewDrive"
+    new_drive["children"] = [prim("Label", BOX, [0.1, 0.51, 0], [0.5, 0.05, 0.7], "#3f7fc0")]
+    bay = obj("Drive Bay", "bay", drive)
+    bay_zone = drop_zone("Bay Zone", "bayZone", drive, [0.16, 0.06, 0.45], "NewDrive", "newDrive", "bay",
+                         [fire("driveIn")])
+    usb = prim("Installer Stick", BOX, usb_at, [0.05, 0.016, 0.02], "#e0a23a", "usb", components=[
+        collider_box([1.6, 2.4, 2.4]), kinematic(), draggable("usb", "hintWrongUsb")])
+    usb["tag"] = "Usb"
+    port_rest = obj("USB Port", "port", port)
+    port_zone = drop_zone("Port Zone", "portZone", port, [0.08, 0.06, 0.4], "Usb", "usb", "port", [fire("usbIn")])
+    swipe_from = obj("Swipe From", "swipeFrom", [DEVICE[0] + 0.1, DEVICE[1] + 0.05, DEVICE[2]])
+    swipe_to = obj("Swipe To", "swipeTo", [DEVICE[0] + 0.1, DEVICE[1] + 0.4, DEVICE[2]])
+    report_lines = ["Drive health: FAILING", "Reallocated sectors: 1214", "Read errors: 87", "Verdict: replace the drive"]
+    report = terminal("report", "Disk report", report_lines, [], "Swipe up to scroll",
+                      [show("report", False), show("scrollInput", False), fire("reportRead")])
+    scroll = obj("Scroll Input", "scrollInput", active=False, components=[{"type": "Swip", "fields": {
+        "Up_Swipe": True, "UpSwipe_Event": [play("snap"), call("report", "TerminalTextProcessing",
+                                                                component="TaskManager_")]}}])
+    install_lines = ["Copying the system ....", "Setting up the drive ..", "Installing drivers ...",
+                     "Ready: first start in 3 s"]
+    installer = terminal("installer", "Installing", install_lines, [], "Sit back: it installs itself",
+                         [fire("installed")], bootable=True)
+    reveal = call("installer", "MakeUSBBootable", component="TaskManager_")
+    install = {"type": "Slider_", "fields": {
+        "useSlider": True, "autoProressStatus": True, "sliderWait": 0.1, "increaseInValue": 0.04,
+        "slider": ref("installBar", "Slider"), "specificTask": True, "specificTasks": [
+            {"eachTaskStatus": True, "specificValue": v, "specificEvent": [reveal]} for v in (0.2, 0.4, 0.6, 0.8)],
+        "sliderEndEvent": [reveal]}}
+    steps = [
+        relay("Scanned", "scanned", [
+            *step_done(1, "virus scan run"), *step_begins(2), *say("hintReport"), show("scanner", False),
+            show("report"), show("scrollInput"), *point("swipeFrom", "swipeTo")]),
+        relay("Report Read", "reportRead", [
+            *next_drag(2, "disk report read", "hintOut", "oldBoxZone", "oldDrive", "oldBoxRest")]),
+        relay("Drive Out", "driveOut", [
+            *next_drag(3, "old drive out", "hintIn", "bayZone", "newDrive", "bay")]),
+        relay("Drive In", "driveIn", [
+            *next_drag(4, "new drive fitted", "hintUsb", "portZone", "usb", "port")]),
+        relay("USB In", "usbIn", [show("pointer", False), show("installer"), show("installBar"),
+                                  call("installBar", "StartSlider", component="Slider_")]),
+        relay("Installed", "installed", finish(5, "system installed on the new drive")),
+    ]
+    return level_root("New hard drive", rows, start_repair(1, "hintScan", show("scanner"), *point("cameraTarget")),
+                      [pc(overrides), *old_box, new_drive, bay, bay_zone, usb, port_rest, port_zone,
+                       swipe_from, swipe_to, scroll, *level_camera(), *steps, *hints],
+                      [scan_panel(), report, installer, bar("Install Bar", "installBar", "Installing the system", install)])
+
+
+# ---- level 5: re-paste and refit the processor cooler ----------------------------------------
+
+COOLER = [-0.084, 0.27, -0.06]  # pc.py's processor cooler, model space
+
+
+def syringe(pos, tip_events):
+    """A paste syringe pointing down at `pos`: press the plunger and drag down to push paste out;
+    the plunger reaching the tip fires `tip_events`. Built at ten times size and scaled down."""
+    return obj("Syringe", "syringe", pos, [0, 0, 180], [0.05, 0.05, 0.05], active=False, children=[
+        prim("Barrel", CYLINDER, [0, 1.6, 0], [0.8, 1.4, 0.8], [0.85, 0.92, 1.0, 0.45]),
+        prim("Paste", CYLINDER, [0, 2.3, 0], [0.6, 0.5, 0.6], "#c9ccd1"),
+        obj("Start", "plungerStart"),
+        obj("End", "plungerEnd", [0, 1.5, 0]),
+        prim("Plunger", BOX, [0, 0, 0], [0.6, 1, 0.6], "#e8614d", "plunger", components=[
+            collider_box([2.2, 1.4, 2.2]), kinematic(),
+            {"type": "InjectionDrag", "fields": {"dragSpeed": 2, "Speed": 3,
+                                                 "start_pos": ref("plungerStart", "Transform"),
+                                                 "end_pos": ref("plungerEnd", "Transform")}}]) | {"tag": "Plunger"},
+        obj("Tip", "tip", [0, 2.05, 0], components=[
+            {"type": "SphereCollider", "fields": {"isTrigger": True, "radius": 0.1}},
+            {"type": "TriggerZone", "fields": {"tag": "Plunger", "onEnter": tip_events}}]),
+    ])
+
+
+def level5():
+    rows = ["Unscrew the cooler", "Lift the cooler off", "Wipe off the old paste", "Apply new paste",
+            "Refit the cooler"]
+    HINTS.clear()
+    hints = [
+        help_line("hintScrews", "The processor runs hot. Tap the screws in a cross, as the ring shows"),
+        help_line("hintLift", "Drag the cooler off the processor onto the green spot"),
+        help_line("hintWrongCooler", "Not there: the cooler goes on the green spot"),
+        help_line("hintWipe", "Rub the cloth across the processor, back and forth, until it shines"),
+        help_line("hintPaste", "Press the red plunger and drag it down to push out the new paste"),
+        help_line("hintRefit", "Drag the cooler back onto the processor"),
+    ]
+    cooler = world(COOLER)
+    proc = [cooler[0], cooler[1], cooler[2] + 0.0015]
+    front = cooler[2] - 0.075
+    corners = [(-0.035, 0.038), (0.035, -0.038), (0.035, 0.038), (-0.035, -0.038)]  # a cross: opposite corners in turn
+    screw_ids = [f"coolerScrew{k}" for k in range(1, 5)]
+    screws_ = []
+    for k, ((dx, dy), sid) in enumerate(zip(corners, screw_ids)):
+        tap = screw_tap(screw_ids, k, call("screwdriver", "TargetCounter", component="FollowTargets"))
+        screws_.append(prim(f"Screw{k + 1}", CYLINDER, [cooler[0] + dx, cooler[1] + dy, front], [0.014, 0.005, 0.014],
+                            "#e8e8ec", sid, rot=[90, 0, 0], components=tappable(0.8, tap, can_click=k == 0)))
+    screwdriver = model("screwdriver", "Screwdriver", "screwdriver", [DEVICE[0] + 0.3, DEVICE[1] + 0.3, DEVICE[2] - 0.3],
+                        [-70, 0, 20])
+    screwdriver["components"] = [{"type": "FollowTargets", "fields": {
+        "screwTargets": [ref(s) for s in screw_ids], "canMove": True, "speed": 6,
+        "taskCompletedEvent": [show("screwdriver", False), fire("unscrewed")]}}]
+    overrides = [open_case(),
+                 {"path": "Motherboard/ProcessorCooler", "id": "cooler", "tag": "Cooler",
+                  "components": [{"type": "BoxCollider", "fields": {"center": [0.043, 0, 0], "size": [0.08, 0.1, 0.1]}},
+                                 kinematic(), draggable("cooler", "hintWrongCooler")]},
+                 {"path": "Motherboard/ProcessorCooler/Processor", "active": False}]
+    home = obj("Cooler Home", "coolerHome", COOLER)
+    home_zone = drop_zone("Cooler Home Zone", "coolerHomeZone", [COOLER[0] + 0.04, COOLER[1], COOLER[2]],
+                          [0.1, 0.12, 0.12], "Cooler", "cooler", "coolerHome", [fire("refitted")])
+    spot_at = [DEVICE[0] + 0.42, BENCH_TOP + 0.05, cooler[2]]
+    spot_rest = obj("Cooler Spot", "coolerSpot", spot_at)
+    spot = drop_zone("Cooler Spot Zone", "coolerSpotZone", [spot_at[0] - 0.04, spot_at[1], spot_at[2]],
+                     [0.14, 0.12, 0.4], "Cooler", "cooler", "coolerSpot", [fire("lifted")])
+    processor = prim("Processor", BOX, proc, [0.04, 0.04, 0.003], "#c7c9cc", "processor")
+    old_paste = prim("Old Paste", CYLINDER, [proc[0], proc[1], proc[2] - 0.003], [0.03, 0.003, 0.03], "#8c7f66",
+                     "oldPaste", rot=[90, 0, 0])
+    new_paste = prim("New Paste", SPHERE, [proc[0], proc[1], proc[2] - 0.004], [0.018, 0.018, 0.006], "#d9dce0",
+                     "newPaste", active=False)
+    cloth_at = [DEVICE[0] + 0.3, DEVICE[1] + 0.24, proc[2]]
+    cloth = prim("Cloth", BOX, cloth_at, [0.06, 0.05, 0.01], "#4fb0d8", "cloth", components=[
+        collider_box([1, 1, 4]), kinematic(),
+        {"type": "Drag_3d_Objects", "fields": {"canDrag": False, "speed": 5,
+                                               "mouseDownEvent": [call("cloth", "CanReturn", False, "Drag_3d_Objects")],
+                                               "mouseUpEvent": [call("cloth", "CanReturn", True, "Drag_3d_Objects")]}}])
+    cloth["tag"] = "Cloth"
+    rub = obj("Rub Zone", "rubZone", proc, scale=[0.05, 0.05, 0.3], active=False, components=[
+        collider_box([1, 1, 1], trigger=True),
+        {"type": "TriggerZone", "fields": {"tag": "Cloth", "onEnter": [play("puff"),
+                                                                        call("wipeBar", "_Slider", component="Slider_")]}}])
+    wipe = {"type": "Slider_", "fields": {
+        "useSlider": True, "increaseInValue": 0.25, "slider": ref("wipeBar", "Slider"),
+        "specificTask": True, "specificTasks": [
+            {"eachTaskStatus": True, "specificValue": 0.5, "specificEvent": [
+                call("oldPaste", "Restart", component="TweenAnimation")]}],
+        "sliderEndEvent": [show("oldPaste", False), show("rubZone", False), show("wipeBar", False), fire("wiped")]}}
+    old_paste["components"].append({"type": "TweenAnimation", "fields": {
+        "id": "thin", "kind": 3, "from": [0.03, 0.003, 0.03], "to": [0.018, 0.002, 0.018], "duration": 0.3,
+        "autoPlay": False}})
+    syringe_obj = syringe([proc[0], proc[1] + 0.1, proc[2] - 0.012],
+                          [show("newPaste"), play("snap"), fire("pasted")])
+    swipe_from = obj("Push From", "pushFrom", [proc[0], proc[1] + 0.1, proc[2] - 0.012])
+    swipe_to = obj("Push To", "pushTo", [proc[0], proc[1] + 0.02, proc[2] - 0.012])
+    temperature = widget("Temperature", rect((0.5, 0), (0, 90), (600, 44)), text("Processor: 38 °C, cool and quiet", 30, GOOD),
+                         obj_id="temperature", active=False)
+    steps = [
+        relay("Unscrewed", "unscrewed", [
+            *next_drag(1, "cooler unscrewed", "hintLift", "coolerSpotZone", "cooler", "coolerSpot")]),
+        relay("Lifted", "lifted", [
+            *step_done(2, "cooler lifted off"), *step_begins(3), *say("hintWipe"), show("rubZone"), show("wipeBar"),
+            call("cloth", "CanDrag", True, "Drag_3d_Objects"), *point("cloth", "processor")]),
+        relay("Wiped", "wiped", [
+            *step_done(3, "old paste wiped off"), call("cloth", "CanDrag", False, "Drag_3d_Objects"),
+            *step_begins(4), *say("hintPaste"), show("syringe"), *point("pushFrom", "pushTo")]),
+        relay("Pasted", "pasted", [
+            *step_done(4, "new paste applied"), show("syringe", False), *step_begins(5), *say("hintRefit"),
+            show("coolerHomeZone"), call("cooler", "CanDrag", True, "Drag_3d_Objects"), *point("cooler", "coolerHome")]),
+        relay("Refitted", "refitted", [show("temperature"), *finish(5, "cooler refitted")]),
+    ]
+    return level_root("Cool the processor", rows, start_repair(1, "hintScrews", *point("coolerScrew1")),
+                      [pc(overrides, [home, home_zone]), *screws_, screwdriver, spot_rest, spot, processor, old_paste,
+                       new_paste, cloth, rub, syringe_obj, swipe_from, swipe_to, *level_camera(), *steps, *hints],
+                      [bar("Wipe Bar", "wipeBar", "Old paste wiped off", wipe), temperature])
 
 
 def gameplay_components(n):
@@ -502,7 +862,7 @@ def gameplay_children(n):
     return walk
 
 
-LEVELS = {1: level1, 2: level2}
+LEVELS = {1: level1, 2: level2, 3: level3, 4: level4, 5: level5}
 
 
 def main():
