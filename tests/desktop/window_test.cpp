@@ -215,18 +215,17 @@ std::string PlaceholderLevelArguments(const fs::path& content) {
 
 TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem) {
     const fs::path content(GM_CONTENT_DIR);
-    const auto [skip, skipColor] = Widget(content / "scenes" / "Gameplay.json", {"HUD", "Skip"});
-    const auto [finish, finishColor] = Widget(content / "templates" / "PlaceholderLevel.json", {"Level", "Card", "Finish"});
-    const auto [paused, pausedColor] = Widget(content / "scenes" / "Gameplay.json", {"HUD", "Paused"});
+    const fs::path gameplay = content / "scenes" / "Gameplay.json";
+    const auto [skip, skipColor] = Widget(gameplay, {"HUD", "Skip"});
+    const auto [resume, resumeColor] = Widget(gameplay, {"HUD", "Paused", "Resume"});
+    const auto [paused, pausedColor] = Widget(gameplay, {"HUD", "Paused"});
 
-    // A placeholder level's card shows after half a second; then the pause button is tapped.
-    const std::string placeholder = PlaceholderLevelArguments(content);
-    if (placeholder.empty()) GTEST_SKIP() << "every level is a real repair: no card left to look at";
+    // The level's HUD, then the pause button tapped and the pause panel in.
     const fs::path script = dir_ / "pause.txt";
     std::ofstream(script) << "at 2 tap @HUD/Pause\n";
     const fs::path level = dir_ / "level.png", pausedShot = dir_ / "paused.png";
     std::string output;
-    ASSERT_EQ(Play("--scene Gameplay " + placeholder + " --script " + script.string() + " --screenshot " + level.string() +
+    ASSERT_EQ(Play("--scene Gameplay --script " + script.string() + " --screenshot " + level.string() +
                        " --at 1.5 --screenshot " + pausedShot.string() + " --at 2.5",
                    output),
               0)
@@ -234,25 +233,22 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
 
     const Picture picture(level);
     ASSERT_TRUE(picture.ok()) << output;
-    // Inside the buttons, clear of their labels and their round corners: the image colour; just
-    // outside: the card behind.
+    // Inside the button, clear of its label and its round corners: the image colour.
     EXPECT_TRUE(Near(picture.At(skip.x + 4, skip.cy()), skipColor)) << Describe(picture.At(skip.x + 4, skip.cy()));
-    EXPECT_TRUE(Near(picture.At(finish.x + 4, finish.cy()), finishColor))
-        << Describe(picture.At(finish.x + 4, finish.cy()));
-    EXPECT_TRUE(Near(picture.At(finish.x + 20, finish.y + finish.h - 4), finishColor));
-    EXPECT_FALSE(Near(picture.At(finish.x - 4, finish.cy()), finishColor, 40)) << "the button ends at its rectangle";
-    EXPECT_FALSE(Near(picture.At(finish.x + 4, finish.y - 4), finishColor, 40));
-    // The label is drawn over the button: dark text pixels along its middle row.
-    int dark = 0;
-    for (float x = finish.x; x < finish.x + finish.w; ++x)
-        if (picture.At(x, finish.cy()).r < 120) ++dark;
-    EXPECT_GT(dark, 10) << "no label text on the button";
 
     const Picture after(pausedShot);
     ASSERT_TRUE(after.ok()) << output;
     EXPECT_FALSE(Near(after.At(skip.x + 4, skip.cy()), skipColor, 20)) << "the pause panel covers the HUD";
     EXPECT_TRUE(Near(after.At(paused.x + 8, paused.y + 8), pausedColor, 24))
         << Describe(after.At(paused.x + 8, paused.y + 8)) << " vs " << Describe(pausedColor);
+    // The panel's button where its layout puts it: its colour inside, the panel just outside.
+    EXPECT_TRUE(Near(after.At(resume.x + 4, resume.cy()), resumeColor)) << Describe(after.At(resume.x + 4, resume.cy()));
+    EXPECT_FALSE(Near(after.At(resume.x - 6, resume.cy()), resumeColor, 40)) << "the button ends at its rectangle";
+    // The label is drawn over the button: dark text pixels along its middle row.
+    int dark = 0;
+    for (float x = resume.x; x < resume.x + resume.w; ++x)
+        if (after.At(x, resume.cy()).r < 120) ++dark;
+    EXPECT_GT(dark, 10) << "no label text on the button";
 }
 
 // The selection screen on the narrowest and the widest screens the game
