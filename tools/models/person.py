@@ -25,7 +25,9 @@ import generate_technician as tech  # noqa: E402
 BOX, SPHERE, CYLINDER, CAPSULE = 0, 1, 2, 3
 SWATCH = 8     # pixels a colour
 BLEND = 0.07   # metres below a joint where a part still follows the parent bone a little
-RINGS, SEGMENTS = 6, 12
+RINGS, SEGMENTS = 6, 12  # round shapes; small ones (under SMALL metres across) get half
+SMALL = 0.06
+BOX_ROUNDING = 0.2  # the exponent that squares a sphere: 1 round, towards 0 sharp-edged
 
 
 def to_blender(p):
@@ -54,42 +56,42 @@ def walk(node, parent, origin, bones, parts):
         walk(child, key, here, bones, parts)
 
 
-def unit_shape(shape):
-    """The engine's primitive as (vertices, faces, smooth): unit box, sphere of diameter 1,
-    cylinder and capsule 2 high and 1 across along Y."""
+def unit_shape(shape, rings=RINGS, segments=SEGMENTS):
+    """The engine's primitive as (vertices, faces, smooth): unit box (its edges rounded), sphere of
+    diameter 1, cylinder and capsule 2 high and 1 across along Y."""
     if shape == BOX:
-        v = [(x, y, z) for x in (-0.5, 0.5) for y in (-0.5, 0.5) for z in (-0.5, 0.5)]
-        f = [(0, 1, 3, 2), (4, 6, 7, 5), (0, 4, 5, 1), (2, 3, 7, 6), (0, 2, 6, 4), (1, 5, 7, 3)]
-        return v, f, False
+        # A sphere pushed out towards its box: flat faces, rounded edges, as cloth and leather are.
+        v, f, _ = unit_shape(SPHERE, rings, segments)
+        return [tuple(0.5 * math.copysign(abs(c / 0.5) ** BOX_ROUNDING, c) for c in p) for p in v], f, True
     if shape == CYLINDER:
         v = [(0.5 * math.cos(a), y, 0.5 * math.sin(a))
-             for y in (-1, 1) for a in (2 * math.pi * i / SEGMENTS for i in range(SEGMENTS))]
-        f = [(i, (i + 1) % SEGMENTS, SEGMENTS + (i + 1) % SEGMENTS, SEGMENTS + i) for i in range(SEGMENTS)]
-        f += [tuple(reversed(range(SEGMENTS))), tuple(range(SEGMENTS, 2 * SEGMENTS))]
+             for y in (-1, 1) for a in (2 * math.pi * i / segments for i in range(segments))]
+        f = [(i, (i + 1) % segments, segments + (i + 1) % segments, segments + i) for i in range(segments)]
+        f += [tuple(reversed(range(segments))), tuple(range(segments, 2 * segments))]
         return v, f, True
     # Sphere and capsule: rings of latitude; the capsule's halves are pulled apart by its straight middle.
     straight = 0.5 if shape == CAPSULE else 0.0
     radius = 0.5
     v = [(0, -radius - straight, 0)]
-    for r in range(1, RINGS):
-        lat = math.pi * r / RINGS - math.pi / 2
+    for r in range(1, rings):
+        lat = math.pi * r / rings - math.pi / 2
         y = radius * math.sin(lat) + (straight if lat > 0 else -straight if lat < 0 else 0)
         rows = [(radius * math.cos(lat) * math.cos(a), y, radius * math.cos(lat) * math.sin(a))
-                for a in (2 * math.pi * i / SEGMENTS for i in range(SEGMENTS))]
-        if shape == CAPSULE and r == RINGS // 2:  # the equator twice: the bottom and top of the straight part
+                for a in (2 * math.pi * i / segments for i in range(segments))]
+        if shape == CAPSULE and r == rings // 2:  # the equator twice: the bottom and top of the straight part
             v += [(x, -straight, z) for x, _, z in rows]
             v += [(x, straight, z) for x, _, z in rows]
         else:
             v += rows
     top = len(v)
     v.append((0, radius + straight, 0))
-    ring_count = (len(v) - 2) // SEGMENTS
-    f = [(0, 1 + (i + 1) % SEGMENTS, 1 + i) for i in range(SEGMENTS)]
+    ring_count = (len(v) - 2) // segments
+    f = [(0, 1 + (i + 1) % segments, 1 + i) for i in range(segments)]
     for r in range(ring_count - 1):
-        a, b = 1 + r * SEGMENTS, 1 + (r + 1) * SEGMENTS
-        f += [(a + i, a + (i + 1) % SEGMENTS, b + (i + 1) % SEGMENTS, b + i) for i in range(SEGMENTS)]
-    last = 1 + (ring_count - 1) * SEGMENTS
-    f += [(last + i, last + (i + 1) % SEGMENTS, top) for i in range(SEGMENTS)]
+        a, b = 1 + r * segments, 1 + (r + 1) * segments
+        f += [(a + i, a + (i + 1) % segments, b + (i + 1) % segments, b + i) for i in range(segments)]
+    last = 1 + (ring_count - 1) * segments
+    f += [(last + i, last + (i + 1) % segments, top) for i in range(segments)]
     return v, f, True
 
 
@@ -155,7 +157,8 @@ def build(name, look):
     for key, _, _, _ in bones:
         body.vertex_groups.new(name=made_bones[key])
     for bone, shape, color, center, scale in parts:
-        vertices, faces, smooth = unit_shape(shape)
+        small = max(scale) < SMALL
+        vertices, faces, smooth = unit_shape(shape, RINGS // 2 + 1 if small else RINGS, SEGMENTS // 2 if small else SEGMENTS)
         joint = head_of[bone]
         parent = parent_of[bone]
         made = []
