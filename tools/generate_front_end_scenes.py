@@ -241,9 +241,14 @@ def main_menu():
         "names": [name for _, name in SELECTION_STYLES], "label": ref("styleName", "Text")}}]}
     # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
     in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
+    # What asks the player something, and the loading screen, lie over the in-house ads (their
+    # canvases sort up to 40), so a first start's language and name screens show whole.
+    overlays = {"name": "Overlays",
+                "components": [{"type": "Canvas", "fields": {"sortingOrder": 50, "referenceResolution": REFERENCE}},
+                               *click_sound()],
+                "children": [login, tutorial, quit_dialog, loading_panel(), fade_image()]}
     return {"objects": [manager, style, analytics(), in_house,
-                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial, quit_dialog,
-                                loading_panel(), fade_image()])]}
+                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}]), overlays]}
 
 
 # --- Mode and level selection ---

@@ -199,3 +199,42 @@ PLAYER_START = [0, 0, -0.9]          # where the technician stands when a level 
 BENCH_FRONT = [0, 1, 1.6]           # centre of the trigger volume in front of the bench
 BENCH_FRONT_SIZE = [2.6, 2, 1.0]
 DEVICE_ON_BENCH = [0, 1.05, 2.8]    # where the device under repair sits on the bench
+
+
+EASE_IN_OUT = 1
+
+
+def bench_walk(prefix, name, on_end):
+    """Level 1 of each mode is walked: the technician crosses the room to the bench; stepping into
+    the volume in front of it cuts to the device behind a fade, and once the cut-away is over
+    `on_end` runs (it brings up the repair). The volume works once. Scene side: it names the
+    scene's managers."""
+    trigger_id, focus_id = f"{prefix}1Bench", f"{prefix}1CutAway"
+    log = lambda line: call("managers", "GoogleAnalytic", line, "Orv::GameManager")
+    trigger = {"name": "Bench Trigger", "id": trigger_id,
+               "transform": {"position": BENCH_FRONT},
+               "components": [
+                   {"type": "BoxCollider", "fields": {"isTrigger": True, "size": BENCH_FRONT_SIZE}},
+                   {"type": "Orv::FadeCall", "fields": {"Mode": 0, "Speed": 1.5, "wait": 0.2}},
+                   {"type": "TriggerZone", "fields": {"tag": "Player", "onEnter": [
+                       call(focus_id, "Focus", component="Orv::CameraFocus"),
+                       call(trigger_id, "Fade", component="Orv::FadeCall"),
+                       call(trigger_id, "SetActive", False),
+                   ]}},
+               ]}
+    device = [DEVICE_ON_BENCH[0], DEVICE_ON_BENCH[1] - 0.05, DEVICE_ON_BENCH[2]]
+    cut_away = {"name": "Cut-away", "id": focus_id, "children": [
+        {"name": "Device", "id": f"{prefix}1Device", "transform": {"position": device}},
+        {"name": "Focus Camera", "id": f"{prefix}1FocusCamera",
+         "transform": {"position": [device[0] - 0.9, device[1] + 0.6, device[2] - 1.45]},
+         "components": [{"type": "VirtualCamera", "fields": {
+             "priority": 0, "fieldOfView": 38, "lookAt": ref(f"{prefix}1Device", "Transform")}}]},
+    ], "components": [{"type": "Orv::CameraFocus", "fields": {
+        "FocusTimer": 1.8,
+        "VirtualCameraFocus": ref(f"{prefix}1FocusCamera", "VirtualCamera"),
+        "BlendModeStart": {"style": EASE_IN_OUT, "time": 0.8},
+        "BlendModeEnd": {"style": EASE_IN_OUT, "time": 1.0},
+        "On_VirtualCameraFocus_Start": [log(f"{name} Level 1: cut-away to the device")],
+        "On_VirtualCameraFocus_End": [log(f"{name} Level 1: back from the cut-away"), *on_end],
+    }}]}
+    return [trigger, cut_away]
