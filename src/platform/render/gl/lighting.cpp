@@ -158,7 +158,11 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
         glUniform1f(at_.outline, 0);
         glDepthMask(depthWrites);
     }
+    // A skinned body is closed: its far side is never seen, so it is not shaded either.
+    const bool oneSided = joints && !joints->empty();
+    if (oneSided) glEnable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    if (oneSided) glDisable(GL_CULL_FACE);
 }
 
 }  // namespace engine::gl
