@@ -9,19 +9,11 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/core/transform_search.h"
 
 namespace engine {
 
 namespace {
-
-Transform* FindByName(const Transform& under, const std::string& name) {
-    for (std::size_t i = 0; i < under.childCount(); ++i) {
-        Transform& child = under.GetChild(i);
-        if (child.gameObject().name() == name) return &child;
-        if (Transform* deeper = FindByName(child, name)) return deeper;
-    }
-    return nullptr;
-}
 
 Matrix4x4 LocalMatrix(const Transform& t) {
     return glm::translate(Matrix4x4(1.0f), t.localPosition()) * glm::mat4_cast(t.localRotation()) *
@@ -70,7 +62,7 @@ void SkinnedMeshRenderer::FindBones() const {
     const std::size_t count = skin->joints.size();
     const Transform* root = rootBone.get();
     for (const Transform* t = transform().parent(); !root && t; t = t->parent())
-        if (FindByName(*t, skin->joints.front())) root = t;
+        if (FindDescendant(*t, skin->joints.front())) root = t;
     bones_.resize(count);
     std::vector<std::string> missing;
     for (const std::size_t j : ParentsFirst(skin->parents, count)) {
@@ -78,7 +70,7 @@ void SkinnedMeshRenderer::FindBones() const {
         const Transform* under = parent >= 0 && bones_[static_cast<std::size_t>(parent)]
                                      ? bones_[static_cast<std::size_t>(parent)].get()
                                      : root;
-        Transform* bone = under ? FindByName(*under, skin->joints[j]) : nullptr;
+        Transform* bone = under ? FindDescendant(*under, skin->joints[j]) : nullptr;
         if (!bone) missing.push_back(skin->joints[j]);
         bones_[j] = Handle<Transform>(bone);
     }
