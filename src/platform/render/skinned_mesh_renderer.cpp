@@ -20,21 +20,6 @@ Matrix4x4 LocalMatrix(const Transform& t) {
            glm::scale(Matrix4x4(1.0f), t.localScale());
 }
 
-}  // namespace
-
-Matrix4x4 SkinMatrix(const std::vector<Matrix4x4>& joints, const glm::uvec4& index, const Vector4& weight) {
-    Matrix4x4 sum(0.0f);
-    float total = 0;
-    for (int k = 0; k < 4; ++k) {
-        if (weight[k] <= 0 || index[k] >= joints.size()) continue;
-        sum += joints[index[k]] * weight[k];
-        total += weight[k];
-    }
-    return total > 0 ? sum * (1.0f / total) : Matrix4x4(1.0f);
-}
-
-namespace {
-
 // Indices ordered so that every parent comes before its children.
 std::vector<std::size_t> ParentsFirst(const std::vector<int>& parents, std::size_t count) {
     std::vector<std::size_t> order;
@@ -51,6 +36,17 @@ std::vector<std::size_t> ParentsFirst(const std::vector<int>& parents, std::size
 }
 
 }  // namespace
+
+Matrix4x4 SkinMatrix(const std::vector<Matrix4x4>& joints, const glm::uvec4& index, const Vector4& weight) {
+    Matrix4x4 sum(0.0f);
+    float total = 0;
+    for (int k = 0; k < 4; ++k) {
+        if (weight[k] <= 0 || index[k] >= joints.size()) continue;
+        sum += joints[index[k]] * weight[k];
+        total += weight[k];
+    }
+    return total > 0 ? sum * (1.0f / total) : Matrix4x4(1.0f);
+}
 
 void SkinnedMeshRenderer::FindBones() const {
     const MeshSkin* skin = meshFile ? meshFile->skin.get() : nullptr;
