@@ -8,11 +8,9 @@ Run it from the repository root after changing it:
     python3 tools/generate_ads_scenes.py
 """
 import math
-import struct
-import zlib
 
-from scene_kit import (ACCENT, DARK, LIGHT, MUTED, PANEL, RAISED, REFERENCE, ROOT, button, full_screen, image, rect,
-                       ref, show, text, widget, write)
+from scene_kit import (ACCENT, DARK, LIGHT, MUTED, RAISED, REFERENCE, ROOT, button, button_image, full_screen, image,
+                       panel_image, png_bytes, rect, ref, show, text, widget, write)
 
 # Drawn above the menus' own canvases (sorting order 0), below the loading panel's fade.
 IN_HOUSE_ORDER = 20
@@ -44,7 +42,7 @@ def ads_bootstrap():
 def big():
     """The in-house full-screen ad; its part three children down comes up when no network has an ad."""
     ad = widget("Ad", full_screen(), image("#101620f4"), obj_id="ad", active=False, children=[
-        widget("Badge", rect((0.5, 0.5), (0, 190), (200, 40)), image(ACCENT, False), children=[
+        widget("Badge", rect((0.5, 0.5), (0, 190), (200, 40)), button_image(ACCENT, False), children=[
             widget("Caption", full_screen(), text("In-house ad", 22, DARK))]),
         widget("Title", rect((0.5, 0.5), (0, 110), (1000, 90)), text("Gearmonger Workshop", 72, ACCENT)),
         widget("Pitch", rect((0.5, 0.5), (0, 20), (1000, 50)),
@@ -59,7 +57,8 @@ def in_house_panel():
     """Three in-house ad slots beside the main menu, under the object named "2"."""
     pitches = [("Gearmonger Workshop", "Build a bench"), ("Brightvale Puzzles", "Wire the circuit"),
                ("Brightvale Garage", "Tune an engine")]
-    slots = [widget(f"Slot {i + 1}", rect((0, 0.5), (130, 150 - i * 130), (220, 110)), image(RAISED), active=False,
+    slots = [widget(f"Slot {i + 1}", rect((0, 0.5), (130, 150 - i * 130), (220, 110)), panel_image(RAISED),
+                    active=False,
                     children=[widget("Title", rect((0.5, 0.5), (0, 18), (210, 36)), text(title, 22, ACCENT)),
                               widget("Line", rect((0.5, 0.5), (0, -20), (210, 30)), text(line, 20, LIGHT))])
              for i, (title, line) in enumerate(pitches)]
@@ -68,7 +67,7 @@ def in_house_panel():
 
 def in_house_banner():
     """The in-house banner at the foot of the screen; renewed every minute by its DOYU."""
-    graphic = widget("Banner", rect((0.5, 0), (0, 24), (440, 44)), image(ACCENT), children=[
+    graphic = widget("Banner", rect((0.5, 0), (0, 24), (440, 44)), button_image(ACCENT), children=[
         widget("Caption", full_screen(), text("Brightvale games: repair, build, tinker", 22, DARK))])
     return {"objects": [in_house_canvas("Ban", [graphic], order=IN_HOUSE_ORDER, components=[{"type": "DOYU"}])]}
 
@@ -82,31 +81,28 @@ def gear_icon(size=96):
     rows = []
     c = (size - 1) / 2
     for y in range(size):
-        row = bytearray([0])
+        row = []
         for x in range(size):
             dx, dy = x - c, y - c
             r = math.hypot(dx, dy)
             teeth = 0.5 + 0.5 * math.cos(8 * math.atan2(dy, dx))
             outer = size * (0.34 + 0.08 * (teeth > 0.5))
             gear = size * 0.13 < r <= outer
-            row += bytes((240, 160, 48, 255)) if gear else bytes((43, 52, 68, 255))
-        rows.append(bytes(row))
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
-            chunk(b"IEND", b""))
+            row.append((240, 160, 48, 255) if gear else (43, 52, 68, 255))
+        rows.append(row)
+    return png_bytes(size, size, rows)
 
 
 def more_apps_panel():
     """The cross-promotion panel beside the main menu: one app, its icon and title; a click opens its store page."""
-    item = widget("Item", rect((0.5, 1), (0, -120), (200, 170)), image(RAISED), {"type": "Button"}, obj_id="item",
+    item = widget("Item", rect((0.5, 1), (0, -120), (200, 170)), button_image(RAISED), {"type": "Button"},
+                  obj_id="item",
                   active=False, children=[
                       widget("Icon", rect((0.5, 1), (0, -60), (96, 96)), image("#ffffff")),
                       widget("Name", rect((0.5, 0), (0, 26), (196, 40)), text("", 22, LIGHT)),
                   ])
     return {"objects": [widget(
-        "More Apps", rect((1, 0.5), (-140, 40), (240, 230)), image(PANEL),
+        "More Apps", rect((1, 0.5), (-140, 40), (240, 230)), panel_image(),
         {"type": "MoreAppsHandler", "fields": {"logOn": True, "configFileUrl": ""}},
         {"type": "MoreAppsScrollController", "fields": {"itemTemplate": ref("item"), "list": ref("list")}},
         {"type": "ItemLoader", "fields": {"names": [n for n, _, _ in STATIC_APPS], "ids": [i for _, i, _ in STATIC_APPS],
@@ -148,7 +144,8 @@ def test_scene():
 
 def native_ad_scene():
     """What the test panels' Load_FB_Native_Scene opens: a panel that carries a panel ad."""
-    slots = [widget(f"Slot {i + 1}", rect((0.5, 0.5), ((i - 1) * 260, -40), (240, 140)), image(RAISED), active=False,
+    slots = [widget(f"Slot {i + 1}", rect((0.5, 0.5), ((i - 1) * 260, -40), (240, 140)), panel_image(RAISED),
+                    active=False,
                     children=[widget("Caption", full_screen(), text(f"Panel ad slot {i + 1}", 24, LIGHT))])
              for i in range(3)]
     return {"objects": [

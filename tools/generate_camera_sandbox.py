@@ -10,8 +10,8 @@ short skippable cut-scene on a timeline (tools/generate_cutscenes.py writes
 it). Run it from the repository root after changing it:
     python3 tools/generate_camera_sandbox.py
 """
-from scene_kit import ACCENT, DARK, LIGHT, PANEL, REFERENCE, ROOT, button, call, full_screen, image, rect, ref, \
-    show, text, widget, write
+from scene_kit import ACCENT, DARK, LIGHT, REFERENCE, ROOT, button, button_image, call, full_screen, image, \
+    panel_image, rect, ref, show, text, widget, write
 
 EASE_IN_OUT = 1
 CUSTOM = 7
@@ -174,7 +174,7 @@ def hud():
     return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10,
                                                                        "referenceResolution": REFERENCE}}],
             "children": [
-                widget("Title", rect((0, 1), (250, -40), (460, 50)), image(PANEL),
+                widget("Title", rect((0, 1), (250, -40), (460, 50)), panel_image(),
                        children=[widget("Label", full_screen(), text("Camera sandbox", 28, LIGHT))]),
                 controls,
                 button("Focus", "Look at the laptop", [focus("Focus")], (-170, -70), (300, 96), anchor=(1, 1),
@@ -184,10 +184,10 @@ def hud():
                 button("Action", "Use", [], (-140, 340), (160, 160), anchor=(1, 0), obj_id="actionButton"),
                 button("Cutscene", "Cut-scene", [play_cutscene()], (-170, -294), (300, 96), anchor=(1, 1),
                        obj_id="cutsceneButton"),
-                widget("Focused", rect((0.5, 1), (0, -110), (380, 56)), image(ACCENT),
+                widget("Focused", rect((0.5, 1), (0, -110), (380, 56)), button_image(ACCENT),
                        obj_id="focusLabel", active=False,
                        children=[widget("Label", full_screen(), text("Cut-away", 28, DARK))]),
-                widget("CutsceneBanner", rect((0.5, 1), (0, -110), (380, 56)), image(PANEL),
+                widget("CutsceneBanner", rect((0.5, 1), (0, -110), (380, 56)), panel_image(),
                        obj_id="cutsceneBanner", active=False,
                        children=[widget("Label", full_screen(), text("Cut-scene", 28, LIGHT))]),
                 # In the place of the sandbox's buttons, which the cut-scene hides.

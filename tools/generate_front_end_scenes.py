@@ -10,8 +10,9 @@ import math
 import struct
 
 from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, SELECTION_STYLES, WARN,
-                       back_key, button, call, click_sound, coin_icon, coin_png, smooth_bar, full_screen, image, label,
-                       rect, ref, show, text, tween, widget, write)
+                       back_key, bar_image, button, button_image, call, click_sound, close, coin_icon, dialog,
+                       full_screen, icon, image, label, over_overlays, panel_image, rect, ref, show, smooth_bar, text,
+                       tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -51,12 +52,12 @@ def loading_panel():
     """The loading panel with its bar and percentage; the ids are the scene's."""
     return widget("Loading", full_screen(), image(DARK), back_key(), obj_id="loading", active=False, children=[
         widget("Title", rect((0.5, 0.5), (0, 70), (600, 60)), text("Loading...", 36)),
-        widget("Bar", rect((0.5, 0.5), (0, -10), (640, 30)), image(RAISED),
+        widget("Bar", rect((0.5, 0.5), (0, -10), (640, 30)), bar_image(RAISED),
                {"type": "Slider", "fields": {"fillRect": ref("loadingFill", "RectTransform"),
                                              "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
                smooth_bar(MENU_LOADING_DELAY),
                obj_id="loadingBar",
-               children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
+               children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), bar_image(ACCENT, False),
                                 obj_id="loadingFill")]),
         widget("Percent", rect((0.5, 0.5), (0, -60), (300, 44)), text("0%", 30), obj_id="loadingText"),
     ])
@@ -97,11 +98,11 @@ def canvas(children, order=0):
 # --- Splash ---
 
 def splash():
-    bar = widget("Bar", rect((0.5, 0.5), (0, -150), (640, 30)), image(RAISED),
+    bar = widget("Bar", rect((0.5, 0.5), (0, -150), (640, 30)), bar_image(RAISED),
                  {"type": "Slider", "fields": {"fillRect": ref("barFill", "RectTransform"),
                                                "minValue": 0, "maxValue": 1, "value": 0, "interactable": False}},
                  obj_id="bar",
-                 children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), image(ACCENT, False),
+                 children=[widget("Fill", rect((0, 0), (0, 0), (0, 0), (0, 1)), bar_image(ACCENT, False),
                                   obj_id="barFill")])
     fade = widget("Fade", full_screen(), image("#000000", False), tween("fade", 4, (0, 0, 0), (1, 0, 0), 0.75,
                                                                           ease=0),
@@ -139,9 +140,9 @@ def main_menu():
     sound_row = widget("Sound", rect((0.5, 0.5), (0, -14), (520, 96)), obj_id="sound", children=[
         widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Sound", 30)),
         button("On", "ON", [menu_call("Sound_On")], (35, 0), (150, 96), color=RAISED,
-               caption_color=ACCENT, caption_size=30, caption_id="soundOn"),
+               caption_color=ACCENT, caption_size=30, caption_id="soundOn", icon_name="sound_on"),
         button("Off", "OFF", [menu_call("Sound_OFF")], (205, 0), (150, 96), color=RAISED,
-               caption_color=MUTED, caption_size=30, caption_id="soundOff"),
+               caption_color=MUTED, caption_size=30, caption_id="soundOff", icon_name="sound_off"),
     ])
     def style_call(operation):
         return call("selectionStyle", operation, component="SelectionStyle")
@@ -166,14 +167,15 @@ def main_menu():
                       button("Play", "Play", [menu_call("Play")], (0, 100), (340, 96), caption_size=44),
                       sound_row,
                       style_row,
-                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 80), (220, 96), anchor=(0.5, 0),
-                             color=RAISED, caption_color=LIGHT),
-                      button("More Games", "More games", [menu_call("MoreGames")], (0, 80), (220, 96),
+                      # Above the in-house banner at the foot of the screen.
+                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 112), (220, 96), anchor=(0.5, 0),
+                             color=RAISED, caption_color=LIGHT, icon_name="star"),
+                      button("More Games", "More games", [menu_call("MoreGames")], (0, 112), (220, 96),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
-                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 80), (220, 96),
+                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 112), (220, 96),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
                   ])
-    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 96)), image(LIGHT),
+    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 96)), panel_image(LIGHT),
                         {"type": "InputField", "fields": {
                             "characterLimit": 20, "textComponent": ref("nameText", "Text"),
                             "placeholder": ref("namePlaceholder", "Text"),
@@ -185,7 +187,7 @@ def main_menu():
                                    obj_id="namePlaceholder"),
                         ])
     # The full-screen panels are opaque: nothing under them shows through, and the UI skips drawing it.
-    login = widget("Login", full_screen((0, -720)), image(PANEL[:7]),
+    login = widget("Login", full_screen((0, -720)), over_overlays(), image(PANEL[:7]),
                    tween("loginIn", 5, (0, -720, 0), (0, 0, 0), 0.5, ease=8),
                    tween("loginOut", 5, (0, 0, 0), (0, 720, 0), 0.4, ease=4,
                          on_complete=[show("loginPanel", False)]),
@@ -194,15 +196,17 @@ def main_menu():
                        widget("Caption", rect((0.5, 0.5), (0, 100), (700, 40)),
                               text("Your name goes on every repair ticket", 26, MUTED)),
                        name_field,
-                       widget("Warning", rect((0.5, 0.5), (0, -62), (700, 40)), text("Please type a name first", 26, WARN),
+                       widget("Warning", rect((0.5, 0.5), (0, -62), (700, 40)),
+                              text("Please type a name first", 26, WARN),
                               obj_id="warning", active=False),
                        button("Login", "Start working", [menu_call("Login")], (0, -150), (300, 96), caption_size=30),
                    ])
-    tutorial = widget("Language", full_screen(), image("#101620"),
+    tutorial = widget("Language", full_screen(), over_overlays(), image("#101620"),
                       back_key([show("tutorial", False), menu_call("Show_Inhouse_Ads", True)]),
                       obj_id="tutorial", active=False, children=[
+        widget("Panel", rect((0.5, 0.5), (0, 20), (760, 460)), panel_image(RAISED, False)),
         widget("Title", rect((0.5, 0.5), (0, 170), (900, 70)), text("Choose your language", 48)),
-        widget("Choice", rect((0.5, 0.5), (0, 50), (360, 80)), image(RAISED), children=[
+        widget("Choice", rect((0.5, 0.5), (0, 50), (360, 80)), panel_image(DARK), children=[
             widget("Name", full_screen(), text("English", 36, ACCENT)),
         ]),
         widget("Note", rect((0.5, 0.5), (0, -30), (900, 40)), text("More languages are on the way", 24, MUTED)),
@@ -210,14 +214,13 @@ def main_menu():
                                       menu_call("Show_Inhouse_Ads", True)], (0, -140), (280, 96), caption_size=30),
     ])
     # Back on the menu asks before the app ends, as a phone's back on the first screen would close it.
-    quit_dialog = widget("Quit", full_screen(), image("#101620f0"), back_key([show("quitDialog", False)]),
-                         obj_id="quitDialog", active=False, children=[
-                             widget("Title", rect((0.5, 0.5), (0, 110), (900, 70)), text("Leave the workshop?", 48)),
-                             button("Leave", "Quit", [call("manager", "Quit", component="AppQuit")], (-170, -40),
-                                    (300, 110), caption_size=34),
-                             button("Stay", "Keep repairing", [show("quitDialog", False)], (170, -40), (300, 110),
-                                    color=RAISED, caption_color=LIGHT, caption_size=30),
-                         ])
+    quit_dialog = dialog("Quit", "quitDialog", size=(760, 360), children=[
+        widget("Title", rect((0.5, 0.5), (0, 90), (700, 70)), text("Leave the workshop?", 46)),
+        button("Leave", "Quit", [call("manager", "Quit", component="AppQuit")], (-170, -50), (300, 110),
+               caption_size=34),
+        button("Stay", "Keep repairing", [close("quitDialog")], (170, -50), (300, 110), color=RAISED,
+               caption_color=LIGHT, caption_size=30),
+    ])
     manager = {"name": "Main Menu", "id": "manager", "components": [
         {"type": "AppQuit"},
         {"type": "ProgressDisplay", "fields": {"coinText": ref("coinTotal", "Text")}},
@@ -241,14 +244,9 @@ def main_menu():
         "names": [name for _, name in SELECTION_STYLES], "label": ref("styleName", "Text")}}]}
     # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
     in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
-    # What asks the player something, and the loading screen, lie over the in-house ads (their
-    # canvases sort up to 40), so a first start's language and name screens show whole.
-    overlays = {"name": "Overlays",
-                "components": [{"type": "Canvas", "fields": {"sortingOrder": 50, "referenceResolution": REFERENCE}},
-                               *click_sound()],
-                "children": [login, tutorial, quit_dialog, loading_panel(), fade_image()]}
     return {"objects": [manager, style, analytics(), in_house,
-                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}]), overlays]}
+                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial, quit_dialog,
+                                loading_panel(), fade_image()])]}
 
 
 # --- Mode and level selection ---
@@ -292,8 +290,9 @@ def done_id(mode, level):
 
 
 def level_button(mode, level):
-    lock = widget("Lock", full_screen(), image("#151b24"), children=[
-        widget("Caption", full_screen(), text("Locked", 22, MUTED)),
+    lock = widget("Lock", full_screen(), button_image("#151b24"), children=[
+        icon("lock", (0, 12), 36, color=MUTED),
+        widget("Caption", rect((0.5, 0), (0, 20), (150, 30)), text("Locked", 20, MUTED)),
     ])
     on_click = [select_call("Sel", level), select_call("Mobile_Repairing_level_Images", level),
                 show("pickLevel", False),
@@ -303,14 +302,15 @@ def level_button(mode, level):
     chosen = widget("Chosen", rect((0.5, 0), (0, -8), (150, 6)), image(LIGHT, False),
                     obj_id=chosen_tile_id(mode, level), active=False)
     # Child 0 is the number, child 1 the lock overlay the selection screen takes off.
-    return widget(f"Level {level + 1}", rect((0.5, 0.5), ((level - 2) * 170, 60), (150, 100)), image(RAISED),
+    return widget(f"Level {level + 1}", rect((0.5, 0.5), ((level - 2) * 170, 60), (150, 100)),
+                  button_image(RAISED),
                   {"type": "Button", "fields": {"interactable": False, "onClick": on_click}},
                   obj_id=level_id(mode, level),
                   children=[label(str(level + 1), 44, LIGHT), lock, done, chosen])
 
 
 def preview(mode, level, name, task):
-    return widget(f"Level {level + 1}", full_screen(), image(PANEL),
+    return widget(f"Level {level + 1}", full_screen(), panel_image(),
                   tween("render", 3, (0.85, 0.85, 1), (1, 1, 1), 0.25, ease=11),
                   obj_id=preview_id(mode, level), active=False, children=[
                       widget("Device", rect((0.5, 1), (0, -30), (560, 36)), text(f"{name} repair", 24, MUTED)),
@@ -330,7 +330,8 @@ def level_selection():
                                      children=[preview(m, n, name, task) for n, task in enumerate(tasks)]))
     start_tween = tween("btn", 3, (0.9, 0.9, 1), (1, 1, 1), 0.2, ease=11)
     # The preview and the start control make one 900-wide column: it fits a 4:3 screen.
-    start_locked = widget("Start Locked", rect((0.5, 0.5), (330, -170), (240, 110)), image(RAISED), start_tween,
+    start_locked = widget("Start Locked", rect((0.5, 0.5), (330, -170), (240, 110)), button_image(RAISED),
+                          start_tween,
                           obj_id="startLocked", children=[
                               widget("Label", rect((0.5, 0.5), (0, 14), (220, 50)), text("Start", 40, MUTED)),
                               widget("Hint", rect((0.5, 0.5), (0, -30), (220, 30)), text("Pick a level", 22, MUTED)),
@@ -366,7 +367,7 @@ def level_selection():
     return {"objects": [selection, analytics(), canvas([
         title("Choose a repair"),
         button("Back", "Back", [select_call("Back")], (104, -70), (160, 96), anchor=(0, 1), color=RAISED,
-               caption_color=LIGHT),
+               caption_color=LIGHT, icon_name="back"),
         button("Rate", "Rate us", [select_call("RateUs")], (-104, -70), (160, 96), anchor=(1, 1), color=RAISED,
                caption_color=LIGHT),
         *[mode_button(m, name) for m, (name, _, _) in enumerate(MODES)],
@@ -417,4 +418,3 @@ if __name__ == "__main__":
     write(ROOT / "templates" / "BGM.json", music_template())
     (ROOT / "sounds").mkdir(parents=True, exist_ok=True)
     (ROOT / "sounds" / "menu_music.wav").write_bytes(music_loop())
-    (ROOT / "sprites" / "coin.png").write_bytes(coin_png())

@@ -12,7 +12,7 @@ from pathlib import Path
 
 from scene_kit import (ACCENT, DARK, ENVIRONMENTS, GOOD, LIGHT,
                        MODES, MUTED, PANEL, PLAYER_START, bench_walk, RAISED, REFERENCE, ROOT, back_key, button, call, click_sound,
-                       coin_icon, show, smooth_bar, full_screen, image, ref, rect, text, widget, write)
+                       coin_icon, show, smooth_bar, full_screen, image, panel_image, ref, rect, text, widget, write)
 
 from scene_kit import EASE_IN_OUT
 
@@ -80,7 +80,7 @@ def hud():
     help_tween = {"type": "TweenAnimation", "fields": {
         "id": "help", "kind": 5, "from": [0, 120, 0], "to": [0, -80, 0], "duration": 0.4, "ease": 11,
         "autoPlay": False}}
-    help_panel = widget("Help", rect((0.5, 1), (0, 120), (560, 110)), image(PANEL), help_tween,
+    help_panel = widget("Help", rect((0.5, 1), (0, 120), (560, 110)), panel_image(), help_tween,
                         obj_id="helpPanel",
                         children=[widget("Text", rect((0, 0), (0, 0), (-30, -20), (1, 1)), text("", 26),
                                          obj_id="helpText")])
@@ -88,8 +88,8 @@ def hud():
                       obj_id="controls", children=[{"template": "TouchControls", "id": "rig"}])
     top = [
         # Skip costs a video: it sits in the other corner from Pause, so a pause never skips by mistake.
-        button("Pause", "II", [ui("Pause")], (-70, -70), (96, 96), anchor=(1, 1), obj_id="pauseButton",
-               caption_size=34),
+        button("Pause", "", [ui("Pause")], (-70, -70), (96, 96), anchor=(1, 1), obj_id="pauseButton",
+               icon_name="pause"),
         button("Skip", "Skip", [show("skipConfirm")], (94, -70), (140, 96), anchor=(0, 1), obj_id="skipButton",
                caption_size=30),
         button("Action", "Use", [], (-140, 330), (140, 140), anchor=(1, 0), obj_id="actionButton"),
@@ -124,7 +124,7 @@ def fader():
 
 def level_template():
     card = widget("Card", rect((0.5, 0.5), (0, 0), (760, 300)),
-                  image(PANEL), obj_id="card", active=False, children=[
+                  panel_image(), obj_id="card", active=False, children=[
                       widget("Title", rect((0.5, 1), (0, -50), (700, 60)), text("Level", 40, ACCENT), obj_id="title"),
                       widget("Task", rect((0.5, 0.5), (0, 10), (700, 80)), text("", 30), obj_id="task"),
                       button("Finish", "Repair done", [

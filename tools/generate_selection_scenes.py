@@ -14,8 +14,8 @@ repository root after changing it:
     python3 tools/generate_selection_scenes.py
 """
 from generate_front_end_scenes import analytics, canvas, fade_image, loading_fields, loading_panel, title
-from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, ROOT, button, call, full_screen,
-                       image, label, rect, ref, text, tween, widget, write)
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, ROOT, button, button_image, call,
+                       full_screen, icon, image, label, panel_image, rect, ref, text, tween, widget, write)
 
 PREVIEW_PREFIX = ["pc", "laptop", "phone"]
 LEVELS = 5
@@ -45,15 +45,18 @@ def mode_title(fallback):
 
 
 def lock_overlay(caption="Locked", size=26):
-    return widget("Lock", full_screen(), image("#151b24"), children=[
-        widget("Caption", full_screen(), text(caption, size, MUTED))])
+    """Over a level's button, in its shape: a lock and the caption."""
+    return widget("Lock", full_screen(), button_image("#151b24"), children=[
+        icon("lock", (-(size * len(caption) * 0.28 + 10), 0), size * 1.2, color=MUTED),
+        widget("Caption", full_screen((size * 0.6 + 4, 0)), text(caption, size, MUTED))])
 
 
 def screen_scene(screen, mode, back, children, extra_objects=()):
     """A selection scene: the screen's object, the ChosenLevel for `mode`, and one canvas."""
     return {"objects": [screen, bridge(mode), analytics(), *extra_objects, canvas([
         mode_title("Choose a repair"),
-        button("Back", "Back", [back], (110, -60), (160, 96), anchor=(0, 1), color=RAISED, caption_color=LIGHT),
+        button("Back", "Back", [back], (110, -60), (160, 96), anchor=(0, 1), color=RAISED, caption_color=LIGHT,
+               icon_name="back"),
         *children, loading_panel(), fade_image()])]}
 
 
@@ -64,7 +67,7 @@ def screen_object(component, fields):
 def start_control(operations, pos, obj_id_prefix="start", caption="Repair"):
     """The locked and the usable start control, one over the other; tween "btn" on both."""
     start_tween = tween("btn", 3, (0.9, 0.9, 1), (1, 1, 1), 0.2, ease=11)
-    locked = widget("Start Locked", rect((0.5, 0.5), pos, (260, 96)), image(RAISED), start_tween,
+    locked = widget("Start Locked", rect((0.5, 0.5), pos, (260, 96)), button_image(RAISED), start_tween,
                     obj_id=f"{obj_id_prefix}Locked", children=[
                         widget("Label", full_screen(), text(caption, 36, MUTED))])
     usable = button("Start", caption, operations, pos, (260, 96), caption_size=40, obj_id=f"{obj_id_prefix}Unlocked",
@@ -84,14 +87,15 @@ def list_screen(component, mode, highlights):
     for n in range(LEVELS):
         y = 186 - n * 112
         if highlights:
-            frames.append(widget(f"Frame {n + 1}", rect((0.5, 0.5), (-330, y), (256, 108)), image(ACCENT, False),
+            frames.append(widget(f"Frame {n + 1}", rect((0.5, 0.5), (-330, y), (256, 108)),
+                                 button_image(ACCENT, False),
                                  obj_id=f"frame{n}", active=n == 0))
         # Child 0 the caption, child 1 the lock overlay the screen takes off.
-        buttons.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (-330, y), (240, 96)), image(RAISED),
+        buttons.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (-330, y), (240, 96)), button_image(RAISED),
                               {"type": "Button", "fields": {"interactable": False, "onClick": [
                                   op("Select_Level", n), op("Mobile_Repairing_level_Images", n)]}},
                               obj_id=f"level{n}", children=[label(f"Level {n + 1}", 30, LIGHT), lock_overlay()]))
-        previews.append(widget(f"Preview {n + 1}", rect((0.5, 0.5), (170, 40), (560, 400)), image(PANEL),
+        previews.append(widget(f"Preview {n + 1}", rect((0.5, 0.5), (170, 40), (560, 400)), panel_image(),
                                tween("render", 3, (0.9, 0.9, 1), (1, 1, 1), 0.25, ease=11),
                                obj_id=f"preview{n}", active=n == 0, children=[
                                    picture("Picture", f"{PREVIEW_PREFIX[mode]}_{n + 1}",
@@ -116,7 +120,7 @@ def list_screen(component, mode, highlights):
 # --- LevelSelectionManager: tiles with locks and stars ---
 
 def stars(name, colour, obj_id, active):
-    return widget(name, rect((0.5, 0), (0, 58), (120, 34)), obj_id=obj_id, active=active, children=[
+    return widget(name, rect((0.5, 0), (0, 34), (120, 34)), obj_id=obj_id, active=active, children=[
         widget(f"Star {k + 1}", rect((0.5, 0.5), ((k - 1) * 38, 0), (32, 32)),
                {"type": "Image", "fields": {"sprite": sprite("star"), "color": colour, "raycastTarget": False}})
         for k in range(3)])
@@ -132,20 +136,24 @@ def grid_screen():
     tiles = []
     for n in range(LEVELS):
         x = (n - 2) * 178
-        tiles.append(widget(f"Effect {n + 1}", rect((0.5, 0.5), (x, 30), (174, 304)), image(ACCENT, False),
+        tiles.append(widget(f"Effect {n + 1}", rect((0.5, 0.5), (x, 30), (174, 304)), button_image(ACCENT, False),
                             obj_id=f"effect{n}", active=False))
-        tiles.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (x, 30), (160, 290)), image(RAISED),
+        tiles.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (x, 30), (160, 290)), button_image(RAISED),
                             {"type": "Button", "fields": {"interactable": False,
                                                           "onClick": [op("ClickedEffectImageChange", n)]}},
                             obj_id=f"tile{n}", children=[
                                 picture("Picture", f"pc_{n + 1}", rect((0.5, 1), (0, -56), (148, 92))),
                                 widget("Name", rect((0.5, 1), (0, -126), (150, 36)), text(f"Level {n + 1}", 26)),
-                                widget("Task", rect((0.5, 1), (0, -178), (150, 70)), text(tasks[n], 20, MUTED)),
+                                widget("Task", rect((0.5, 1), (0, -186), (150, 92)), text(tasks[n], 20, MUTED)),
                                 stars("Stars", ACCENT, f"stars{n}", True),
                                 stars("Grey Stars", "#5a6578", f"greyStars{n}", False),
-                                widget("Lock", full_screen(), image("#151b24c8", False), obj_id=f"lock{n}", children=[
-                                    widget("Badge", rect((0.5, 1), (0, -56), (140, 50)), image(DARK, False),
-                                           children=[label("Locked", 28, MUTED)])]),
+                                widget("Lock", full_screen(), button_image("#151b24c8", False), obj_id=f"lock{n}",
+                                       children=[
+                                           widget("Badge", rect((0.5, 1), (0, -56), (140, 50)),
+                                                  button_image(DARK, False), children=[
+                                                      icon("lock", (-44, 0), 30, color=MUTED),
+                                                      widget("Label", full_screen((16, 0)),
+                                                             text("Locked", 24, MUTED))])]),
                             ]))
     grid = screen_object("LevelSelectionManager", {
         "clickedEffectImage": [ref(f"effect{n}") for n in range(LEVELS)],
@@ -169,7 +177,7 @@ CAROUSEL_OFFSET = 140  # gap between panels: neighbours peek in at each side
 
 def level_card(mode, n, size):
     _, _, tasks = MODES[mode]
-    return widget("Card", full_screen(), image(PANEL, False), children=[
+    return widget("Card", full_screen(), panel_image(PANEL, False), children=[
         picture("Picture", f"{PREVIEW_PREFIX[mode]}_{n + 1}", rect((0.5, 1), (0, -12 - size[1] / 2), size)),
         widget("Name", rect((0.5, 0), (0, 86), (size[0], 44)), text(f"Level {n + 1}", 32, ACCENT)),
         widget("Task", rect((0.5, 0), (0, 40), (size[0], 50)), text(tasks[n], 20)),
@@ -180,7 +188,8 @@ def carousel_panels(mode, op):
     panels = []
     for n in range(LEVELS):
         # Child 0 the card, child 1 the lock overlay; the panel itself is the button.
-        panels.append(widget(f"Panel {n + 1}", rect((0.5, 0.5), (0, 0), (PANEL_W, PANEL_H)), image(RAISED),
+        panels.append(widget(f"Panel {n + 1}", rect((0.5, 0.5), (0, 0), (PANEL_W, PANEL_H)),
+                             button_image(RAISED),
                              {"type": "Button", "fields": {"interactable": False}},
                              obj_id=f"mode{mode}panel{n}", children=[level_card(mode, n, (260, 150)),
                                                                      lock_overlay("Locked", 34)]))
@@ -220,7 +229,8 @@ def carousel_screen():
                       active=False)
     return {"objects": [bridge(mode), analytics(), canvas([
         mode_title("Choose a repair"),
-        button("Back", "Back", [op("Back")], (110, -60), (160, 96), anchor=(0, 1), color=RAISED, caption_color=LIGHT),
+        button("Back", "Back", [op("Back")], (110, -60), (160, 96), anchor=(0, 1), color=RAISED, caption_color=LIGHT,
+               icon_name="back"),
         widget("Hint", rect((0.5, 1), (0, -122), (900, 30)), text("Swipe to browse, then start the repair", 22, MUTED)),
         template, view, dots,
         button("Select", "Repair", [op("SelectCentred"), carry()], (0, -270), (260, 96), caption_size=36,
@@ -238,18 +248,18 @@ def pages_screen():
     pages = []
     for n in range(LEVELS):
         # Child 0 the unlocked look, child 1 the lock overlay; tweens "Fade" and "Scale".
-        pages.append(widget(f"Page {n + 1}", rect((0.5, 0.5), (0, 0), (660, 400)), image(RAISED, False),
+        pages.append(widget(f"Page {n + 1}", rect((0.5, 0.5), (0, 0), (660, 400)), panel_image(RAISED, False),
                             tween("Fade", 4, (0.4, 0, 0), (1, 0, 0), 0.3, ease=0),
                             tween("Scale", 3, (0.92, 0.92, 1), (1, 1, 1), 0.3, ease=11),
                             obj_id=f"page{n}", children=[
                                 widget("Unlocked", full_screen(), active=False, children=[
                                     level_card(mode, n, (500, 260)),
-                                    widget("Badge", rect((1, 1), (-70, -30), (110, 36)), image(GOOD, False),
+                                    widget("Badge", rect((1, 1), (-70, -30), (110, 36)), button_image(GOOD, False),
                                            children=[label("Open", 22, DARK)])]),
-                                widget("Lock", full_screen(), image("#151b24", False), children=[
+                                widget("Lock", full_screen(), panel_image("#151b24", False), children=[
                                     picture("Picture", f"{PREVIEW_PREFIX[mode]}_{n + 1}",
                                             rect((0.5, 1), (0, -142), (500, 260))),
-                                    widget("Shade", full_screen(), image("#151b24b0", False)),
+                                    widget("Shade", full_screen(), panel_image("#151b24b0", False)),
                                     widget("Name", rect((0.5, 0), (0, 86), (340, 44)),
                                            text(f"Level {n + 1}", 32, MUTED)),
                                     widget("Caption", rect((0.5, 0), (0, 40), (600, 50)),
@@ -280,7 +290,7 @@ def pages_screen():
                         canvas([
                             mode_title("Choose a repair"),
                             button("Back", "Back", [op("Back")], (110, -60), (160, 96), anchor=(0, 1), color=RAISED,
-                                   caption_color=LIGHT),
+                                   caption_color=LIGHT, icon_name="back"),
                             widget("Hint", rect((0.5, 1), (0, -122), (900, 30)),
                                    text("Swipe, scroll or use the arrows", 22, MUTED)),
                             view, icons,

@@ -8,7 +8,7 @@ repository root after changing it:
 """
 import math
 
-from scene_kit import PANEL, REFERENCE, LIGHT, ROOT, button, full_screen, image, rect, ref, text, widget, write
+from scene_kit import REFERENCE, LIGHT, ROOT, button, full_screen, image, panel_image, rect, ref, text, widget, write
 
 BOX, SPHERE, CYLINDER, CAPSULE, PLANE = 0, 1, 2, 3, 4
 EASE_IN_OUT = 1
@@ -112,7 +112,7 @@ def hud(title="Walking sandbox", extra=()):
     return {"name": "HUD", "components": [{"type": "Canvas", "fields": {"sortingOrder": 10,
                                                                        "referenceResolution": REFERENCE}}],
             "children": [
-                widget("Title", rect((0, 1), (230, -40), (420, 50)), image(PANEL),
+                widget("Title", rect((0, 1), (230, -40), (420, 50)), panel_image(),
                        children=[widget("Label", full_screen(), text(title, 28, LIGHT))]),
                 controls,
                 button("Action", "Use", [], (-140, 330), (140, 140), anchor=(1, 0), obj_id="actionButton"),

@@ -2,7 +2,6 @@
 palette, and small builders for objects, widgets and event-list entries.
 """
 import json
-import math
 import struct
 import zlib
 from pathlib import Path
@@ -46,14 +45,28 @@ SELECTION_STYLES = [
     ("LevelPages", "PC pages"),
 ]
 
-DARK = "#1d2430"
-PANEL = "#2b3444f0"
-RAISED = "#3a4558"
-ACCENT = "#f0a030"
-LIGHT = "#f4f1ea"
-MUTED = "#8a93a3"
+# The palette every screen draws with.
+DARK = "#1d2430"       # backgrounds, and captions on light buttons
+PANEL = "#2b3444f0"    # panels over the background
+RAISED = "#3a4558"     # secondary buttons and tiles
+ACCENT = "#f0a030"     # the main action on a screen, titles
+LIGHT = "#f4f1ea"      # body text
+MUTED = "#8a93a3"      # hints, locked things
 WARN = "#e8614d"
 GOOD = "#6cc070"
+
+# Spacing, in reference units: whatever a finger presses is at least TAP in its
+# smaller side, with GAP between neighbours; screens keep MARGIN from their edges.
+TAP = 96
+GAP = 16
+MARGIN = 24
+
+# The UI's pictures (tools/draw_ui_sprites.py draws them), at UI_DENSITY pixels a unit.
+UI_DENSITY = 2
+PANEL_SPRITE = {"asset": "sprites/ui/panel.png"}
+BUTTON_SPRITE = {"asset": "sprites/ui/button.png"}
+BAR_SPRITE = {"asset": "sprites/ui/bar.png"}  # flat and rounded: loading bars and their fills
+ICONS = ("pause", "back", "sound_on", "sound_off", "coin", "star", "lock", "hint")
 
 
 def ref(obj_id, component=None):
@@ -86,8 +99,39 @@ def full_screen(pos=(0, 0)):
     return rect((0, 0), pos, (0, 0), (1, 1))
 
 
-def image(color, raycast=True):
-    return {"type": "Image", "fields": {"color": color, "raycastTarget": raycast}}
+def image(color, raycast=True, sprite=None):
+    """A plain rectangle, or with `sprite` a rounded sliced one (PANEL_SPRITE, BUTTON_SPRITE)."""
+    fields = {"color": color, "raycastTarget": raycast}
+    if sprite:
+        fields.update({"sprite": sprite, "type": 1})
+    return {"type": "Image", "fields": fields}
+
+
+def panel_image(color=PANEL, raycast=True):
+    """A rounded panel with a soft shadow."""
+    return image(color, raycast, PANEL_SPRITE)
+
+
+def button_image(color, raycast=True):
+    """A rounded, raised shape like a button's, for tiles and badges that are not buttons of their own."""
+    return image(color, raycast, BUTTON_SPRITE)
+
+
+def bar_image(color, raycast=True):
+    """A flat rounded bar: a loading bar's track or its fill."""
+    return image(color, raycast, BAR_SPRITE)
+
+
+def icon_sprite(name):
+    assert name in ICONS, name
+    return {"asset": f"sprites/ui/{name}.png"}
+
+
+def icon(name, pos=(0, 0), size=48, anchor=(0.5, 0.5), color=LIGHT, obj_id=None, active=True):
+    """One of the ICONS, tinted (the coin keeps its gold under white)."""
+    return widget(name.replace("_", " ").title(), rect(anchor, pos, (size, size)),
+                  {"type": "Image", "fields": {"sprite": icon_sprite(name), "color": color, "raycastTarget": False}},
+                  obj_id=obj_id, active=active)
 
 
 def text(value, size=28, color=LIGHT, alignment=4):
@@ -95,13 +139,18 @@ def text(value, size=28, color=LIGHT, alignment=4):
                                       "alignment": alignment, "raycastTarget": False}}
 
 
-def tween(tween_id, kind, start, end, duration, ease=5, auto=False, on_complete=None, delay=0):
+def tween(tween_id, kind, start, end, duration, ease=5, auto=False, on_complete=None, delay=0, unscaled=False,
+          on_rewind=None):
     fields = {"id": tween_id, "kind": kind, "from": list(start), "to": list(end), "duration": duration,
               "ease": ease, "autoPlay": auto}
     if delay:
         fields["delay"] = delay
+    if unscaled:
+        fields["ignoreTimeScale"] = True
     if on_complete:
         fields["onComplete"] = on_complete
+    if on_rewind:
+        fields["onRewind"] = on_rewind
     return {"type": "TweenAnimation", "fields": fields}
 
 
@@ -124,13 +173,54 @@ def label(value, size=26, color=DARK, obj_id=None):
 
 def button(name, caption, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_id=None, color=ACCENT,
            caption_color=DARK, caption_size=26, caption_id=None, extra=(), children=(), active=True,
-           interactable=True):
+           interactable=True, icon_name=None, sprite=BUTTON_SPRITE):
+    """A rounded, raised button. With `icon_name` the icon stands left of the
+    caption (or alone, with an empty caption), in the caption's colour."""
     fields = {"onClick": on_click}
     if not interactable:
         fields["interactable"] = False
-    return widget(name, rect(anchor, pos, size), image(color), {"type": "Button", "fields": fields}, *extra,
-                  obj_id=obj_id, active=active,
-                  children=[label(caption, caption_size, caption_color, caption_id), *children])
+    parts = [label(caption, caption_size, caption_color, caption_id)] if caption or caption_id else []
+    if icon_name:
+        side = min(size[1] * 0.55, 48)
+        if parts:
+            parts[0]["components"][0] = full_screen((side / 2 + 4, 0))
+        offset = -(caption_size * len(caption) * 0.27 + 8) if caption else 0
+        parts.insert(0, icon(icon_name, (offset, 0), side, color=caption_color))
+    return widget(name, rect(anchor, pos, size), image(color, sprite=sprite), {"type": "Button", "fields": fields},
+                  *extra, obj_id=obj_id, active=active, children=[*parts, *children])
+
+
+def transition(duration=0.18, scale_from=0.92):
+    """The components of a panel that comes in when it is shown and goes with close():
+    it fades in while growing from scale_from."""
+    return [{"type": "CanvasGroup"},
+            {"type": "PanelTransition", "fields": {"duration": duration, "scaleFrom": scale_from}}]
+
+
+def close(obj_id):
+    """The event entry that takes a panel with a transition away (it deactivates at the end)."""
+    return call(obj_id, "Close", component="PanelTransition")
+
+
+# Modal screens draw and take presses above the in-house ads (sort orders 2 and 20) and below
+# the in-house full-screen ad (40), from inside their screen's canvas.
+MODAL_ORDER = 30
+
+
+def over_overlays(order=MODAL_ORDER):
+    """A canvas of its own for a modal screen inside another canvas: it sorts by its own order
+    and is laid out like any widget."""
+    return {"type": "Canvas", "fields": {"overrideSorting": True, "sortingOrder": order}}
+
+
+def dialog(name, obj_id, children, size=(760, 420), on_back=None, dim="#0b0f16d0", active=False):
+    """A question over the screen, above its overlays: the screen dims and a
+    rounded panel holds the children (laid out from the screen's centre). It
+    comes in when shown; back closes it unless on_back says otherwise. The dim
+    reaches past the screen's edges so it covers them while it grows in."""
+    return widget(name, rect((0, 0), (0, 0), (400, 400), (1, 1)), over_overlays(), image(dim), *transition(),
+                  back_key([close(obj_id)] if on_back is None else on_back), obj_id=obj_id, active=active,
+                  children=[widget("Panel", rect(size=size), panel_image(raycast=False)), *children])
 
 
 def back_key(on_back=()):
@@ -151,7 +241,7 @@ def smooth_bar(wait):
     return {"type": "SmoothLoadingBar", "fields": {"percent": ref("loadingText", "Text"), "creepSeconds": wait}}
 
 
-COIN_SPRITE = {"asset": "sprites/coin.png"}
+COIN_SPRITE = icon_sprite("coin")
 
 
 def coin_icon(pos, size=44, anchor=(0.5, 0.5)):
@@ -159,30 +249,19 @@ def coin_icon(pos, size=44, anchor=(0.5, 0.5)):
                   {"type": "Image", "fields": {"sprite": COIN_SPRITE, "color": "#ffffff", "raycastTarget": False}})
 
 
-def coin_png(size=64):
-    """A gold coin with a darker rim and a raised middle, as an RGBA PNG."""
-    rows = []
-    c = (size - 1) / 2
-    for y in range(size):
-        row = bytearray([0])
-        for x in range(size):
-            d = math.hypot(x - c, y - c) / (size / 2)
-            edge = max(0.0, min(1.0, (1.0 - d) * size / 2))  # soft outer edge
-            if d > 0.8:
-                rgb = (201, 134, 28)
-            elif d > 0.7:
-                rgb = (255, 206, 84)
-            else:
-                shade = 1.0 - 0.25 * (y / size)
-                rgb = tuple(int(v * shade) for v in (245, 176, 48))
-            row += bytes([*rgb, int(255 * edge)])
-        rows.append(bytes(row))
+def png_bytes(width, height, rows):
+    """An RGBA PNG from rows (top to bottom) of (r, g, b, a) tuples, 0..255."""
+    raw = bytearray()
+    for row in rows:
+        raw.append(0)
+        for pixel in row:
+            raw.extend(pixel)
 
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xffffffff)
 
-    header = struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0)
-    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(b"".join(rows), 9)) +
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    return (b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(bytes(raw), 9)) +
             chunk(b"IEND", b""))
 
 

@@ -2,11 +2,15 @@
 # Plays a fresh install in the game window under a virtual display and writes
 # a screenshot of each screen to docs/screenshots/ (and one of the 3D shapes).
 #   tools/take_screenshots.sh            (builds the release preset first)
+#   GM_PRESET=debug tools/take_screenshots.sh   (uses the debug build instead: one build tree)
 set -euo pipefail
 cd "$(dirname "$0")/.."
-cmake --preset release >/dev/null
-cmake --build --preset release >/dev/null
-game="$PWD/build/release/src/app/gearmonger"
+preset="${GM_PRESET:-release}"
+cmake --preset "$preset" >/dev/null
+cmake --build --preset "$preset" -j 4 >/dev/null
+game="$PWD/build/$preset/src/app/gearmonger"
+# The sanitizers of a debug build would fail a run on the GL driver's own leaks at exit.
+export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=0}"
 out="$PWD/docs/screenshots"
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT

@@ -222,11 +222,12 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
 
     const Picture picture(level);
     ASSERT_TRUE(picture.ok()) << output;
-    // Inside the buttons, clear of their labels: the image colour; just outside: the card behind.
+    // Inside the buttons, clear of their labels and their round corners: the image colour; just
+    // outside: the card behind.
     EXPECT_TRUE(Near(picture.At(skip.x + 4, skip.cy()), skipColor)) << Describe(picture.At(skip.x + 4, skip.cy()));
     EXPECT_TRUE(Near(picture.At(finish.x + 4, finish.cy()), finishColor))
         << Describe(picture.At(finish.x + 4, finish.cy()));
-    EXPECT_TRUE(Near(picture.At(finish.x + 4, finish.y + finish.h - 4), finishColor));
+    EXPECT_TRUE(Near(picture.At(finish.x + 20, finish.y + finish.h - 4), finishColor));
     EXPECT_FALSE(Near(picture.At(finish.x - 4, finish.cy()), finishColor, 40)) << "the button ends at its rectangle";
     EXPECT_FALSE(Near(picture.At(finish.x + 4, finish.y - 4), finishColor, 40));
     // The label is drawn over the button: dark text pixels along its middle row.
@@ -270,8 +271,10 @@ TEST_F(WindowTest, TheLevelSelectionFitsFourThreeAndTwentyOneNine) {
             const auto [box, color] = Widget(scene, path, w, h);
             SCOPED_TRACE(path.back());
             EXPECT_TRUE(box.x >= 0 && box.x + box.w <= w) << "on screen: " << box.x << " to " << box.x + box.w;
-            EXPECT_TRUE(Near(picture.At(box.x + 6, box.y + 6), color, 12)) << Describe(picture.At(box.x + 6, box.y + 6));
-            EXPECT_TRUE(Near(picture.At(box.x + box.w - 6, box.y + box.h - 6), color, 12));
+            // Just inside the left edge and the top right, clear of the round corners.
+            EXPECT_TRUE(Near(picture.At(box.x + 6, box.cy()), color, 12)) << Describe(picture.At(box.x + 6, box.cy()));
+            EXPECT_TRUE(Near(picture.At(box.x + box.w - 20, box.y + box.h - 6), color, 12))
+                << Describe(picture.At(box.x + box.w - 20, box.y + box.h - 6));
         }
     }
 }
@@ -626,12 +629,60 @@ TEST_F(WindowTest, TheFirstStartsLanguageScreenCoversTheInHouseAds) {
     const Picture picture(shot);
     ASSERT_TRUE(picture.ok()) << output;
     const fs::path content = GM_CONTENT_DIR;
-    const Color8 screen = Widget(content / "scenes" / "MainMenu.json", {"Overlays", "Language"}).second;
+    const Color8 screen = Widget(content / "scenes" / "MainMenu.json", {"Canvas", "Language"}).second;
     for (const auto& [file, path] : {std::pair{"Ban.json", std::vector<std::string>{"Ban", "Banner"}},
                                      {"Inhouse_Ads.json", {"Inhouse_Ads", "2", "Slot 1"}}}) {
         const Box ad = Widget(content / "templates" / file, path).first;
         EXPECT_TRUE(Near(picture.At(ad.cx(), ad.cy()), screen)) << path.back() << ": " << Describe(picture.At(ad.cx(), ad.cy()));
     }
+}
+
+// A raised button (the game's sliced sprite) with the pause icon on it, 400 x 200 in the middle.
+constexpr const char* kStyledButton = R"({
+  "objects": [
+    { "name": "Canvas", "components": [ { "type": "Canvas" } ], "children": [
+      { "name": "Background", "components": [
+          { "type": "RectTransform", "fields": { "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0] } },
+          { "type": "Image", "fields": { "color": "#1d2430" } } ] },
+      { "name": "Button", "components": [
+          { "type": "RectTransform", "fields": { "sizeDelta": [400, 200] } },
+          { "type": "Image", "fields": { "color": "#f0a030", "sprite": { "asset": "sprites/ui/button.png" }, "type": 1 } },
+          { "type": "Button" } ], "children": [
+        { "name": "Icon", "components": [
+            { "type": "RectTransform", "fields": { "sizeDelta": [96, 96] } },
+            { "type": "Image", "fields": { "color": "#ffffff", "sprite": { "asset": "sprites/ui/pause.png" },
+                                           "raycastTarget": false } } ] } ] } ] }
+  ]
+})";
+
+TEST_F(WindowTest, AStyledButtonHasRoundCornersAShadowAnIconAndSinksUnderTheFinger) {
+    const fs::path content = OneSceneContent("Button", kStyledButton);
+    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "sprites", content / "sprites");
+    std::ofstream(dir_ / "hold.txt") << "at 0.5 press @Canvas/Button\n";
+    const fs::path rest = dir_ / "rest.png", held = dir_ / "held.png";
+    std::string output;
+    ASSERT_EQ(Play("--script " + (dir_ / "hold.txt").string() + " --screenshot " + rest.string() +
+                       " --at 0.3 --screenshot " + held.string() + " --at 0.8",
+                   output, content),
+              0)
+        << output;
+    const Picture up(rest), down(held);
+    ASSERT_TRUE(up.ok() && down.ok()) << output;
+    const Color8 background = Hex("#1d2430"), accent = Hex("#f0a030");
+    // The button covers (440, 260) to (840, 460).
+    EXPECT_TRUE(Near(up.At(441, 459), background, 10)) << "a round corner: " << Describe(up.At(441, 459));
+    EXPECT_TRUE(Near(up.At(520, 420), accent, 24)) << "the face: " << Describe(up.At(520, 420));
+    const Color8 shadow = up.At(640, 255);
+    EXPECT_LT(shadow.r + shadow.g + shadow.b, background.r + background.g + background.b - 6)
+        << "a shadow under it: " << Describe(shadow);
+    const Color8 bar = up.At(640 - 14, 360), gap = up.At(640, 360);
+    EXPECT_GT(bar.b, 220) << "the icon's left bar is white: " << Describe(bar);
+    EXPECT_TRUE(Near(gap, accent, 30)) << "between the bars, the button: " << Describe(gap);
+
+    // Held: it has shrunk and dropped, so just inside its top edge is the background now.
+    EXPECT_TRUE(Near(up.At(640, 456), accent, 30)) << Describe(up.At(640, 456));
+    EXPECT_TRUE(Near(down.At(640, 456), background, 10)) << "held: " << Describe(down.At(640, 456));
+    EXPECT_GT(down.At(640 - 14, 352).b, 200) << "the icon moved down with it";
 }
 
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {

@@ -20,6 +20,7 @@
 #include "platform/render/camera.h"
 #include "platform/render/font.h"
 #include "platform/render/image_fill.h"
+#include "platform/render/image_slice.h"
 #include "platform/render/mesh_file.h"
 #include "platform/render/primitive_mesh.h"
 
@@ -94,6 +95,39 @@ struct MeshCase {
     Vector3 min, max;
     bool closed;  // normals point away from the centre
 };
+
+TEST(ImageSlice, CornersKeepTheirSizeAndTheOutsetReachesPastTheRectangle) {
+    Sprite sprite;
+    sprite.size = {40, 20};
+    sprite.border = {8, 4, 12, 6};  // left, bottom, right, top, in picture pixels
+    sprite.outset = {2, 4, 2, 0};
+    sprite.pixelsPerUnit = 2;
+    // At 3 screen pixels a unit a picture pixel is 1.5 screen pixels.
+    const Rect drawn = SpriteDrawRect(sprite, Rect{100, 100, 200, 60}, 3);
+    EXPECT_EQ(drawn, (Rect{97, 94, 206, 66}));
+
+    const auto quads = SlicedQuads(sprite, drawn, 3);
+    ASSERT_EQ(quads.size(), 9u);
+    const SliceQuad& bottomLeft = quads[0];
+    EXPECT_EQ(bottomLeft.screen, (Rect{97, 94, 12, 6}));
+    const auto near = [](Vector2 a, Vector2 b) { return glm::distance(a, b) < 1e-6f; };
+    EXPECT_TRUE(near(bottomLeft.uvTopLeft, {0, 0.8f}));
+    EXPECT_TRUE(near(bottomLeft.uvBottomRight, {0.2f, 1}));
+    const SliceQuad& topRight = quads[8];
+    EXPECT_EQ(topRight.screen, (Rect{97 + 206 - 18, 94 + 66 - 9, 18, 9}));
+    EXPECT_TRUE(near(topRight.uvTopLeft, {0.7f, 0}));
+    EXPECT_TRUE(near(topRight.uvBottomRight, {1, 0.3f}));
+    float area = 0;
+    for (const SliceQuad& q : quads) area += q.screen.width * q.screen.height;
+    EXPECT_FLOAT_EQ(area, 206.0f * 66.0f) << "the pieces tile the rectangle";
+
+    // Narrower than its borders: they shrink together and the middle column goes.
+    const auto narrow = SlicedQuads(sprite, Rect{0, 0, 15, 60}, 3);
+    ASSERT_EQ(narrow.size(), 6u);
+    EXPECT_FLOAT_EQ(narrow[0].screen.width, 6.0f);
+    EXPECT_FLOAT_EQ(narrow[1].screen.x, 6.0f);
+    EXPECT_FLOAT_EQ(narrow[1].screen.width, 9.0f);
+}
 
 TEST(PrimitiveMesh, HasTheSizeContentExpectsAndOutwardNormals) {
     const std::vector<MeshCase> cases = {
@@ -344,10 +378,39 @@ TEST_F(PictureFiles, SpritesCarryTheirPixelsAndPixelSize) {
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->bitmap.rgba, pixels) << "rows top to bottom, as written";
 
+    EXPECT_EQ(sprite->border, Vector4(0)) << "no slicing file: not sliced";
+    EXPECT_EQ(sprite->pixelsPerUnit, 1.0f);
+
     EXPECT_FALSE(assets.Load<Sprite>("sprites/broken.png", error));
     EXPECT_NE(error.find("broken.png"), std::string::npos) << error;
     EXPECT_FALSE(assets.Load<Sprite>("sprites/missing.png", error));
     EXPECT_NE(error.find("missing.png"), std::string::npos) << error;
+}
+
+TEST_F(PictureFiles, ASlicingFileBesideThePictureGivesItsBorderOutsetAndDensity) {
+    const std::vector<std::uint8_t> pixels(16 * 8 * 4, 255);
+    for (const char* name : {"panel", "wide", "typo"})
+        ASSERT_TRUE(stbi_write_png((dir_ / "sprites" / (std::string(name) + ".png")).string().c_str(), 16, 8, 4,
+                                   pixels.data(), 64));
+    std::ofstream(dir_ / "sprites" / "panel.png.json") << R"({"border": [4, 2, 4, 3], "outset": [1, 2, 1, 0], "pixelsPerUnit": 2})";
+    std::ofstream(dir_ / "sprites" / "wide.png.json") << R"({"border": [10, 0, 10, 0]})";
+    std::ofstream(dir_ / "sprites" / "typo.png.json") << R"({"border": [1, 1, 1], "pixelsPerUnit": 0})";
+
+    AssetStore assets(dir_);
+    InstallAssetLoaders(assets);
+    std::string error;
+    const auto panel = assets.Load<Sprite>("sprites/panel.png", error);
+    ASSERT_TRUE(panel) << error;
+    EXPECT_EQ(panel->border, Vector4(4, 2, 4, 3));
+    EXPECT_EQ(panel->outset, Vector4(1, 2, 1, 0));
+    EXPECT_EQ(panel->pixelsPerUnit, 2.0f);
+
+    EXPECT_FALSE(assets.Load<Sprite>("sprites/wide.png", error));
+    EXPECT_NE(error.find("wide.png.json"), std::string::npos) << error;
+    EXPECT_NE(error.find("16 x 8"), std::string::npos) << error;
+    EXPECT_FALSE(assets.Load<Sprite>("sprites/typo.png", error));
+    EXPECT_NE(error.find("'border'"), std::string::npos) << error;
+    EXPECT_NE(error.find("'pixelsPerUnit'"), std::string::npos) << error;
 }
 
 }  // namespace

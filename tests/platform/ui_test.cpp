@@ -14,9 +14,12 @@
 #include "platform/core/asset.h"
 #include "platform/core/registry.h"
 #include "platform/core/scene_builder.h"
+#include "platform/core/time.h"
+#include "platform/core/transform.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/occlusion.h"
+#include "platform/ui/panel_transition.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/ui_events.h"
 #include "platform/ui/widgets.h"
@@ -239,6 +242,46 @@ TEST_F(SliderTest, FillStretchesFromTheStartEdgeToTheValue) {
     slider->SetValue(2);  // no fill: nothing to place, no fault
 }
 
+TEST_F(UiTest, APanelComesInAndGoesWithoutAWrongFrameEvenWhilePaused) {
+    Object& panel = Middle("Panel", *canvas);
+    panel.SetActive(false);
+    auto& group = panel.AddComponent<CanvasGroup>();
+    auto& transition = panel.AddComponent<PanelTransition>();
+    transition.duration = 0.1f;
+    Time::SetTimeScale(0);  // a pause menu
+
+    panel.SetActive(true);
+    EXPECT_EQ(group.alpha, 0.0f) << "before its first frame it is not yet there";
+    EXPECT_FLOAT_EQ(panel.transform().localScale().x, transition.scaleFrom);
+    float last = 0;
+    for (int frame = 0; frame < 6; ++frame) {
+        Frames(1, 0.025f);
+        EXPECT_GT(group.alpha, last) << "frame " << frame;
+        last = group.alpha;
+        if (last == 1.0f) break;
+    }
+    EXPECT_EQ(group.alpha, 1.0f);
+    EXPECT_EQ(panel.transform().localScale(), Vector3(1, 1, 1));
+
+    transition.Close();
+    EXPECT_FALSE(CanvasGroup::EffectiveInteractable(panel)) << "on its way out it takes no presses";
+    int shown = 0;
+    while (panel.activeSelf() && shown < 10) {
+        Frames(1, 0.025f);
+        if (panel.activeSelf()) {
+            ++shown;
+            EXPECT_GT(group.alpha, 0.0f) << "drawn frames on the way out still show it";
+        }
+    }
+    EXPECT_FALSE(panel.activeSelf());
+    EXPECT_EQ(shown, 3) << "0.1 s out in 25 ms frames: three drawn, the fourth deactivates";
+
+    panel.SetActive(true);
+    EXPECT_EQ(group.alpha, 0.0f) << "opened again, it comes in again";
+    EXPECT_TRUE(CanvasGroup::EffectiveInteractable(panel));
+    Time::SetTimeScale(1);
+}
+
 TEST_F(UiTest, CanvasGroupsMultiplyAlphaAndAnyRefusalWins) {
     Object& outer = Widget("Outer", *canvas);
     Object& inner = Widget("Inner", outer);
@@ -319,6 +362,17 @@ TEST_F(UiTest, HitTestPicksTheTopMostWidgetThatTakesPresses) {
 
     topCanvas.sortingOrder = 5;
     EXPECT_EQ(ui->HitTest(centre), &popup);
+    // A dialog in the main canvas rises over the other canvas only with a sort order of its own.
+    Object& dialog = Middle("Dialog", *canvas);
+    auto& dialogCanvas = dialog.AddComponent<Canvas>();
+    dialogCanvas.sortingOrder = 9;
+    EXPECT_EQ(ui->HitTest(centre), &popup) << "a nested canvas counts with the outermost";
+    dialogCanvas.overrideSorting = true;
+    EXPECT_EQ(ui->HitTest(centre), &dialog);
+    EXPECT_EQ(Canvas::RootOf(dialog), &dialogCanvas) << "drawing uses the same order";
+    EXPECT_EQ(dialog.GetComponent<RectTransform>()->ScreenRect(), (Rect{300, 200, 200, 200}))
+        << "laid out where it is, not over the whole screen";
+    dialog.SetActive(false);
     topCanvas.sortingOrder = -1;
     EXPECT_EQ(ui->HitTest(centre), &front) << "a lower sort order draws below; later sibling over earlier";
     front.AddComponent<CanvasGroup>().blocksRaycasts = false;
@@ -417,6 +471,31 @@ TEST_F(PressTest, AFailingHandlerEndsOnlyItsOwnCallback) {
     ASSERT_EQ(Errors().size(), 1u);
     EXPECT_NE(Errors()[0].find("OnPointerDown"), std::string::npos) << Errors()[0];
     EXPECT_NE(Errors()[0].find("probe failed"), std::string::npos) << Errors()[0];
+}
+
+TEST_F(PressTest, AHeldButtonSinksWhileThePointerIsOnItAndComesBackUp) {
+    const Object& b = button->gameObject();
+    const PressMotion& motion = ui->pressMotion();
+    PressAt({450, 350});
+    const float first = motion.DepthOf(b);
+    EXPECT_GT(first, 0.0f);
+    EXPECT_LT(first, 1.0f) << "it moves over a few frames, not at once";
+    Frames(5);
+    EXPECT_EQ(motion.DepthOf(b), 1.0f);
+    MoveTo({50, 50});
+    Frames(10);
+    EXPECT_EQ(motion.DepthOf(b), 0.0f) << "slid off: back up";
+    EXPECT_TRUE(motion.moving().empty()) << "a button at rest is not kept";
+    MoveTo({450, 350});
+    EXPECT_GT(motion.DepthOf(b), 0.0f) << "back on it: down again";
+    ReleaseAt({450, 350});
+    Frames(10);
+    EXPECT_EQ(motion.DepthOf(b), 0.0f);
+
+    button->interactable = false;
+    PressAt({450, 350});
+    EXPECT_EQ(motion.DepthOf(b), 0.0f) << "a button that cannot be clicked does not move";
+    ReleaseAt({450, 350});
 }
 
 TEST_F(PressTest, ScreenPositionOfIsTheCentreOfAnActiveWidget) {

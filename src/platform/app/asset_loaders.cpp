@@ -44,6 +44,7 @@ void InstallAssetLoaders(AssetStore& assets) {
         auto sprite = std::make_shared<BitmapSprite>();
         sprite->size = Vector2(static_cast<float>(bitmap->width), static_cast<float>(bitmap->height));
         sprite->bitmap = std::move(*bitmap);
+        if (!ReadSpriteSlicing(file, *sprite, error)) return nullptr;
         return sprite;
     });
     assets.SetLoader<ModelDocument>([&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {

@@ -1,10 +1,12 @@
 #include "platform/render/bitmap.h"
 
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
 #include <stb_image.h>
 
+#include "platform/core/json_file.h"
 
 namespace engine {
 
@@ -54,6 +56,49 @@ std::optional<Bitmap> DecodeBitmap(const std::vector<std::uint8_t>& data, const 
     Bitmap bitmap{w, h, std::vector<std::uint8_t>(pixels, pixels + static_cast<std::size_t>(w) * h * 4)};
     stbi_image_free(pixels);
     return bitmap;
+}
+
+}  // namespace engine
+
+namespace engine {
+
+namespace {
+
+// Four non-negative numbers, or an error naming the field.
+bool ReadEdges(const nlohmann::json& j, const char* field, Vector4& edges, std::vector<std::string>& errors) {
+    if (!j.contains(field)) return true;
+    const auto& v = j[field];
+    if (!v.is_array() || v.size() != 4 || !std::all_of(v.begin(), v.end(), [](const auto& n) {
+            return n.is_number() && n.template get<double>() >= 0;
+        })) {
+        errors.push_back(std::string("'") + field + "' must be four numbers of at least 0 (left, bottom, right, top)");
+        return false;
+    }
+    edges = Vector4(v[0].get<float>(), v[1].get<float>(), v[2].get<float>(), v[3].get<float>());
+    return true;
+}
+
+}  // namespace
+
+bool ReadSpriteSlicing(const std::filesystem::path& picture, Sprite& sprite, std::string& error) {
+    std::filesystem::path file = picture;
+    file += ".json";
+    std::error_code ec;
+    if (!std::filesystem::exists(file, ec)) return true;
+    const auto j = ReadJsonObjectFile(file, "sprite slicing", error);
+    if (!j) return false;
+    std::vector<std::string> errors;
+    ReadEdges(*j, "outset", sprite.outset, errors);
+    if (ReadEdges(*j, "border", sprite.border, errors) &&
+        (sprite.border.x + sprite.border.z > sprite.size.x || sprite.border.y + sprite.border.w > sprite.size.y))
+        errors.push_back("'border' is wider than the " + std::to_string(static_cast<int>(sprite.size.x)) + " x " +
+                         std::to_string(static_cast<int>(sprite.size.y)) + " picture");
+    if (j->contains("pixelsPerUnit")) {
+        const auto& ppu = (*j)["pixelsPerUnit"];
+        if (ppu.is_number() && ppu.get<double>() > 0) sprite.pixelsPerUnit = ppu.get<float>();
+        else errors.push_back("'pixelsPerUnit' must be a number above 0");
+    }
+    return NoFileErrors(errors, file, "sprite slicing", error);
 }
 
 }  // namespace engine

@@ -32,4 +32,10 @@ public:
     Bitmap bitmap;
 };
 
+// A picture's slicing lives beside it in "<picture>.json" (no file: none):
+// {"border": [left, bottom, right, top], "outset": [...], "pixelsPerUnit": 2},
+// borders and outsets in picture pixels. False (and `error` naming the file
+// and field) for a broken file or a border wider than the picture.
+bool ReadSpriteSlicing(const std::filesystem::path& picture, Sprite& sprite, std::string& error);
+
 }  // namespace engine

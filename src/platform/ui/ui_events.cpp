@@ -5,11 +5,13 @@
 
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
+#include "platform/core/time.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
 #include "platform/ui/back_key.h"
 #include "platform/ui/button_sound.h"
 #include "platform/ui/canvas.h"
+#include "platform/ui/panel_transition.h"
 #include "platform/ui/rect_transform.h"
 #include "platform/ui/scroll_rect.h"
 #include "platform/ui/widgets.h"
@@ -86,6 +88,7 @@ void UiEvents::Process() {
         if (!in.GetMouseButton(0)) Release(position, in.GetMouseButtonUp(0));
     }
     if (in.GetMouseButtonDown(0)) Press(position);
+    pressMotion_.Update(HeldButton(position), Time::unscaledDeltaTime());
     // The back key in the same phase: a hook added while this phase runs (the
     // first back key, enabled by a click) would change the list being run.
     if (BackKeys* back = engine_->FindService<BackKeys>()) back->Process();
@@ -129,6 +132,15 @@ void UiEvents::Deliver(Delivery delivery, const char* callback) {
     }
 }
 
+Object* UiEvents::HeldButton(Vector2 pointer) const {
+    Object* pressed = pressing_ && !clickCancelled_ ? press_.pressed.get() : nullptr;
+    if (!pressed) return nullptr;
+    const auto* rt = pressed->GetComponent<RectTransform>();
+    const auto* button = pressed->GetComponent<Button>();
+    if (!rt || !button || !button->isActiveAndEnabled() || !button->IsInteractable()) return nullptr;
+    return rt->ScreenRect().Contains(pointer) ? pressed : nullptr;
+}
+
 // The nearest live button on the pressed object or its parents takes the click.
 void UiEvents::ClickButton(Object& pressed) {
     for (const Transform* t = &pressed.transform(); t; t = t->parent())
@@ -156,6 +168,7 @@ void RegisterUiTypes() {
     r.Add<BackKey>("BackKey");
     r.Add<AppQuit>("AppQuit");
     r.Add<ButtonSound>("ButtonSound");
+    r.Add<PanelTransition>("PanelTransition");
 }
 
 }  // namespace engine

@@ -9,6 +9,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/handle.h"
 #include "platform/math/types.h"
+#include "platform/ui/press_motion.h"
 
 namespace engine {
 
@@ -46,6 +47,8 @@ public:
     void CancelClick() { clickCancelled_ = pressing_; }
     // The top-most widget object under a screen point, or nullptr.
     Object* HitTest(Vector2 screenPoint) const;
+    // How far each button has sunk under the finger (drawing moves them).
+    const PressMotion& pressMotion() const { return pressMotion_; }
     // Centre of an active widget's rectangle (for input scripts that act "@Path").
     static std::optional<Vector2> ScreenPositionOf(const Object& o);
 
@@ -58,6 +61,8 @@ private:
     // Calls `delivery` on every live PointerHandler component of the pressed object.
     void Deliver(Delivery delivery, const char* callback);
     void ClickButton(Object& pressed);
+    // The interactable button a held press is on while the pointer is over it, or nullptr.
+    Object* HeldButton(Vector2 pointer) const;
 
     Engine* engine_ = nullptr;
     bool taken_ = false;
@@ -65,6 +70,7 @@ private:
     bool releasedLast_ = false; // that press ended in the previous frame
     bool clickCancelled_ = false;
     PointerEventData press_;
+    PressMotion pressMotion_;
 };
 
 // Registers the UI widget types with the registry.

@@ -1,5 +1,6 @@
 #include "platform/ui/widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/object.h"
@@ -46,7 +47,7 @@ void Image::SetFillAmount(float amount) {
 
 void Image::SetNativeSize() {
     RectTransform* rt = rectTransform();
-    if (sprite && rt) rt->SetSize(sprite->size);
+    if (sprite && rt) rt->SetSize(sprite->size / std::max(sprite->pixelsPerUnit, 1e-3f));
 }
 
 void Image::Awake() { SetFillAmount(fillAmount_); }

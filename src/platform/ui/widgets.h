@@ -18,10 +18,17 @@ namespace engine {
 
 class RectTransform;
 
-// A picture; its natural size is the picture's pixel size.
+// A picture; its natural size is the picture's pixel size. A sliced image
+// keeps the `border` (picture pixels from the left, bottom, right and top
+// edge) unstretched; `outset` is how far the picture reaches past the widget's
+// rectangle on each side (a soft shadow). Both count `pixelsPerUnit` picture
+// pixels to a layout unit, so a picture drawn at twice the size stays sharp.
 class Sprite : public Asset {
 public:
     Vector2 size{100, 100};
+    Vector4 border{0, 0, 0, 0};
+    Vector4 outset{0, 0, 0, 0};
+    float pixelsPerUnit = 1;
 };
 
 // Anything drawn: a colour and whether presses hit it.

@@ -13,6 +13,7 @@
 #include "platform/render/font.h"
 #include "platform/render/gl/texture.h"
 #include "platform/render/image_fill.h"
+#include "platform/render/image_slice.h"
 #include "platform/ui/canvas.h"
 #include "platform/ui/occlusion.h"
 #include "platform/ui/rect_transform.h"
@@ -62,6 +63,33 @@ Color Multiply(Color a, Color b) { return {a.r * b.r, a.g * b.g, a.b * b.b, a.a 
 float PixelScale(const RectTransform& rt, const Rect& rect) {
     const Vector2 size = rt.size();
     return size.y > 0 ? rect.height / size.y : size.x > 0 ? rect.width / size.x : 1.0f;
+}
+
+// A sunk button (and everything on it) shrinks a little about its centre and
+// drops towards its shadow.
+constexpr float kPressedShrink = 0.05f;
+constexpr float kPressedDrop = 3.0f;  // layout units
+
+struct Sunk {
+    const Object* button;
+    Rect rect;
+    float depth;
+};
+
+// The deepest-nested sunk button `o` is on (itself or above), or nullptr.
+const Sunk* SunkUnder(const Object& o, const std::vector<Sunk>& sunk) {
+    if (sunk.empty()) return nullptr;
+    for (const Transform* t = &o.transform(); t; t = t->parent())
+        for (const Sunk& s : sunk)
+            if (s.button == &t->gameObject()) return &s;
+    return nullptr;
+}
+
+Rect Pressed(const Rect& r, const Sunk& s, float unitPixels) {
+    const float k = 1 - kPressedShrink * s.depth;
+    const Vector2 c = s.rect.center();
+    return {c.x + (r.x - c.x) * k, c.y + (r.y - c.y) * k - kPressedDrop * s.depth * unitPixels, r.width * k,
+            r.height * k};
 }
 
 }  // namespace
@@ -133,6 +161,11 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     texture_ = 0;
+    std::vector<Sunk> sunk;
+    if (events)
+        for (const PressMotion::Moving& m : events->pressMotion().moving())
+            if (const Object* b = m.button.get(); b && b->GetComponent<RectTransform>())
+                sunk.push_back({b, b->GetComponent<RectTransform>()->ScreenRect(), m.depth});
 
     // Whatever lies under the topmost opaque full-screen image never shows: drawing starts there.
     std::size_t first = widgets.size();
@@ -147,7 +180,10 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
         const Object& o = g->gameObject();
         const float alpha = CanvasGroup::EffectiveAlpha(o);
         if (alpha <= 0) continue;
-        const Rect rect = o.GetComponent<RectTransform>()->ScreenRect();
+        const auto& rt = *o.GetComponent<RectTransform>();
+        Rect rect = rt.ScreenRect();
+        const float unitPixels = PixelScale(rt, rect);
+        if (const Sunk* s = SunkUnder(o, sunk)) rect = Pressed(rect, *s, unitPixels);
         Color color = g->color;
         if (auto b = buttonOf.find(g); b != buttonOf.end()) {
             const Button& button = *b->second;
@@ -159,7 +195,7 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
         }
         color.a *= alpha;
         if (color.a <= 0) continue;
-        if (const auto* image = World::As<Image>(*g)) DrawImage(*image, rect, color);
+        if (const auto* image = World::As<Image>(*g)) DrawImage(*image, rect, color, unitPixels);
         else if (const auto* text = World::As<Text>(*g))
             DrawText(*text, rect, color, text == caretText ? focused : nullptr, time - caretSince_);
     }
@@ -167,10 +203,14 @@ void UiPass::Draw(Engine& engine, Vector2 framebufferSize) {
     glBindVertexArray(0);
 }
 
-void UiPass::DrawImage(const Image& image, const Rect& rect, Color color) {
+void UiPass::DrawImage(const Image& image, const Rect& rect, Color color, float unitPixels) {
     Use(textures_.ForSprite(image.sprite), false);
     if (image.type != Image::Type::Filled) {
-        Quad(rect, {0, 0}, {1, 1}, color);
+        const Sprite* sprite = image.sprite.get();
+        if (!sprite) return Quad(rect, {0, 0}, {1, 1}, color);
+        const Rect drawn = SpriteDrawRect(*sprite, rect, unitPixels);
+        if (image.type != Image::Type::Sliced) return Quad(drawn, {0, 0}, {1, 1}, color);
+        for (const SliceQuad& q : SlicedQuads(*sprite, drawn, unitPixels)) Quad(q.screen, q.uvTopLeft, q.uvBottomRight, color);
         return;
     }
     const auto triangles = FilledTriangles({image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount()});
@@ -180,8 +220,7 @@ void UiPass::DrawImage(const Image& image, const Rect& rect, Color color) {
 }
 
 void UiPass::DrawText(const Text& text, const Rect& rect, Color color, const InputField* caretOf, double sinceChange) {
-    const auto* rt = text.gameObject().GetComponent<RectTransform>();
-    const float scale = PixelScale(*rt, rect);
+    const float scale = PixelScale(*text.gameObject().GetComponent<RectTransform>(), rect);
     const TextLayout layout = font_.Layout(text.text, static_cast<float>(text.fontSize) * scale, rect, text.alignment);
     if (!layout.glyphs.empty()) {
         Use(textures_.ForAtlas(*layout.atlas), true);

@@ -38,7 +38,7 @@ private:
         float x, y, u, v, r, g, b, a;
     };
     struct Widget;
-    void DrawImage(const Image& image, const Rect& rect, Color color);
+    void DrawImage(const Image& image, const Rect& rect, Color color, float unitPixels);
     void DrawText(const Text& text, const Rect& rect, Color color, const InputField* caretOf, double sinceChange);
     void Quad(const Rect& rect, Vector2 uvTopLeft, Vector2 uvBottomRight, Color color);
     void Use(GLuint texture, bool coverage);
