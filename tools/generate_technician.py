@@ -30,6 +30,8 @@ TECHNICIAN_LOOK = {
     "boots": "#2a2a2e", "belt": "#6b4a2b", "hair": "#4a3526", "gloves": "#e2c23a", "cap": ACCENT,
     "girth": 1.0, "long_hair": False,
 }
+# The walking customers (tools/generate_customer_walk.py): the technician's build in other colours.
+VISITOR_LOOK = {**TECHNICIAN_LOOK, "vest": "#2e8b57", "cap": "#8e44ad"}
 CUSTOMER_LOOK = {
     "skin": "#a8714f", "shirt": "#8e3b5e", "trousers": "#3d3f46", "vest": None, "stripe": None,
     "boots": "#5a3b2a", "belt": "#2c2c30", "hair": "#1f1712", "gloves": None, "cap": None,
