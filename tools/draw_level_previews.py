@@ -2,7 +2,7 @@
 """Draws the level preview pictures of the selection screens, and their page
 dots and stars, as PNG files in content/sprites/selection/.
 
-Each preview shows the device of its mode with the part its repair is about
+Each preview (the PC's and the laptop's) shows the device of its mode with the part its repair is about
 picked out in the accent colour. Plain Python (no imaging library): shapes are
 filled with 4 x 4 supersampling so their edges are smooth. Run it from the
 repository root after changing it:
@@ -205,42 +205,6 @@ def laptop(level):
     return c
 
 
-# --- Mobile phone: upright, screen towards us ---
-
-def phone(level):
-    c = Canvas(W, H, rgb("#4a3552"), rgb("#1e1524"))
-    c.rect(118, 12, 84, 176, BODY, 14)
-    c.rect(124, 24, 72, 148, SCREEN, 6)
-    c.rect(148, 17, 24, 4, DARK, 2)
-    if level == 0:
-        c.rect(122, 22, 76, 152, LIGHT[:3] + (60,), 6)
-        cracks(c, 150, 80, 46)
-        glow(c, 160, 98, 46)
-    elif level == 1:
-        c.rect(132, 50, 56, 96, GREEN, 5)
-        c.rect(152, 44, 16, 8, GREEN, 2)
-        c.line(160, 80, 152, 98, 3, ACCENT)
-        c.line(152, 98, 168, 98, 3, ACCENT)
-        c.line(168, 98, 160, 116, 3, ACCENT)
-        glow(c, 160, 98, 44)
-    elif level == 2:
-        c.rect(146, 180, 28, 6, DARK, 3)
-        for k in range(6):
-            c.circle(150 + k * 4, 183, 1.8, rgb("#c9c0b0") + (255,))
-        glow(c, 160, 170, 12)
-    elif level == 3:
-        c.rect(210, 30, 60, 60, BODY, 12)
-        for dx, dy in ((226, 46), (254, 46), (226, 74)):
-            c.circle(dx, dy, 10, DARK)
-            c.circle(dx, dy, 6, SCREEN)
-        c.circle(254, 74, 4, LIGHT)
-        glow(c, 240, 60, 30)
-    else:
-        cracks(c, 172, 110, 60)
-        glow(c, 172, 110, 36)
-    return c
-
-
 def dot(size, colour):
     c = Canvas(size, size, (0, 0, 0), (0, 0, 0))
     c.px = [[(0, 0, 0, 0)] * size for _ in range(size)]
@@ -263,7 +227,8 @@ def star(size, colour):
 
 def main():
     OUT.mkdir(parents=True, exist_ok=True)
-    for prefix, draw in (("pc", pc), ("laptop", laptop), ("phone", phone)):
+    # The phone's previews are pictures of its levels: tools/levels/pictures.py takes them.
+    for prefix, draw in (("pc", pc), ("laptop", laptop)):
         for level in range(5):
             (OUT / f"{prefix}_{level + 1}.png").write_bytes(draw(level).png())
     (OUT / "dot.png").write_bytes(dot(16, (255, 255, 255, 255)).png())

@@ -380,10 +380,7 @@ def phone_counter():
             part("Trim", (0, counter_top - 0.03, -0.395), (2.8, 0.04, 0.01), "#e07a3a"),
         ]),
         part("Repair Mat", (0, counter_top + 0.045, B - 0.7), (0.6, 0.01, 0.4), "#3f7f5a"),
-        group("Phone Under Repair", (DEVICE_ON_BENCH[0], counter_top + 0.05, DEVICE_ON_BENCH[2] - 0.05), [
-            part("Body", (0, 0.006, 0), (0.08, 0.012, 0.16), "#1c1e22"),
-            part("Screen", (0, 0.0125, 0), (0.072, 0.002, 0.15), "#1b3a5a", lit=False),
-        ], rot=(0, 20, 0)),
+        # The phone under repair comes with each level (tools/levels/phone.py), onto this mat.
         group("Magnifier", (0.45, counter_top + 0.04, B - 0.55), [
             part("Base", (0, 0.015, 0), (0.18, 0.03, 0.18), BLACK, mesh=CYLINDER),
             part("Arm", (0, 0.2, -0.05), (0.02, 0.38, 0.02), STEEL, rot=(18, 0, 0)),

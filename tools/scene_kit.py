@@ -85,6 +85,25 @@ def call(target, operation, argument=None, component=None):
     return e
 
 
+def obj(name, obj_id=None, pos=None, rot=None, scale=None, components=(), children=(), active=True, tag=None):
+    """A scene object; only what is given is written."""
+    o = {"name": name}
+    if obj_id:
+        o["id"] = obj_id
+    if tag:
+        o["tag"] = tag
+    if not active:
+        o["active"] = False
+    transform = {k: list(v) for k, v in (("position", pos), ("rotation", rot), ("scale", scale)) if v is not None}
+    if transform:
+        o["transform"] = transform
+    if components:
+        o["components"] = list(components)
+    if children:
+        o["children"] = list(children)
+    return o
+
+
 def show(target, active=True):
     return call(target, "SetActive", active)
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's short sound effects and the level music loop as WAV files
 in content/sounds/: a button click, a success jingle, footsteps, a repair's
-ratchet, air puff, snap and step chime, and a music loop that
+ratchet, air puff, snap and step chime, a wrong-drop buzz, and a music loop that
 repeats without a seam. Everything is synthesised here; run it again after a
 change and commit the WAVs."""
 
@@ -52,6 +52,16 @@ def success():
     out = []
     for semitone, length in [(0, 0.12), (4, 0.12), (7, 0.12), (12, 0.6)]:
         out += note(c5 * 2 ** (semitone / 12), length, decay=4.0 if length < 0.5 else 2.5)
+    return out
+
+
+def wrong():
+    """A short low double buzz: that is not where the part goes."""
+    out = []
+    for i in range(int(0.32 * RATE)):
+        t = i / RATE
+        gate = 1.0 if (t % 0.16) < 0.11 else 0.0
+        out.append(0.25 * gate * math.exp(-(t % 0.16) * 12) * (1 if math.sin(2 * math.pi * 140 * t) > 0 else -1))
     return out
 
 
@@ -138,5 +148,6 @@ if __name__ == "__main__":
     write("puff.wav", puff())
     write("snap.wav", snap())
     write("step_done.wav", step_done())
+    write("wrong.wav", wrong())
     for n, (seed, pitch) in enumerate([(11, 90), (12, 104), (13, 82)], start=1):
         write(f"step{n}.wav", step(seed, pitch))

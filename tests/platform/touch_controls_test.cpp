@@ -126,6 +126,16 @@ TEST_F(TouchControlsTest, FadedOutItLetsGoAndIgnoresPresses) {
     input().PointerDown({1180, 100});
     Settle();
     EXPECT_FALSE(Input::GetButton("Jump"));
+    input().PointerUp({1180, 100});
+    Settle();
+
+    // Hidden, its widgets let presses through to the scene; shown again, they take them.
+    const UiEvents& ui = *UiEvents::Of(engine());
+    EXPECT_EQ(ui.HitTest({150, 150}), nullptr);
+    group->SetAlpha(1);
+    Settle();
+    EXPECT_EQ(ui.HitTest({150, 150}), &rig->joystick->gameObject());
+    EXPECT_EQ(ui.HitTest({1180, 100}), &rig->jumpButton->gameObject());
 }
 
 }  // namespace

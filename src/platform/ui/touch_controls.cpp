@@ -33,6 +33,7 @@ float Pressed(KeyCode a, KeyCode b) { return Input::GetKey(a) || Input::GetKey(b
 void TouchControlsRig::Update() {
     const bool wasHidden = hidden_;
     hidden_ = CanvasGroup::EffectiveAlpha(gameObject()) < 0.05f;
+    if (hidden_ != wasHidden) LetPressesThrough(hidden_);
     if (hidden_) {
         if (!wasHidden) LetGoOfEverything();
         return;
@@ -149,6 +150,21 @@ void TouchControlsRig::LetGoOfEverything() {
     for (const int id : ids) End(id);
     if (keys_ != Vector2(0)) SetStick(Vector2(0));
     keys_ = Vector2(0);
+}
+
+// An invisible stick must not swallow a press meant for a part on the bench behind it.
+void TouchControlsRig::LetPressesThrough(bool through) {
+    if (!through) {
+        for (const Handle<Graphic>& g : passedThrough_)
+            if (g) g->raycastTarget = true;
+        passedThrough_.clear();
+        return;
+    }
+    for (Graphic* g : gameObject().GetComponentsInChildren<Graphic>(true)) {
+        if (!g->raycastTarget) continue;
+        g->raycastTarget = false;
+        passedThrough_.emplace_back(g);
+    }
 }
 
 void TouchControlsRig::Bind(TypeBuilder<TouchControlsRig>& t) {

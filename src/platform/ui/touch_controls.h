@@ -10,14 +10,17 @@
 // once more when it lets go, so values a script sets (the headless runner's
 // "axis" lines) are left alone. While the rig is faded out (its canvas
 // groups' alpha near 0: the HUD focus took the controls away) it lets go of
-// everything and ignores presses.
+// everything, ignores presses and lets them through to what lies behind it
+// (its widgets stop taking presses until it shows again).
 
 #include <map>
+#include <vector>
 
 #include "platform/core/component.h"
 #include "platform/core/handle.h"
 #include "platform/core/registry.h"
 #include "platform/math/types.h"
+#include "platform/ui/widgets.h"
 
 namespace engine {
 
@@ -57,11 +60,13 @@ private:
     void ReadKeyboard();
     void SetStick(Vector2 value);
     void LetGoOfEverything();
+    void LetPressesThrough(bool through);
 
     std::map<int, Pointer> pointers_;
     Vector2 stick_{0, 0};
     Vector2 keys_{0, 0};
     bool hidden_ = false;
+    std::vector<Handle<Graphic>> passedThrough_;  // widgets that stopped taking presses while hidden
 };
 
 }  // namespace engine
