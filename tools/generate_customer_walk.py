@@ -82,9 +82,7 @@ def walking_customer(position, heading, ai_fields, name="Customer", obj_id="cust
         if component["type"] == "Orv::CharacterController":
             component["fields"]["m_Character"] = {"ref": "customerModel", "component": "Animator"}
     root["components"] = [c for c in root["components"] if c["type"] != "Orv::ControllerInputManager"]
-    for part_name, color in (("Vest", "#2e8b57"), ("Cap", "#8e44ad"), ("Peak", "#8e44ad")):
-        part = find(root, part_name)
-        part["components"][0]["fields"]["color"] = color
+    find(root, "Body")["components"] = tech.body("models/visitor.glb")["components"]  # tech.VISITOR_LOOK
     root["components"] += [
         {"type": "Orv::AIController", "fields": ai_fields},
         {"type": "StepsManager", "fields": {

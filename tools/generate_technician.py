@@ -3,14 +3,16 @@
 its animation controller and its ground finder; and the customer, a second
 character on the same skeleton and clips with another build and clothes.
 
-    content/templates/Technician.json           the character (bones with primitive meshes)
+    content/templates/Technician.json           the character (bones and a skinned body)
     content/templates/Customer.json             the customer the technician talks to
     content/animations/Technician*.clip.json    idle, walk, run, turns, jump, fall, landings, actions
     content/animations/Technician.controller.json
     content/settings/TechnicianGrounder.json
 
-The body is built from the engine's primitive meshes hung on bone objects
-named as the humanoid look-up expects. The clips are authored here as
+The body is laid out as the engine's primitive shapes hung on bone objects
+named as the humanoid look-up expects; tools/models/person.py turns that
+layout into one skinned mesh (content/models/technician.glb, customer.glb),
+and the templates keep the bones and draw that mesh over them. The clips are authored here as
 functions of the cycle phase and sampled into keys. Run it from the
 repository root after changing it:
     python3 tools/generate_technician.py
@@ -28,6 +30,8 @@ TECHNICIAN_LOOK = {
     "boots": "#2a2a2e", "belt": "#6b4a2b", "hair": "#4a3526", "gloves": "#e2c23a", "cap": ACCENT,
     "girth": 1.0, "long_hair": False,
 }
+# The walking customers (tools/generate_customer_walk.py): the technician's build in other colours.
+VISITOR_LOOK = {**TECHNICIAN_LOOK, "vest": "#2e8b57", "cap": "#8e44ad"}
 CUSTOMER_LOOK = {
     "skin": "#a8714f", "shirt": "#8e3b5e", "trousers": "#3d3f46", "vest": None, "stripe": None,
     "boots": "#5a3b2a", "belt": "#2c2c30", "hair": "#1f1712", "gloves": None, "cap": None,
@@ -146,6 +150,23 @@ def torso(look):
     return bone("Hips", (0, HIPS_Y, 0), pelvis, [spine, leg("Left", look), leg("Right", look)])
 
 
+def skeleton(tree):
+    """The bones of a body tree without the shapes hung on them: the skinned body (tools/models/person.py,
+    built from the same tree) is drawn over them."""
+    bone_node = {k: v for k, v in tree.items() if k != "children"}
+    kept = [skeleton(c) for c in tree.get("children", [])
+            if not any(comp["type"] == "MeshRenderer" for comp in c.get("components", []))]
+    if kept:
+        bone_node["children"] = kept
+    return bone_node
+
+
+def body(model_file):
+    """The skinned body: one mesh following the bones beside it by name."""
+    return {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "fields": {
+        "meshFile": {"asset": model_file + "#mesh0.0"}, "material": {"asset": model_file + "#material0"}}}]}
+
+
 def hand_ik():
     """The hand solvers under the model: arm IK for both hands and finger posers."""
     return {"name": "HandIK", "id": "handIK", "components": [{"type": "BipedIK"}]}
@@ -154,7 +175,8 @@ def hand_ik():
 def template():
     # The model: the lean pivot, the cameras' target, drawn ahead of the body by its motion since the last step.
     model = {"name": "Model", "id": "model", "components": [{"type": "Animator"}, {"type": "MotionSmoothing"}],
-             "children": [torso(TECHNICIAN_LOOK), hand_ik(), {"name": "GroundContact", "components": [
+             "children": [skeleton(torso(TECHNICIAN_LOOK)), body("models/technician.glb"), hand_ik(),
+                          {"name": "GroundContact", "components": [
                  {"type": "GroundContactSolver", "fields": {"layers": ["Default"], "maxStep": 0.35}}]}]}
     root = {
         "name": "Technician", "id": "technician", "tag": "Player", "layer": PLAYER_LAYER,
@@ -189,7 +211,8 @@ def template():
 
 def customer():
     """A customer who stands and talks: the same skeleton, clips and controller, no movement of its own."""
-    model = {"name": "Model", "id": "model", "children": [torso(CUSTOMER_LOOK), hand_ik()]}
+    model = {"name": "Model", "id": "model",
+             "children": [skeleton(torso(CUSTOMER_LOOK)), body("models/customer.glb"), hand_ik()]}
     root = {
         "name": "Customer", "id": "customer",
         "components": [

@@ -7,6 +7,7 @@
 #include "platform/core/type_builder.h"
 #include "platform/core/world.h"
 #include "platform/core/engine.h"
+#include "platform/render/skinned_mesh_renderer.h"
 
 using namespace engine;
 
@@ -18,28 +19,32 @@ void Append(const MeshData& part, const Matrix4x4& toFrame, MeshData& out) {
     for (std::size_t i = 0; i < part.positions.size(); ++i) {
         out.positions.push_back(Vector3(toFrame * Vector4(part.positions[i], 1)));
         out.normals.push_back(glm::normalize(normals * part.normals[i]));
+        out.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : Vector2(0));
     }
     for (std::uint32_t index : part.indices) out.indices.push_back(base + index);
 }
 
 }  // namespace
 
-MeshData BakeMeshes(const Transform& root, const Matrix4x4& worldToFrame, Color& firstColor) {
+MeshData BakeMeshes(const Transform& root, const Matrix4x4& worldToFrame, const MeshRenderer*& first) {
     MeshData out;
     std::array<std::optional<MeshData>, 6> primitives;
-    bool first = true;
+    MeshData posed;
+    first = nullptr;
     for (const MeshRenderer* r : root.gameObject().GetComponentsInChildren<MeshRenderer>()) {
         if (!r->isActiveAndEnabled()) continue;
         const MeshData* part = nullptr;
-        if (r->meshFile) {
+        if (const auto* skinned = World::As<SkinnedMeshRenderer>(*r)) {
+            posed = skinned->PosedMesh();  // bent as the bones stand now
+            part = &posed;
+        } else if (r->meshFile) {
             part = &r->meshFile->data;
         } else {
             auto& primitive = primitives[static_cast<std::size_t>(r->mesh)];
             if (!primitive) primitive = MakePrimitiveMesh(r->mesh);
             part = &*primitive;
         }
-        if (first) firstColor = r->color;
-        first = false;
+        if (!first) first = r;
         Append(*part, worldToFrame * r->transform().localToWorldMatrix(), out);
     }
     return out;
@@ -50,12 +55,15 @@ void SkinMeshToMesh::Convert() {
     if (!model) return;
     Object& frozen = Object::Create("SkinMeshToMesh");
     frozen.transform().SetPositionAndRotation(transform().position(), transform().rotation());
-    Color color{1, 1, 1, 1};
+    const MeshRenderer* first = nullptr;
     meshfilter = std::make_shared<Mesh>();
-    meshfilter->data = BakeMeshes(*model, glm::inverse(frozen.transform().localToWorldMatrix()), color);
+    meshfilter->data = BakeMeshes(*model, glm::inverse(frozen.transform().localToWorldMatrix()), first);
     auto& renderer = frozen.AddComponent<MeshRenderer>();
     renderer.meshFile = meshfilter;
-    renderer.color = color;
+    if (first) {  // the first part's looks: a skinned body's palette picture colours all of it
+        renderer.color = first->color;
+        renderer.SetSharedMaterial(first->sharedMaterial());
+    }
     mesh = &renderer;
     Engine::Current().world().DestroyImmediate(*this);
 }

@@ -28,6 +28,7 @@ private:
     std::shared_ptr<engine::Mesh> meshfilter;
 };
 
-// The meshes of the renderers under `root` as one mesh, in the space of `frame`.
+// The meshes of the renderers under `root` (skinned ones as posed) as one mesh, in the space of
+// `frame`; `first` is the first renderer baked, whose looks the baked mesh takes.
 engine::MeshData BakeMeshes(const engine::Transform& root, const engine::Matrix4x4& worldToFrame,
-                            engine::Color& firstColor);
+                            const engine::MeshRenderer*& first);

@@ -16,6 +16,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -447,6 +448,41 @@ TEST_F(WindowTest, TheMainCameraDrawsMeshesWithTheWorldsAxesAndLight) {
     const auto [veilX, veilY] = project(2.2f, 1.7f, -1);
     const Color8 veil = picture.At(veilX, veilY);
     EXPECT_TRUE(Near(veil, {143, 159, 175}, 8)) << "white at half strength over the background: " << Describe(veil);
+}
+
+// The customer facing the camera with her left arm turned up over her head by its bone alone.
+constexpr const char* kRaisedArm = R"({
+  "objects": [
+    { "name": "Camera", "tag": "MainCamera", "transform": { "position": [0, 1, -3] },
+      "components": [ { "type": "Camera", "fields": { "backgroundColor": "#204060", "fieldOfView": 60 } } ] },
+    { "name": "Sun", "transform": { "rotation": [50, 30, 0] }, "components": [ { "type": "Light" } ] },
+    { "model": "models/customer.glb", "name": "Customer", "transform": { "rotation": [0, 180, 0] },
+      "overrides": [ { "path": "Hips/Spine/Chest/LeftUpperArm", "transform": { "rotation": [0, 0, 180] } } ] }
+  ]
+})";
+
+TEST_F(WindowTest, ASkinnedBodyBendsWithItsBonesOnTheGpu) {
+    const fs::path content = OneSceneContent("Person", kRaisedArm);
+    fs::create_symlink(fs::path(GM_CONTENT_DIR) / "models", content / "models");
+    const fs::path shot = dir_ / "person.png";
+    std::string output;
+    ASSERT_EQ(Play("--screenshot " + shot.string() + " --at 0.1", output, content), 0) << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    const auto project = [](float x, float y) {  // a point in the customer's plane, 3 units ahead
+        const float units = 3 * std::tan(3.14159265f / 6) / (kHeight / 2.0f);
+        return std::pair<float, float>{kWidth / 2.0f + x / units, kHeight / 2.0f + (y - 1) / units};
+    };
+    const Color8 background = Hex("#204060");
+    // Her left is the screen's right: that arm is up beside the head, the other still hangs by the hip.
+    for (const auto& [x, y, arm] : std::vector<std::tuple<float, float, bool>>{
+             {0.25f, 1.8f, true}, {-0.25f, 1.8f, false}, {0.25f, 1.1f, false}, {-0.25f, 1.1f, true}}) {
+        const auto [px, py] = project(x, y);
+        const Color8 c = picture.At(px, py);
+        EXPECT_EQ(arm, !Near(c, background, 6)) << "at (" << x << ", " << y << "): " << Describe(c);
+    }
+    const auto [headX, headY] = project(0, 1.55f);
+    EXPECT_FALSE(Near(picture.At(headX, headY), background, 6)) << "the head stays on the neck";
 }
 
 // A button that shows a hidden label, and an input field, in the middle of the screen.

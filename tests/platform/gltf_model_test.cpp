@@ -220,6 +220,7 @@ TEST_F(GltfModels, SkinsAndAnimationsBecomeJointsAndClipsSampledAsComputedByHand
     const auto model = std::dynamic_pointer_cast<Model>(assets_->Load<ModelDocument>("models/device.gltf", error));
     const ModelSkin& skin = model->skins.at("skin0");
     EXPECT_EQ((std::vector<std::string>{"Hips", "Spine"}), skin.joints);
+    EXPECT_EQ((std::vector<int>{-1, 0}), skin.parents);
     EXPECT_FLOAT_EQ(1.0f, skin.inverseBindMatrices[1][3][0]);  // glTF's x - 1, mirrored
 
     const BonePose rest;
@@ -302,7 +303,10 @@ TEST_F(GltfModels, EveryCommittedModelReadsWithTextureCoordinatesAndTangents) {
         EXPECT_GT(model->triangleCount, 0u) << name;
         for (const auto& [key, mesh] : model->meshes) {
             EXPECT_EQ(mesh->data.positions.size(), mesh->data.uvs.size()) << name << " " << key;
-            EXPECT_EQ(mesh->data.positions.size(), mesh->tangents.size()) << name << " " << key;
+            // The people's palette-coloured skins have no normal maps to need tangents.
+            if (!mesh->skin) {
+                EXPECT_EQ(mesh->data.positions.size(), mesh->tangents.size()) << name << " " << key;
+            }
         }
     }
     EXPECT_GE(models, 9u);

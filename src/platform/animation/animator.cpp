@@ -7,6 +7,7 @@
 #include "platform/core/log.h"
 #include "platform/core/object.h"
 #include "platform/core/transform.h"
+#include "platform/core/transform_search.h"
 #include "platform/core/world.h"
 #include "platform/math/mathf.h"
 
@@ -18,15 +19,6 @@ template <class Map>
 auto Lookup(const Map& map, std::string_view name) -> typename Map::mapped_type {
     auto it = map.find(std::string(name));
     return it == map.end() ? typename Map::mapped_type{} : it->second;
-}
-
-Object* FindDescendant(const Transform& t, const std::string& name) {
-    for (std::size_t i = 0; i < t.childCount(); ++i) {
-        Transform& child = t.GetChild(i);
-        if (child.gameObject().name() == name) return &child.gameObject();
-        if (Object* deeper = FindDescendant(child, name)) return deeper;
-    }
-    return nullptr;
 }
 
 // A state loops or holds its clip's last frame by its own setting.
@@ -217,7 +209,8 @@ Animator::Bone* Animator::BoneNamed(const std::string& name) const {
     auto [it, fresh] = bones_.try_emplace(name);
     Bone& bone = it->second;
     if (fresh || (bone.object.id() != SlotId{} && !bone.object)) {  // new, or its bone was destroyed
-        Object* found = FindDescendant(transform(), name);
+        Transform* named = FindDescendant(transform(), name);
+        Object* found = named ? &named->gameObject() : nullptr;
         bone = found ? Bone{Handle<Object>(found), BonePose{found->transform().localPosition(),
                                                             found->transform().localRotation()}}
                      : Bone{};

@@ -1,4 +1,5 @@
 #include "platform/core/transform.h"
+#include "platform/core/transform_search.h"
 
 #include <algorithm>
 
@@ -96,6 +97,15 @@ Transform* Transform::Find(std::string_view path) const {
         if (child->name() != head) continue;
         if (slash == std::string_view::npos) return &child->transform();
         if (Transform* t = child->transform().Find(path.substr(slash + 1))) return t;
+    }
+    return nullptr;
+}
+
+Transform* FindDescendant(const Transform& root, std::string_view name) {
+    for (std::size_t i = 0; i < root.childCount(); ++i) {
+        Transform& child = root.GetChild(i);
+        if (child.gameObject().name() == name) return &child;
+        if (Transform* deeper = FindDescendant(child, name)) return deeper;
     }
     return nullptr;
 }

@@ -250,6 +250,7 @@ public:
         : gltf_(gltf), model_(model), path_(path) {
         const TypeInfo* renderer = Registry::Global().Find("MeshRenderer");
         withMaterialField_ = renderer && renderer->FindField("material");
+        withSkinnedType_ = Registry::Global().Find("SkinnedMeshRenderer") != nullptr;
     }
 
     json Node(int index, std::size_t depth) {
@@ -264,7 +265,7 @@ public:
                     {"rotation", json::array({pose.rotation.x, pose.rotation.y, pose.rotation.z, pose.rotation.w})},
                     {"scale", Vec(pose.scale)}}}};
         json children = json::array();
-        if (node.mesh >= 0) AddMesh(o, children, node.mesh, where);
+        if (node.mesh >= 0) AddMesh(o, children, node.mesh, node.skin >= 0, where);
         for (int child : node.children) children.push_back(Node(child, depth + 1));
         if (!children.empty()) o["children"] = std::move(children);
         return o;
@@ -272,10 +273,12 @@ public:
 
 private:
     // The first primitive draws on the node itself, the others on children.
-    void AddMesh(json& o, json& children, int meshIndex, const std::string& where) {
+    // A skinned node's bones are found by name from the nearest ancestor that holds them.
+    void AddMesh(json& o, json& children, int meshIndex, bool skinned, const std::string& where) {
         const tinygltf::Mesh& mesh = At(gltf_.meshes, meshIndex, "meshes", where);
         for (std::size_t p = 0; p < mesh.primitives.size(); ++p) {
             json renderer = Renderer(static_cast<std::size_t>(meshIndex), p, mesh.primitives[p].material);
+            if (skinned && withSkinnedType_) renderer["type"] = "SkinnedMeshRenderer";
             if (p == 0) {
                 o["components"] = json::array({std::move(renderer)});
                 continue;
@@ -306,6 +309,7 @@ private:
     Model& model_;
     const std::string& path_;
     bool withMaterialField_ = false;
+    bool withSkinnedType_ = false;
     std::unordered_set<int> seen_;
 };
 
@@ -324,17 +328,21 @@ std::vector<int> RootNodes(const tinygltf::Model& gltf) {
     return roots;
 }
 
-// Every joint a skinned vertex names is one of its node's skin.
-void CheckSkinnedMeshes(const tinygltf::Model& gltf, const Model& model) {
+// Every joint a skinned vertex names is one of its node's skin; the mesh keeps the skin.
+void AttachSkins(const tinygltf::Model& gltf, const Model& model) {
     for (std::size_t n = 0; n < gltf.nodes.size(); ++n) {
         const tinygltf::Node& node = gltf.nodes[n];
         if (node.skin < 0 || node.mesh < 0) continue;
         const std::string where = Element("nodes", n);
-        const ModelSkin& skin = (At(gltf.skins, node.skin, "skins", where), model.skins.at("skin" + std::to_string(node.skin)));
-        for (std::size_t p = 0; p < At(gltf.meshes, node.mesh, "meshes", where).primitives.size(); ++p)
-            for (const glm::uvec4& j : model.meshes.at("mesh" + std::to_string(node.mesh) + "." + std::to_string(p))->joints)
-                if (std::max({j.x, j.y, j.z, j.w}) >= skin.joints.size())
-                    Fault(where, "a vertex names a joint beyond the skin's " + std::to_string(skin.joints.size()));
+        At(gltf.skins, node.skin, "skins", where);
+        const auto skin = std::make_shared<const MeshSkin>(model.skins.at("skin" + std::to_string(node.skin)));
+        for (std::size_t p = 0; p < At(gltf.meshes, node.mesh, "meshes", where).primitives.size(); ++p) {
+            Mesh& mesh = *model.meshes.at("mesh" + std::to_string(node.mesh) + "." + std::to_string(p));
+            for (const glm::uvec4& j : mesh.joints)
+                if (std::max({j.x, j.y, j.z, j.w}) >= skin->joints.size())
+                    Fault(where, "a vertex names a joint beyond the skin's " + std::to_string(skin->joints.size()));
+            if (!mesh.joints.empty()) mesh.skin = skin;
+        }
     }
 }
 
@@ -358,7 +366,7 @@ void Build(const tinygltf::Model& gltf, Model& model, const std::string& path) {
     std::vector<std::string> partNames;
     for (std::size_t i = 0; i < gltf.nodes.size(); ++i) partNames.push_back(PartName(gltf.nodes[i].name, "Node", i));
     ReadGltfSkins(gltf, partNames, model);
-    CheckSkinnedMeshes(gltf, model);
+    AttachSkins(gltf, model);
     ReadGltfAnimations(gltf, partNames, model);
 
     DocumentWriter writer(gltf, model, path);

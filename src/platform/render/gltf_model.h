@@ -27,12 +27,8 @@
 
 namespace engine {
 
-// Joints by the names of their parts (the animator finds bones by name), and
-// the matrix from the model's space into each joint's at bind time.
-struct ModelSkin {
-    std::vector<std::string> joints;
-    std::vector<Matrix4x4> inverseBindMatrices;
-};
+// Joints by the names of their parts (the animator finds bones by name).
+using ModelSkin = MeshSkin;
 
 class Model : public ModelDocument {
 public:

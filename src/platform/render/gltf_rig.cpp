@@ -109,6 +109,10 @@ void AddChannel(AnimationClip::Track& track, const std::string& path, const Chan
 }  // namespace
 
 void ReadGltfSkins(const tinygltf::Model& gltf, const std::vector<std::string>& partNames, Model& model) {
+    std::vector<int> parentNode(gltf.nodes.size(), -1);
+    for (std::size_t n = 0; n < gltf.nodes.size(); ++n)
+        for (int c : gltf.nodes[n].children)
+            if (c >= 0 && static_cast<std::size_t>(c) < parentNode.size()) parentNode[static_cast<std::size_t>(c)] = static_cast<int>(n);
     for (std::size_t i = 0; i < gltf.skins.size(); ++i) {
         const tinygltf::Skin& s = gltf.skins[i];
         const std::string where = Element("skins", i);
@@ -122,6 +126,10 @@ void ReadGltfSkins(const tinygltf::Model& gltf, const std::vector<std::string>& 
                 skin.inverseBindMatrices.push_back(MirrorX(glm::make_mat4(&m[j * 16])));
         } else {
             skin.inverseBindMatrices.assign(s.joints.size(), Matrix4x4(1.0f));
+        }
+        for (int j : s.joints) {
+            const auto found = std::find(s.joints.begin(), s.joints.end(), parentNode[static_cast<std::size_t>(j)]);
+            skin.parents.push_back(found == s.joints.end() ? -1 : static_cast<int>(found - s.joints.begin()));
         }
         model.skins["skin" + std::to_string(i)] = std::move(skin);
     }

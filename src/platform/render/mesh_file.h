@@ -17,6 +17,16 @@
 
 namespace engine {
 
+// The joints a skinned mesh follows, by the names of their bone objects, and
+// each joint's matrix from the mesh's bind space into its own at bind time.
+struct MeshSkin {
+    std::vector<std::string> joints;
+    std::vector<Matrix4x4> inverseBindMatrices;
+    // Each joint's parent joint (-1: none): names repeat across a body ("Fingers" on both hands),
+    // so a joint is looked for under its parent's bone.
+    std::vector<int> parents;
+};
+
 class Mesh : public Asset {
 public:
     MeshData data;
@@ -26,6 +36,7 @@ public:
     // Skinned meshes: four joints of the skin a vertex follows, and their weights.
     std::vector<glm::uvec4> joints;
     std::vector<Vector4> weights;
+    std::shared_ptr<const MeshSkin> skin;  // set on skinned meshes of a model
 };
 
 // Nothing (and `error` naming the file and line) for a file that is not such an OBJ.

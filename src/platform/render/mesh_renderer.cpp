@@ -3,6 +3,7 @@
 #include "platform/core/engine.h"
 #include "platform/core/world.h"
 #include "platform/render/camera.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/render/touch_highlight.h"
 
 #include <algorithm>
@@ -52,6 +53,7 @@ void RegisterRenderTypes() {
     Registry& r = Registry::Global();
     r.Add<Camera>("Camera");
     r.Add<MeshRenderer>("MeshRenderer");
+    r.Add<SkinnedMeshRenderer>("SkinnedMeshRenderer");
     r.Add<Light>("Light");
     r.Add<PointLight>("PointLight");
 }

@@ -85,7 +85,7 @@ public:
     static void Bind(TypeBuilder<PointLight>& t);
 };
 
-// Registers Camera, MeshRenderer, Light and PointLight (after the effect types: MeshRenderer is an EffectRenderer).
+// Registers Camera, MeshRenderer, SkinnedMeshRenderer, Light and PointLight (after the effect types: MeshRenderer is an EffectRenderer).
 void RegisterRenderTypes();
 
 }  // namespace engine

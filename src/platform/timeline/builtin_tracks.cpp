@@ -13,6 +13,7 @@
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 #include "platform/core/transform.h"
+#include "platform/core/transform_search.h"
 #include "platform/core/world.h"
 #include "platform/core/engine.h"
 #include "platform/math/mathf.h"
@@ -39,15 +40,6 @@ std::vector<Timed<Clip>> ReadClips(const json& track, const TrackReader& reader,
         if (read(c, at, timed.clip)) clips.push_back(std::move(timed));
     });
     return clips;
-}
-
-Transform* FindNamed(const Transform& root, const std::string& name) {
-    for (std::size_t i = 0; i < root.childCount(); ++i) {
-        Transform& child = root.GetChild(i);
-        if (child.gameObject().name() == name) return &child;
-        if (Transform* deeper = FindNamed(child, name)) return deeper;
-    }
-    return nullptr;
 }
 
 // Blends `to` over `from` with weight w (1: `to` as it is).
@@ -120,7 +112,7 @@ private:
         auto it = bones_.find(name);
         if (it == bones_.end()) {
             const auto* animator = binding.GetComponent<Animator>();
-            Transform* t = animator ? animator->FindBone(name) : FindNamed(binding.transform(), name);
+            Transform* t = animator ? animator->FindBone(name) : FindDescendant(binding.transform(), name);
             it = bones_.emplace(name, Handle<Transform>(t)).first;
         }
         return it->second.get();

@@ -11,6 +11,7 @@
 #include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/gl/shadow_pass.h"
+#include "platform/render/gl/skinning_shader.h"
 #include "platform/render/mesh_renderer.h"
 
 namespace engine::gl {
@@ -61,12 +62,13 @@ FrameLighting GatherLighting(Engine& engine, Vector3 eye) {
     return out;
 }
 
-LitMeshProgram::LitMeshProgram() : shader_(kLitMeshVertex, kLitMeshFragment) {
+LitMeshProgram::LitMeshProgram() : shader_(WithSkinning(kLitMeshVertex), kLitMeshFragment) {
     at_ = {shader_.Uniform("uModelViewProjection"), shader_.Uniform("uModel"),      shader_.Uniform("uNormalMatrix"),
            shader_.Uniform("uTiling"),              shader_.Uniform("uColor"),      shader_.Uniform("uHasNormalMap"),
            shader_.Uniform("uNormalScale"),         shader_.Uniform("uMetallic"),   shader_.Uniform("uRoughness"),
            shader_.Uniform("uEmission"),            shader_.Uniform("uLit"),        shader_.Uniform("uHighlight"),
-           shader_.Uniform("uShadows"), shader_.Uniform("uOutlinePixels"), shader_.Uniform("uHasEmissionMap")};
+           shader_.Uniform("uShadows"), shader_.Uniform("uOutlinePixels"), shader_.Uniform("uHasEmissionMap"),
+           shader_.Uniform("uJointCount"), shader_.Uniform("uJoints")};
     shader_.Use();
     glUniform1i(shader_.Uniform("uMainTex"), kMainUnit);
     glUniform1i(shader_.Uniform("uNormalMap"), kNormalUnit);
@@ -108,7 +110,7 @@ void LitMeshProgram::Begin(const FrameLighting& l, Vector3 eye, const ShadowPass
 }
 
 void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const Matrix4x4& viewProjection, GLuint vao,
-                          GLsizei indexCount) {
+                          GLsizei indexCount, const std::vector<Matrix4x4>* joints) {
     const Material* m = r.sharedMaterial().get();
     const auto texture = [&](const char* name, MaterialTextures::Kind kind, GLuint fallback) {
         const GLuint id = m ? textures_.For(m->GetTexture(name), kind) : 0;
@@ -144,6 +146,7 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
     glUniform1i(at_.shadows, shadows_ && r.receiveShadows ? 1 : 0);
     const float highlight = std::clamp(r.DrawnHighlight(), 0.0f, 1.0f);
     glUniform1f(at_.highlight, highlight);
+    SetJoints(at_.jointCount, at_.joints, joints);
     glBindVertexArray(vao);
     if (highlight > 0 && c.a >= 1) {
         // The hull leaves no depth behind: the part drawn next covers all of it but the rim.
@@ -155,7 +158,11 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
         glUniform1f(at_.outline, 0);
         glDepthMask(depthWrites);
     }
+    // A skinned body is closed: its far side is never seen, so it is not shaded either.
+    const bool oneSided = joints && !joints->empty();
+    if (oneSided) glEnable(GL_CULL_FACE);
     glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
+    if (oneSided) glDisable(GL_CULL_FACE);
 }
 
 }  // namespace engine::gl

@@ -49,11 +49,12 @@ public:
     void Begin(const FrameLighting& lighting, Vector3 eye, const ShadowPass* shadow, float seconds, Vector2 viewport);
     // Makes the program current again, with what the last Begin set.
     void Use() const { shader_.Use(); }
-    // One mesh: its vertex array holds positions, normals and texture coordinates. An opaque
+    // One mesh: its vertex array holds positions, normals and texture coordinates (and joints and
+    // weights when `joints` bends it: one matrix a joint into the model's space). An opaque
     // highlighted one gets its outline first: draw those after the rest so the outline lies over
     // what is behind the part.
     void Draw(const MeshRenderer& renderer, const Matrix4x4& model, const Matrix4x4& viewProjection, GLuint vao,
-              GLsizei indexCount);
+              GLsizei indexCount, const std::vector<Matrix4x4>* joints = nullptr);
     void Prune() { textures_.Prune(); }
     // Off: no normal maps and no point lights (the low quality, for software rasterisers).
     void SetDetail(bool on) { detail_ = on; }
@@ -63,7 +64,7 @@ private:
     MaterialTextures textures_;
     struct Locations {
         GLint mvp, model, normalMatrix, tiling, color, hasNormalMap, normalScale, metallic, roughness, emission, lit,
-            highlight, shadows, outline, hasEmissionMap;
+            highlight, shadows, outline, hasEmissionMap, jointCount, joints;
     } at_{};
     float outlinePixels_ = 3;
     bool shadows_ = false;

@@ -9,6 +9,7 @@ namespace engine::gl {
 
 inline constexpr int kMaxPointLights = 4;
 
+// Follows the skinning part (skinning_shader.h).
 inline constexpr const char* kLitMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -25,12 +26,14 @@ out vec3 vWorld;
 out vec2 vUv;
 out vec4 vShadow;
 void main() {
-    vNormal = uNormalMatrix * aNormal;
-    vec4 world = uModel * vec4(aPosition, 1.0);
+    mat4 skin = SkinMatrix();
+    vec4 position = skin * vec4(aPosition, 1.0);
+    vNormal = uNormalMatrix * (mat3(skin) * aNormal);
+    vec4 world = uModel * position;
     vWorld = world.xyz;
     vUv = aUv * uTiling;
     vShadow = uLightViewProjection * world;
-    vec4 clip = uModelViewProjection * vec4(aPosition, 1.0);
+    vec4 clip = uModelViewProjection * position;
     if (uOutlinePixels > 0.0) {
         vec4 center = uModelViewProjection * vec4(0.0, 0.0, 0.0, 1.0);
         vec2 away = clip.xy / clip.w - center.xy / max(center.w, 1e-4);

@@ -17,6 +17,7 @@
 #include "platform/render/gl/shadow_pass.h"
 #include "platform/render/gl/texture.h"
 #include "platform/render/mesh_renderer.h"
+#include "platform/render/skinned_mesh_renderer.h"
 #include "platform/text/world_text.h"
 
 namespace engine::gl {
@@ -209,14 +210,24 @@ void ScenePass::Release(GpuMesh& m) {
     m = GpuMesh{};
 }
 
-ScenePass::GpuMesh ScenePass::Upload(const MeshData& data) {
-    GpuMesh m;
+// Positions, normals and texture coordinates; joints and weights too for a skinned mesh.
+ScenePass::GpuMesh ScenePass::Upload(const MeshData& data, const Mesh* skinned) {
+    const std::size_t n = data.positions.size();
+    const bool skin = skinned && skinned->joints.size() == n && skinned->weights.size() == n;
+    const std::size_t width = skin ? 16 : 8;
     std::vector<float> interleaved;
-    for (std::size_t i = 0; i < data.positions.size(); ++i) {
-        const Vector3 p = data.positions[i], n = data.normals[i];
+    interleaved.reserve(n * width);
+    for (std::size_t i = 0; i < n; ++i) {
+        const Vector3 p = data.positions[i], nrm = data.normals[i];
         const Vector2 t = i < data.uvs.size() ? data.uvs[i] : Vector2(0);
-        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, n.x, n.y, n.z, t.x, t.y});
+        interleaved.insert(interleaved.end(), {p.x, p.y, p.z, nrm.x, nrm.y, nrm.z, t.x, t.y});
+        if (!skin) continue;
+        const glm::uvec4 j = skinned->joints[i];
+        const Vector4 w = skinned->weights[i];
+        interleaved.insert(interleaved.end(), {static_cast<float>(j.x), static_cast<float>(j.y), static_cast<float>(j.z),
+                                               static_cast<float>(j.w), w.x, w.y, w.z, w.w});
     }
+    GpuMesh m;
     glGenVertexArrays(1, &m.vao);
     glGenBuffers(1, &m.vbo);
     glGenBuffers(1, &m.ibo);
@@ -227,13 +238,18 @@ ScenePass::GpuMesh ScenePass::Upload(const MeshData& data) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m.ibo);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(data.indices.size() * sizeof(std::uint32_t)),
                  data.indices.data(), GL_STATIC_DRAW);
-    const auto stride = static_cast<GLsizei>(8 * sizeof(float));
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 3, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(3 * sizeof(float)));
-    glEnableVertexAttribArray(2);
-    glVertexAttribPointer(2, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(6 * sizeof(float)));
+    const auto stride = static_cast<GLsizei>(width * sizeof(float));
+    const auto attribute = [&](GLuint location, GLint size, std::size_t offset) {
+        glEnableVertexAttribArray(location);
+        glVertexAttribPointer(location, size, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void*>(offset * sizeof(float)));
+    };
+    attribute(0, 3, 0);
+    attribute(1, 3, 3);
+    attribute(2, 2, 6);
+    if (skin) {
+        attribute(3, 4, 8);
+        attribute(4, 4, 12);
+    }
     glBindVertexArray(0);
     m.indexCount = static_cast<GLsizei>(data.indices.size());
     return m;
@@ -245,7 +261,7 @@ const ScenePass::GpuMesh& ScenePass::MeshFor(const MeshRenderer& renderer) {
         FileMesh& slot = fileMeshes_[file.get()];
         if (slot.mesh.lock() != file) {
             Release(slot.gpu);
-            slot = FileMesh{file, Upload(file->data)};
+            slot = FileMesh{file, Upload(file->data, file.get())};
         }
         return slot.gpu;
     }
@@ -273,12 +289,15 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
         if (alpha <= 0) continue;
         const Matrix4x4 model = r->transform().localToWorldMatrix();
         const float depth = (view * model[3]).z;
+        // Posed once a frame, for the shadow and the colour pass alike.
+        const auto* skinned = World::As<SkinnedMeshRenderer>(*r);
+        const std::vector<Matrix4x4>* joints = skinned ? &skinned->JointMatrices() : nullptr;
         if (shadow_ && !r->overUi && r->shadowCastingMode != ShadowCastingMode::Off) {
             const GpuMesh& mesh = MeshFor(*r);
-            casters.push_back({mesh.vao, mesh.indexCount, model});
+            casters.push_back({mesh.vao, mesh.indexCount, model, joints});
         }
         if (r->shadowCastingMode == ShadowCastingMode::ShadowsOnly) continue;
-        (r->overUi ? overUi_ : alpha < 1 ? blended : opaque).push_back({r, model, depth});
+        (r->overUi ? overUi_ : alpha < 1 ? blended : opaque).push_back({r, model, depth, joints});
     }
     std::sort(blended.begin(), blended.end(), [](const DrawItem& a, const DrawItem& b) { return a.depth > b.depth; });
     // Nearest first, so hidden surfaces fail the depth test before they are shaded; outlined parts
@@ -314,7 +333,7 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
 void ScenePass::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
     for (const DrawItem& item : items) {
         const GpuMesh& mesh = MeshFor(*item.renderer);
-        lit_.Draw(*item.renderer, item.model, viewProjection, mesh.vao, mesh.indexCount);
+        lit_.Draw(*item.renderer, item.model, viewProjection, mesh.vao, mesh.indexCount, item.joints);
     }
 }
 

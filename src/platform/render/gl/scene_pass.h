@@ -49,13 +49,14 @@ private:
         const MeshRenderer* renderer;
         Matrix4x4 model;
         float depth;
+        const std::vector<Matrix4x4>* joints;  // a skinned mesh's, this frame
     };
     void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
     };
-    static GpuMesh Upload(const MeshData& data);
+    static GpuMesh Upload(const MeshData& data, const Mesh* skinned = nullptr);
     static void Release(GpuMesh& mesh);
     const GpuMesh& MeshFor(const MeshRenderer& renderer);
     // Every live WorldText, in its object's XY plane (read from -Z), after the meshes.

@@ -11,6 +11,7 @@
 #include "platform/core/errors.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
+#include "platform/render/gl/skinning_shader.h"
 
 namespace engine::gl {
 
@@ -19,7 +20,7 @@ namespace {
 constexpr const char* kDepthVertex = R"(
 layout(location = 0) in vec3 aPosition;
 uniform mat4 uModelViewProjection;
-void main() { gl_Position = uModelViewProjection * vec4(aPosition, 1.0); }
+void main() { gl_Position = uModelViewProjection * (SkinMatrix() * vec4(aPosition, 1.0)); }
 )";
 
 constexpr const char* kDepthFragment = R"(
@@ -67,7 +68,7 @@ Matrix4x4 FitShadowBox(const Camera& camera, float aspect, Vector3 lightDirectio
     return projection * view;
 }
 
-ShadowPass::ShadowPass() : shader_(kDepthVertex, kDepthFragment) {
+ShadowPass::ShadowPass() : shader_(WithSkinning(kDepthVertex), kDepthFragment) {
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMapSize, kMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -117,9 +118,11 @@ void ShadowPass::Render(const std::vector<ShadowCaster>& casters, const Camera& 
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
     shader_.Use();
     const GLint mvp = shader_.Uniform("uModelViewProjection");
+    const GLint jointCount = shader_.Uniform("uJointCount"), joints = shader_.Uniform("uJoints");
     for (const ShadowCaster& c : casters) {
         const Matrix4x4 m = lightViewProjection_ * c.model;
         glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
+        SetJoints(jointCount, joints, c.joints);
         glBindVertexArray(c.vao);
         glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
     }

@@ -20,6 +20,7 @@ struct ShadowCaster {
     GLuint vao = 0;
     GLsizei indexCount = 0;
     Matrix4x4 model{1.0f};
+    const std::vector<Matrix4x4>* joints = nullptr;  // a skinned mesh's, into its model's space
 };
 
 class ShadowPass {
