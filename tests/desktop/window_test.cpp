@@ -202,18 +202,6 @@ TEST_F(WindowTest, EverySceneOfTheBuildWithWidgetsIsDrawn) {
     }
 }
 
-// The store entries that start a level still shown as a placeholder card (one whose template
-// Level<Mode><N> does not exist yet); empty when every level is a real one. Level 1s are walked first.
-std::string PlaceholderLevelArguments(const fs::path& content) {
-    const char* modes[] = {"PC", "Laptop", "Phone"};
-    for (int m = 0; m < 3; ++m)
-        for (int n = 2; n <= 5; ++n)
-            if (!fs::exists(content / "templates" / ("Level" + std::string(modes[m]) + std::to_string(n) + ".json")))
-                return "--set-int Mode=" + std::to_string(m) + " --set-int Activity" + std::to_string(m) + "=" +
-                       std::to_string(n - 1);
-    return "";
-}
-
 TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem) {
     const fs::path content(GM_CONTENT_DIR);
     const fs::path gameplay = content / "scenes" / "Gameplay.json";
