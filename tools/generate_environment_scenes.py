@@ -236,8 +236,7 @@ def pc_workshop():
         ]),
         bench(OAK, DARK_STEEL),
         group("Pegboard", (x0, 0, 0), [part("Board", (0, 1.55, z_back - 0.015), (2.3, 0.9, 0.02), "#c6a878"), *tools]),
-        pc_tower("PC Under Repair", (DEVICE_ON_BENCH[0], bench_top, DEVICE_ON_BENCH[2] - 0.05), rot=(0, 120, 0),
-                 open_side=True),
+        # The middle of the bench stays clear: every PC level stands its own case there.
         monitor((-0.85, bench_top, B - 0.45), rot=(0, 12, 0)),
         part("Keyboard", (-0.8, bench_top + 0.015, B - 0.85), (0.46, 0.03, 0.15), BLACK, rot=(0, 12, 0)),
         desk_lamp((0.95, bench_top, B - 0.4), rot=(0, 200, 0)),

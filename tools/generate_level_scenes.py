@@ -7,11 +7,14 @@ The scenes are plain JSON content; this script only saves typing the HUD's many
 widgets by hand. Run it from the repository root after changing it:
     python3 tools/generate_level_scenes.py
 """
-from scene_kit import (ACCENT, BENCH_FRONT, BENCH_FRONT_SIZE, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT,
-                       MODES, MUTED, PANEL, PLAYER_START, RAISED, REFERENCE, ROOT, back_key, button, call, click_sound,
+import importlib.util
+from pathlib import Path
+
+from scene_kit import (ACCENT, DARK, ENVIRONMENTS, GOOD, LIGHT,
+                       MODES, MUTED, PANEL, PLAYER_START, bench_walk, RAISED, REFERENCE, ROOT, back_key, button, call, click_sound,
                        coin_icon, show, smooth_bar, full_screen, image, panel_image, ref, rect, text, widget, write)
 
-EASE_IN_OUT = 1
+from scene_kit import EASE_IN_OUT
 
 
 # A panel's buttons: 96 high with 16 between them, a finger's size on a phone.
@@ -119,41 +122,6 @@ def fader():
             "children": [overlay]}
 
 
-def bench_walk(prefix, name):
-    """Level 1 of each mode is walked: the technician crosses the room to the bench; stepping into
-    the volume in front of it cuts to the device behind a fade, and once the cut-away is over the
-    repair card comes up. The volume works once."""
-    level, trigger_id, focus_id = f"{prefix}1", f"{prefix}1Bench", f"{prefix}1CutAway"
-    log = lambda line: call("managers", "GoogleAnalytic", line, "Orv::GameManager")
-    trigger = {"name": "Bench Trigger", "id": trigger_id,
-               "transform": {"position": BENCH_FRONT},
-               "components": [
-                   {"type": "BoxCollider", "fields": {"isTrigger": True, "size": BENCH_FRONT_SIZE}},
-                   {"type": "Orv::FadeCall", "fields": {"Mode": 0, "Speed": 1.5, "wait": 0.2}},
-                   {"type": "TriggerZone", "fields": {"tag": "Player", "onEnter": [
-                       call(focus_id, "Focus", component="Orv::CameraFocus"),
-                       call(trigger_id, "Fade", component="Orv::FadeCall"),
-                       call(trigger_id, "SetActive", False),
-                   ]}},
-               ]}
-    device = [DEVICE_ON_BENCH[0], DEVICE_ON_BENCH[1] - 0.05, DEVICE_ON_BENCH[2]]
-    cut_away = {"name": "Cut-away", "id": focus_id, "children": [
-        {"name": "Device", "id": f"{prefix}1Device", "transform": {"position": device}},
-        {"name": "Focus Camera", "id": f"{prefix}1FocusCamera",
-         "transform": {"position": [device[0] - 0.9, device[1] + 0.6, device[2] - 1.45]},
-         "components": [{"type": "VirtualCamera", "fields": {
-             "priority": 0, "fieldOfView": 38, "lookAt": ref(f"{prefix}1Device", "Transform")}}]},
-    ], "components": [{"type": "Orv::CameraFocus", "fields": {
-        "FocusTimer": 1.8,
-        "VirtualCameraFocus": ref(f"{prefix}1FocusCamera", "VirtualCamera"),
-        "BlendModeStart": {"style": EASE_IN_OUT, "time": 0.8},
-        "BlendModeEnd": {"style": EASE_IN_OUT, "time": 1.0},
-        "On_VirtualCameraFocus_Start": [log(f"{name} Level 1: cut-away to the device")],
-        "On_VirtualCameraFocus_End": [log(f"{name} Level 1: back from the cut-away"), call(f"{level}/card", "SetActive", True)],
-    }}]}
-    return [trigger, cut_away]
-
-
 def level_template():
     card = widget("Card", rect((0.5, 0.5), (0, 0), (760, 300)),
                   panel_image(), obj_id="card", active=False, children=[
@@ -179,6 +147,61 @@ def level_template():
                 "InitFromGameManager": False, "sceneName": ENVIRONMENTS}}]}]}]}
 
 
+# The real levels: templates "Level<Mode><N>" written by tools/levels/<module>.py.
+LEVEL_MODULES = [("pc", "PC"), ("laptop", "Laptop"), ("phone", "Phone")]
+
+
+def level_module(m):
+    """The mode's level generator, for the scene-side wiring of its levels; None without one."""
+    path = Path(__file__).resolve().parent / "levels" / f"{LEVEL_MODULES[m][0]}.py"
+    if not path.exists():
+        return None
+    spec = importlib.util.spec_from_file_location(f"levels_{LEVEL_MODULES[m][0]}", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
+
+
+def real_level(m, n):
+    """A builder of the scene instance of level n of mode m, when its template exists."""
+    name = f"Level{LEVEL_MODULES[m][1]}{n}"
+    if not (ROOT / "templates" / f"{name}.json").exists():
+        return None
+    module = level_module(m)
+    hook = lambda fn: list(getattr(module, fn)(n)) if module and hasattr(module, fn) else []
+
+    def build(prefix, number, on_complete, rooms):
+        return {"template": name, "id": f"{prefix}{number}", "name": f"Level {number}",
+                "overrides": [
+                    {"path": "", "component": "Orv::Activity",
+                     "fields": {"Cash": 100 + 50 * (number - 1), "OnComplete": on_complete}},
+                    {"path": "Environment", "component": "Orv::EnvironmentSceneLoadManager",
+                     "fields": {"sceneName": rooms}},
+                    *hook("gameplay_overrides")],
+                "components": hook("gameplay_components"),
+                "children": hook("gameplay_children")}
+    return build
+
+
+def placeholder_level(prefix, mode_name, n, task, on_complete, rooms):
+    walked = n == 0
+    # A walked level shows no card at once: a prompt to walk over, and the card after the cut-away.
+    walk = {"children": bench_walk(prefix, mode_name, [call(f"{prefix}1/card", "SetActive", True)]),
+            "components": [{"type": "HelpText_", "fields": {"sentences": "Walk over to the workbench"}}]}
+    return {**(walk if walked else {}),
+            "template": "PlaceholderLevel", "id": f"{prefix}{n + 1}", "name": f"Level {n + 1}",
+            "overrides": [
+                {"path": "", "component": "Orv::Activity", "fields": {
+                    "Cash": 100 + 50 * n,
+                    **({"OnInit": [call(f"{prefix}1", "HelpText", component="HelpText_")]} if walked else {}),
+                    "OnComplete": on_complete}},
+                {"path": "Card/Title", "component": "Text", "fields": {"text": f"{mode_name} - Level {n + 1}"}},
+                {"path": "Card/Task", "component": "Text", "fields": {"text": task}},
+                {"path": "Environment", "component": "Orv::EnvironmentSceneLoadManager",
+                 "fields": {"sceneName": rooms}},
+            ]}
+
+
 def gameplay():
     records, mode_roots = [], []
     for m, (mode_name, prefix, tasks) in enumerate(MODES):
@@ -186,25 +209,13 @@ def gameplay():
         # The mode's own room first: "EnironmentIndex" (0 unless set) picks from this list.
         rooms = [ENVIRONMENTS[m]] + [e for e in ENVIRONMENTS if e != ENVIRONMENTS[m]]
         for n, task in enumerate(tasks):
-            walked = n == 0
-            # A walked level shows no card at once: a prompt to walk over, and the card after the cut-away.
-            walk = {"children": bench_walk(prefix, mode_name), "components": [
-                {"type": "HelpText_", "fields": {"sentences": "Walk over to the workbench"}}]}
-            levels.append({**(walk if walked else {}),
-                "template": "PlaceholderLevel", "id": f"{prefix}{n + 1}", "name": f"Level {n + 1}",
-                "overrides": [
-                    {"path": "", "component": "Orv::Activity", "fields": {
-                        "Cash": 100 + 50 * n,
-                        **({"OnInit": [call(f"{prefix}1", "HelpText", component="HelpText_")]} if walked else {}),
-                        "OnComplete": [call("managers", "NexActivityUnlock", component="Orv::ActivityManager"),
-                                       call("managers", "Collect", component="Orv::LevelReward"),
-                                       call("success", "Play", component="AudioSource"),
-                                       *([show(f"modeDone{m}")] if n == len(tasks) - 1 else [])]}},
-                    {"path": "Card/Title", "component": "Text", "fields": {"text": f"{mode_name} - Level {n + 1}"}},
-                    {"path": "Card/Task", "component": "Text", "fields": {"text": task}},
-                    {"path": "Environment", "component": "Orv::EnvironmentSceneLoadManager",
-                     "fields": {"sceneName": rooms}},
-                ]})
+            on_complete = [call("managers", "NexActivityUnlock", component="Orv::ActivityManager"),
+                           call("managers", "Collect", component="Orv::LevelReward"),
+                           call("success", "Play", component="AudioSource"),
+                           *([show(f"modeDone{m}")] if n == len(tasks) - 1 else [])]
+            made = real_level(m, n + 1)
+            levels.append(made(prefix, n + 1, on_complete, rooms) if made
+                          else placeholder_level(prefix, mode_name, n, task, on_complete, rooms))
         mode_roots.append({"name": mode_name, "id": f"mode{m}", "children": levels})
         records.append({"LevelIndex": m, "modes": ref(f"mode{m}"), "mode": m,
                         "m_Activity": [ref(f"{prefix}{n + 1}", "Orv::Activity") for n in range(5)]})

@@ -171,7 +171,7 @@ def label(value, size=26, color=DARK, obj_id=None):
     return widget("Label", full_screen(), text(value, size, color), obj_id=obj_id)
 
 
-def button(name, caption, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_id=None, color=ACCENT,
+def button(name, caption, on_click, pos, size=(220, TAP), anchor=(0.5, 0.5), obj_id=None, color=ACCENT,
            caption_color=DARK, caption_size=26, caption_id=None, extra=(), children=(), active=True,
            interactable=True, icon_name=None, sprite=BUTTON_SPRITE):
     """A rounded, raised button. With `icon_name` the icon stands left of the
@@ -202,23 +202,12 @@ def close(obj_id):
     return call(obj_id, "Close", component="PanelTransition")
 
 
-# Modal screens draw and take presses above the in-house ads (sort orders 2 and 20) and below
-# the in-house full-screen ad (40), from inside their screen's canvas.
-MODAL_ORDER = 30
-
-
-def over_overlays(order=MODAL_ORDER):
-    """A canvas of its own for a modal screen inside another canvas: it sorts by its own order
-    and is laid out like any widget."""
-    return {"type": "Canvas", "fields": {"overrideSorting": True, "sortingOrder": order}}
-
-
 def dialog(name, obj_id, children, size=(760, 420), on_back=None, dim="#0b0f16d0", active=False):
-    """A question over the screen, above its overlays: the screen dims and a
-    rounded panel holds the children (laid out from the screen's centre). It
-    comes in when shown; back closes it unless on_back says otherwise. The dim
-    reaches past the screen's edges so it covers them while it grows in."""
-    return widget(name, rect((0, 0), (0, 0), (400, 400), (1, 1)), over_overlays(), image(dim), *transition(),
+    """A question over the screen: the screen dims and a rounded panel holds the
+    children (laid out from the screen's centre). It comes in when shown; back
+    closes it unless on_back says otherwise. The dim reaches past the screen's
+    edges so it covers them while it grows in."""
+    return widget(name, rect((0, 0), (0, 0), (400, 400), (1, 1)), image(dim), *transition(),
                   back_key([close(obj_id)] if on_back is None else on_back), obj_id=obj_id, active=active,
                   children=[widget("Panel", rect(size=size), panel_image(raycast=False)), *children])
 
@@ -278,3 +267,42 @@ PLAYER_START = [0, 0, -0.9]          # where the technician stands when a level 
 BENCH_FRONT = [0, 1, 1.6]           # centre of the trigger volume in front of the bench
 BENCH_FRONT_SIZE = [2.6, 2, 1.0]
 DEVICE_ON_BENCH = [0, 1.05, 2.8]    # where the device under repair sits on the bench
+
+
+EASE_IN_OUT = 1
+
+
+def bench_walk(prefix, name, on_end):
+    """Level 1 of each mode is walked: the technician crosses the room to the bench; stepping into
+    the volume in front of it cuts to the device behind a fade, and once the cut-away is over
+    `on_end` runs (it brings up the repair). The volume works once. Scene side: it names the
+    scene's managers."""
+    trigger_id, focus_id = f"{prefix}1Bench", f"{prefix}1CutAway"
+    log = lambda line: call("managers", "GoogleAnalytic", line, "Orv::GameManager")
+    trigger = {"name": "Bench Trigger", "id": trigger_id,
+               "transform": {"position": BENCH_FRONT},
+               "components": [
+                   {"type": "BoxCollider", "fields": {"isTrigger": True, "size": BENCH_FRONT_SIZE}},
+                   {"type": "Orv::FadeCall", "fields": {"Mode": 0, "Speed": 1.5, "wait": 0.2}},
+                   {"type": "TriggerZone", "fields": {"tag": "Player", "onEnter": [
+                       call(focus_id, "Focus", component="Orv::CameraFocus"),
+                       call(trigger_id, "Fade", component="Orv::FadeCall"),
+                       call(trigger_id, "SetActive", False),
+                   ]}},
+               ]}
+    device = [DEVICE_ON_BENCH[0], DEVICE_ON_BENCH[1] - 0.05, DEVICE_ON_BENCH[2]]
+    cut_away = {"name": "Cut-away", "id": focus_id, "children": [
+        {"name": "Device", "id": f"{prefix}1Device", "transform": {"position": device}},
+        {"name": "Focus Camera", "id": f"{prefix}1FocusCamera",
+         "transform": {"position": [device[0] - 0.9, device[1] + 0.6, device[2] - 1.45]},
+         "components": [{"type": "VirtualCamera", "fields": {
+             "priority": 0, "fieldOfView": 38, "lookAt": ref(f"{prefix}1Device", "Transform")}}]},
+    ], "components": [{"type": "Orv::CameraFocus", "fields": {
+        "FocusTimer": 1.8,
+        "VirtualCameraFocus": ref(f"{prefix}1FocusCamera", "VirtualCamera"),
+        "BlendModeStart": {"style": EASE_IN_OUT, "time": 0.8},
+        "BlendModeEnd": {"style": EASE_IN_OUT, "time": 1.0},
+        "On_VirtualCameraFocus_Start": [log(f"{name} Level 1: cut-away to the device")],
+        "On_VirtualCameraFocus_End": [log(f"{name} Level 1: back from the cut-away"), *on_end],
+    }}]}
+    return [trigger, cut_away]

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Writes the game's short sound effects and the level music loop as WAV files
-in content/sounds/: a button click, a success jingle, footsteps and a music loop that
+in content/sounds/: a button click, a success jingle, footsteps, a repair's
+ratchet, air puff, snap and step chime, and a music loop that
 repeats without a seam. Everything is synthesised here; run it again after a
 change and commit the WAVs."""
 
@@ -66,6 +67,47 @@ def step(seed, pitch):
     return out
 
 
+def ratchet():
+    """A screw turning out: four quick metal ticks."""
+    noise = random.Random(21)
+    out = []
+    for k in range(4):
+        for i in range(int(0.05 * RATE)):
+            t = i / RATE
+            env = math.exp(-t * 160)
+            out.append(0.45 * env * (0.6 * math.sin(2 * math.pi * (2600 + 150 * k) * t) + 0.4 * (noise.random() * 2 - 1)))
+    return out
+
+
+def puff():
+    """A burst of compressed air: noise that swells and fades, brightest at the start."""
+    noise = random.Random(22)
+    out, low = [], 0.0
+    length = int(0.35 * RATE)
+    for i in range(length):
+        t = i / RATE
+        env = min(1.0, t * 60) * math.exp(-t * 9)
+        low += 0.35 * ((noise.random() * 2 - 1) - low)
+        out.append(0.5 * env * low)
+    return out
+
+
+def snap():
+    """A part clicking into place: a sharp tick and a short low knock."""
+    out = []
+    for i in range(int(0.1 * RATE)):
+        t = i / RATE
+        out.append(0.5 * math.exp(-t * 120) * math.sin(2 * math.pi * 1400 * t) +
+                   0.4 * math.exp(-t * 40) * math.sin(2 * math.pi * 180 * t))
+    return out
+
+
+def step_done():
+    """A step of a repair is done: two bright rising notes."""
+    e5 = 659.25
+    return note(e5, 0.1, 0.3, 6.0) + note(e5 * 1.5, 0.3, 0.3, 5.0)
+
+
 def level_music():
     """Eight seconds of a calm workshop groove in D minor that loops cleanly:
     every note and the bass line start and end at zero within the loop."""
@@ -92,5 +134,9 @@ if __name__ == "__main__":
     write("click.wav", click())
     write("success.wav", success())
     write("level_music.wav", level_music())
+    write("ratchet.wav", ratchet())
+    write("puff.wav", puff())
+    write("snap.wav", snap())
+    write("step_done.wav", step_done())
     for n, (seed, pitch) in enumerate([(11, 90), (12, 104), (13, 82)], start=1):
         write(f"step{n}.wav", step(seed, pitch))

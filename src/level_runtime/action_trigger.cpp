@@ -1,5 +1,6 @@
 #include "level_runtime/action_trigger.h"
 
+#include "level_runtime/animation_event_triggers.h"
 #include "level_runtime/game_manager.h"
 #include "level_runtime/humanoid_behavior.h"
 #include "level_runtime/state_ik.h"

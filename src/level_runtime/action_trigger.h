@@ -17,6 +17,7 @@ class Transform;
 
 namespace Orv {
 
+class AnimationEventTriggers;
 class HumanoidBehavior;
 class StateIK;
 
@@ -25,8 +26,8 @@ public:
     bool IsPlayer = false;
     std::string ActionToPerform = "None";
     engine::Handle<HumanoidBehavior> Behavior;
-    // The animation-event dispatcher handed to the character (anything with an "EventTrigger" operation).
-    engine::Handle<engine::Component> AnimationEvents;
+    // Handed to the character for this action: where its clips' named events go.
+    engine::Handle<AnimationEventTriggers> AnimationEvents;
     engine::Handle<engine::Transform> TeleportPosition;
     bool Lerp = false;
     float LerpSpeed = 2;

@@ -1,6 +1,7 @@
 #include "level_runtime/humanoid_behavior.h"
 
 #include "level_runtime/action_trigger.h"
+#include "level_runtime/animation_event_triggers.h"
 #include "platform/animation/animator.h"
 #include "platform/core/object.h"
 #include "platform/core/time.h"
@@ -44,11 +45,7 @@ void HumanoidBehavior::StopAction() {
 }
 
 void HumanoidBehavior::ActionEvents(const std::string& str) {
-    Component* triggers = animationTriggers.get();
-    if (!triggers) return;
-    const TypeInfo* type = Registry::Global().Find(typeid(*triggers));
-    if (const OperationInfo* op = type ? type->FindOperation("EventTrigger", ArgKind::String) : nullptr)
-        op->Call(*triggers, Argument{std::string(str)});
+    if (AnimationEventTriggers* triggers = animationTriggers.get()) triggers->EventTrigger(str);
 }
 
 void HumanoidBehavior::LookAt(const Transform* t, float timer) {

@@ -18,6 +18,7 @@ class Transform;
 namespace Orv {
 
 class ActionTrigger;
+class AnimationEventTriggers;
 
 class HumanoidBehavior : public engine::Component {
 public:
@@ -26,9 +27,9 @@ public:
     std::string ActionPerforming;
 
     engine::Handle<ActionTrigger> CurrentTrigger() const { return currentTrigger; }
-    // The animation-event dispatcher (anything with an "EventTrigger" operation taking a string).
-    engine::Handle<engine::Component> AnimationTriggers() const { return animationTriggers; }
-    void SetAnimationTriggers(engine::Handle<engine::Component> triggers) { animationTriggers = triggers; }
+    // Where the character's animation events go; set by the actions it plays.
+    engine::Handle<AnimationEventTriggers> AnimationTriggers() const { return animationTriggers; }
+    void SetAnimationTriggers(engine::Handle<AnimationEventTriggers> triggers) { animationTriggers = triggers; }
 
     void Init();
     void SetDefaultState();
@@ -47,7 +48,7 @@ protected:
 
 private:
     engine::Handle<ActionTrigger> currentTrigger;
-    engine::Handle<engine::Component> animationTriggers;
+    engine::Handle<AnimationEventTriggers> animationTriggers;
 };
 
 }  // namespace Orv

@@ -10,6 +10,7 @@
 #include "level_runtime/camera_update_changer.h"
 #include "level_runtime/character_controller.h"
 #include "level_runtime/controller_input_manager.h"
+#include "level_runtime/custom_task_manager.h"
 #include "level_runtime/dialogue.h"
 #include "level_runtime/dialogue_manager.h"
 #include "level_runtime/dialogue_trigger.h"
@@ -72,6 +73,7 @@ void RegisterLevelRuntimeTypes() {
     r.Add<Dialogues>("Orv::Dialogues");
     r.Add<DialogueManager>("Orv::DialogueManager");
     r.Add<DialogueTrigger>("Orv::DialogueTrigger");
+    r.Add<::CustomTaskManager>("CustomTaskManager");
 }
 
 }  // namespace Orv

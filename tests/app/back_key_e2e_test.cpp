@@ -41,17 +41,17 @@ TEST_F(BackKeyEndToEndTest, EscapeClosesOpensOrLeavesWhatIsOnTop) {
         {"a level pauses", "--scene Gameplay", "at 1 key Escape\n", {"HUD/Paused"}, {}, "Gameplay"},
         {"the pause panel closes again", "--scene Gameplay", "at 1 key Escape\nat 1.5 key Escape\n", {},
          {"HUD/Paused"}, "Gameplay"},
-        // The second level: the first is walked to its bench before its card shows.
+        // Skipped, so that it is finished whatever the level asks of the player.
         {"a finished level leaves to the menu", "--scene Gameplay --set-int Activity0=1",
-         "at 1 tap @\"Modes/PC/Level 2/Card/Finish\"\nat 1.5 key Escape\n", {}, {}, "MainMenu"},
+         "at 1 tap @HUD/Skip\nat 1.5 tap @HUD/SkipConfirm/Confirm\nat 3 key Escape\n", {}, {}, "MainMenu"},
         {"the selection goes back to the menu", "--scene LevelSelection", "at 0.5 key Escape\nat 4 key Escape\n", {},
          {}, "MainMenu"},
         {"the menu asks before quitting", "--scene MainMenu " + loggedIn, "at 1 key Escape\n",
-         {"Canvas/Quit"}, {}, "MainMenu"},
+         {"Overlays/Quit"}, {}, "MainMenu"},
         {"the question closes with back", "--scene MainMenu " + loggedIn, "at 1 key Escape\nat 1.5 key Escape\n",
-         {}, {"Canvas/Quit"}, "MainMenu"},
-        {"the language screen closes with back", "--scene MainMenu", "at 1 key Escape\n", {"Canvas/Login"},
-         {"Canvas/Language", "Canvas/Quit"}, "MainMenu"},
+         {}, {"Overlays/Quit"}, "MainMenu"},
+        {"the language screen closes with back", "--scene MainMenu", "at 1 key Escape\n", {"Overlays/Login"},
+         {"Overlays/Language", "Overlays/Quit"}, "MainMenu"},
     };
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +64,7 @@ TEST_F(BackKeyEndToEndTest, EscapeClosesOpensOrLeavesWhatIsOnTop) {
 
 TEST_F(BackKeyEndToEndTest, QuitOnTheQuestionEndsTheApp) {
     const json dump = Play("--scene MainMenu --set-int login=1 --set-int Language=1 --seconds 30",
-                           "at 1 key Escape\nat 1.5 tap @Canvas/Quit/Leave\n");
+                           "at 1 key Escape\nat 1.5 tap @Overlays/Quit/Leave\n");
     EXPECT_NE(output_.find("Quitting"), std::string::npos) << output_;
     EXPECT_LT(dump["time"].get<double>(), 3.0) << "the run ended at the tap, not after 30 seconds";
 }

@@ -41,6 +41,13 @@ inline bool Contains(const json& array, const json& value) {
     return false;
 }
 
+// The dump's first plain log line with this text, or null.
+inline const json* LoggedLine(const json& dump, const std::string& text) {
+    for (const auto& line : dump["log"])
+        if (line["level"] == "log" && line["text"] == text) return &line;
+    return nullptr;
+}
+
 // A fresh folder per test, removed afterwards.
 class GameProcessTest : public ::testing::Test {
 protected:

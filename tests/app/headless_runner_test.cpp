@@ -26,7 +26,7 @@ TEST_F(HeadlessRunnerTest, ScriptDrivesTheDemoSceneAndTheDumpShowsTheResult) {
     EXPECT_EQ(dump["texts"]["Board/Presses"], "Presses: 3");
     EXPECT_EQ(dump["store"]["DemoPresses"], 3);
     EXPECT_EQ(dump["store"]["Player"], "Ada");
-    EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 1"}}));
+    EXPECT_TRUE(LoggedLine(dump, "tick 1"));
 
     // A second run with the same data folder keeps the store.
     run = RunGame(Common() + " --scene EngineDemo --frames 1");
@@ -55,8 +55,10 @@ TEST_F(HeadlessRunnerTest, LengthAndPresetIntegers) {
     ASSERT_EQ(run.exitCode, 0) << run.output;
     const json dump = ReadDump();
     EXPECT_EQ(dump["store"]["DemoPresses"], 2);
-    EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 2"}}));
-    EXPECT_FALSE(Contains(dump["log"], json{{"level", "log"}, {"text", "tick 3"}}));
+    const json* tick = LoggedLine(dump, "tick 2");
+    ASSERT_TRUE(tick);
+    EXPECT_NEAR((*tick)["time"].get<double>(), 2.0, 0.5) << "each line carries the play time it was written at";
+    EXPECT_FALSE(LoggedLine(dump, "tick 3"));
 }
 
 TEST_F(HeadlessRunnerTest, APressCounterAtTheIntegerLimitStaysThere) {
@@ -171,7 +173,7 @@ TEST_F(GameplayTest, FinishingALevelUnlocksTheNextAndNextPlaysIt) {
     EXPECT_FALSE(Contains(dump["active_objects"], "HUD/MissionComplete")) << "a fresh level scene";
     EXPECT_EQ(dump["texts"]["Modes/Laptop/Level 2/Card/Task"], "Replace the swollen battery");
     EXPECT_EQ(RequestNames(dump), std::vector<std::string>{"Show_Ads "});
-    EXPECT_TRUE(Contains(dump["log"], json{{"level", "log"}, {"text", "Level 1 Activity Completed"}}));
+    EXPECT_TRUE(LoggedLine(dump, "Level 1 Activity Completed"));
 
     // The same data folder again: the level is remembered. Skip asks first; nothing happens on "Keep playing".
     run = Play("at 1 tap @HUD/Skip\nat 1.5 tap @HUD/SkipConfirm/Cancel\n", "");

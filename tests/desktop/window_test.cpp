@@ -207,13 +207,13 @@ TEST_F(WindowTest, TheLevelsWidgetsAreWhereTheLayoutPutsThemAndPressesReachThem)
     const auto [finish, finishColor] = Widget(content / "templates" / "PlaceholderLevel.json", {"Level", "Card", "Finish"});
     const auto [paused, pausedColor] = Widget(content / "scenes" / "Gameplay.json", {"HUD", "Paused"});
 
-    // A level's card shows after half a second (the second level's: the first is walked first); then
-    // the pause button is tapped.
+    // A placeholder level's card shows after half a second (the last PC level's: the first ones are
+    // real repairs now); then the pause button is tapped.
     const fs::path script = dir_ / "pause.txt";
     std::ofstream(script) << "at 2 tap @HUD/Pause\n";
     const fs::path level = dir_ / "level.png", pausedShot = dir_ / "paused.png";
     std::string output;
-    ASSERT_EQ(Play("--scene Gameplay --set-int Activity0=1 --script " + script.string() + " --screenshot " + level.string() +
+    ASSERT_EQ(Play("--scene Gameplay --set-int Activity0=4 --script " + script.string() + " --screenshot " + level.string() +
                        " --at 1.5 --screenshot " + pausedShot.string() + " --at 2.5",
                    output),
               0)
@@ -631,6 +631,22 @@ TEST_F(WindowTest, AStyledButtonHasRoundCornersAShadowAnIconAndSinksUnderTheFing
     EXPECT_TRUE(Near(up.At(640, 456), accent, 30)) << Describe(up.At(640, 456));
     EXPECT_TRUE(Near(down.At(640, 456), background, 10)) << "held: " << Describe(down.At(640, 456));
     EXPECT_GT(down.At(640 - 14, 352).b, 200) << "the icon moved down with it";
+}
+
+// On a first start the language screen lies over the in-house ads that come up with the menu.
+TEST_F(WindowTest, TheFirstStartsLanguageScreenCoversTheInHouseAds) {
+    const fs::path shot = dir_ / "first.png";
+    std::string output;
+    ASSERT_EQ(Play("--scene MainMenu --screenshot " + shot.string() + " --at 1.5", output), 0) << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    const fs::path content = GM_CONTENT_DIR;
+    const Color8 screen = Widget(content / "scenes" / "MainMenu.json", {"Overlays", "Language"}).second;
+    for (const auto& [file, path] : {std::pair{"Ban.json", std::vector<std::string>{"Ban", "Banner"}},
+                                     {"Inhouse_Ads.json", {"Inhouse_Ads", "2", "Slot 1"}}}) {
+        const Box ad = Widget(content / "templates" / file, path).first;
+        EXPECT_TRUE(Near(picture.At(ad.cx(), ad.cy()), screen)) << path.back() << ": " << Describe(picture.At(ad.cx(), ad.cy()));
+    }
 }
 
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {

@@ -8,6 +8,7 @@
 
 #include "level_fixture.h"
 #include "level_runtime/action_trigger.h"
+#include "level_runtime/animation_event_triggers.h"
 #include "level_runtime/humanoid_behavior.h"
 #include "level_runtime/look_at_ik_handler.h"
 #include "level_runtime/state_ik.h"
@@ -23,14 +24,6 @@ namespace level_testing {
 namespace {
 
 constexpr float kFrame = 1.0f / 64;
-
-// Stands in for the animation-event dispatcher: anything with an "EventTrigger" operation.
-class EventSink : public Component {
-public:
-    std::vector<std::string> heard;
-    void EventTrigger(const std::string& name) { heard.push_back(name); }
-    static void Bind(TypeBuilder<EventSink>& t) { t.op<const std::string&>("EventTrigger", &EventSink::EventTrigger); }
-};
 
 // The fixture's level with a player that can act: a controller with the
 // states "Idle", "None" and "Pick", a right hand bone, a HumanoidBehavior and
@@ -101,17 +94,30 @@ TEST_F(HumanoidTest, ABareActionCrossFadesToItsStateAndStoppingReturnsToNone) {
 
 TEST_F(HumanoidTest, ClipEventsGoToTheDispatcherTheLastActionHandedOver) {
     BuildActingLevel();
-    Registry::Global().Add<EventSink>("Testing::EventSink");
-    human->ActionEvents("Lost");  // no dispatcher yet: nothing
-    auto& sink = gm->gameObject().AddComponent<EventSink>();
-    action->AnimationEvents = &sink;
+    std::vector<std::string> heard;
+    auto dispatcher = [&](const char* name) -> Orv::AnimationEventTriggers& {
+        auto& d = Object::Create(name, gm->gameObject().transform()).AddComponent<Orv::AnimationEventTriggers>();
+        for (const char* event : {"Grab", "Release"}) {
+            Orv::AnimationEvents entry;
+            entry.EventCallBack = event;
+            entry.OnEventCallBack.AddListener([&heard, name, event] { heard.push_back(std::string(name) + ":" + event); });
+            d.AnimationCallBacks.push_back(std::move(entry));
+        }
+        return d;
+    };
+    human->ActionEvents("Grab");  // no dispatcher yet: nothing
+    action->AnimationEvents = &dispatcher("Bench");
     action->SetAction();
     human->ActionEvents("Grab");
-    EXPECT_EQ(sink.heard, std::vector<std::string>{"Grab"});
+    EXPECT_EQ(human->AnimationTriggers().get(), action->AnimationEvents.get());
     action->AnimationEvents = nullptr;
     action->SetAction();
     human->ActionEvents("Release");
-    EXPECT_EQ(sink.heard, (std::vector<std::string>{"Grab", "Release"})) << "an action without one keeps the last";
+    EXPECT_EQ(heard, (std::vector<std::string>{"Bench:Grab", "Bench:Release"})) << "an action without one keeps the last";
+    action->AnimationEvents = &dispatcher("Shelf");
+    action->SetAction();
+    human->ActionEvents("Grab");
+    EXPECT_EQ(heard.back(), "Shelf:Grab");
 }
 
 TEST_F(HumanoidTest, TheDefaultActionPlaysAtStartAndOnSetDefaultStateOnlyWhenSet) {

@@ -16,6 +16,7 @@
 #include "platform/animation/animation_clip.h"
 #include "platform/app/asset_loaders.h"
 #include "platform/app/platform_types.h"
+#include "platform/camera_rig/virtual_camera.h"
 #include "platform/core/asset.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_builder.h"
@@ -182,11 +183,13 @@ TEST_F(GltfModels, ASceneInstantiatesAModelAndWiresComponentsOntoPartsByPath) {
     std::vector<std::string> errors;
     auto roots = BuildScene(R"json({"objects": [
       {"model": "models/device.gltf", "name": "Phone", "transform": {"position": [0, 1, 0]},
-       "overrides": [{"path": "Lid", "components": [{"type": "BoxCollider"}],
-                      "component": "MeshRenderer", "fields": {"lit": false}}]}
+       "overrides": [{"path": "Lid", "id": "lid", "components": [{"type": "BoxCollider"}],
+                      "component": "MeshRenderer", "fields": {"lit": false}}]},
+      {"name": "Close-up", "components": [{"type": "VirtualCamera", "fields": {
+          "lookAt": {"ref": "lid", "component": "Transform"}}}]}
     ]})json",
                             errors);
-    ASSERT_EQ(1u, roots.size()) << errors.front();
+    ASSERT_EQ(2u, roots.size()) << errors.front();
     Object& phone = *roots[0];
     EXPECT_EQ("Phone", phone.name());
     EXPECT_EQ(Vector3(0, 1, 0), phone.transform().localPosition());  // the scene's key replaces the file's
@@ -203,6 +206,8 @@ TEST_F(GltfModels, ASceneInstantiatesAModelAndWiresComponentsOntoPartsByPath) {
     EXPECT_EQ("models/device.gltf#mesh0.0", renderer->meshFile->path);
     EXPECT_EQ(3u, renderer->meshFile->data.positions.size());
     EXPECT_NE(nullptr, lid->gameObject().GetComponent<BoxCollider>());
+    // The override's id lets the scene's references reach a part the file gave no id.
+    EXPECT_EQ(lid, roots[1]->GetComponent<VirtualCamera>()->lookAt.get());
 }
 
 TEST_F(GltfModels, SkinsAndAnimationsBecomeJointsAndClipsSampledAsComputedByHand) {

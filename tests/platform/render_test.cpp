@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <stb_image_write.h>
 
 #include <cmath>
@@ -325,6 +327,21 @@ TEST_F(FontTest, BakesEachSizeCrispAndShowsUnknownCharactersAsQuestionMarks) {
     const auto question = font_->Layout("?", 24, {0, 0, 500, 500}, Text::Alignment::UpperLeft);
     ASSERT_EQ(unknown.glyphs.size(), 1u);
     EXPECT_EQ(unknown.glyphs[0].uvTopLeft, question.glyphs[0].uvTopLeft);
+}
+
+TEST(FontLadder, TextThatKeepsChangingSizeBakesAFewSizesNeverSmallerThanItShows) {
+    std::set<int> sizes;
+    for (float pixels = 0; pixels <= 400; pixels += 0.25f) {
+        const int size = Font::LadderSize(pixels);
+        sizes.insert(size);
+        if (pixels <= Font::kMaxBakedSize) {
+            EXPECT_GE(static_cast<float>(size), pixels) << "rounded up, so it stays crisp";
+        }
+        EXPECT_LE(static_cast<float>(size), std::max(8.0f, pixels * 1.25f)) << "about a quarter octave above at most";
+    }
+    EXPECT_EQ(*sizes.begin(), 8);
+    EXPECT_EQ(*sizes.rbegin(), Font::kMaxBakedSize);
+    EXPECT_EQ(sizes.size(), 17u);
 }
 
 TEST(Utf8, DecodesCodePointsAndMarksBrokenBytes) {

@@ -267,6 +267,8 @@ TEST_F(SceneFiles, ReportsEachFaultWithFileObjectPathAndFieldAndBuildsNothing) {
          "scenes/Bad.json: Twins: template: templates/Twins.json: a template file holds exactly one root object"},
         {"bad override path", R"({"objects": [{"template": "Screw", "name": "S", "overrides": [{"path": "Head/Nope", "component": "SceneTest::Door"}]}]})",
          "scenes/Bad.json: S: overrides[0]: no object 'Head/Nope' in the instance"},
+        {"override id taken by another object", R"({"objects": [{"id": "head", "name": "A"}, {"template": "Screw", "name": "S", "overrides": [{"path": "Head", "id": "head"}]}]})",
+         "scenes/Bad.json: S/Head: overrides[0].id: duplicate id 'head'"},
         {"override of a missing component", R"({"objects": [{"template": "Screw", "overrides": [{"path": "Head", "component": "SceneTest::Door", "fields": {"turns": 1}}]}]})",
          "scenes/Bad.json: Screw: overrides[0]: 'Screw/Head' has no SceneTest::Door component"},
         {"fault inside a template", R"({"objects": [{"name": "Room", "children": [{"template": "Broken", "name": "Inst"}]}]})",

@@ -91,14 +91,31 @@ std::string CheckRunnerOptions(const RunnerOptions& o) {
     return {};
 }
 
+// Keeps every line with the play time it was written at, so a dump shows when things happened.
+class TimedCaptureSink final : public LogSink {
+public:
+    struct Entry {
+        LogLine line;
+        double time = 0;
+    };
+    void Write(const LogLine& line) override { entries_.push_back({line, time_ ? time_->unscaledTime : 0.0}); }
+    void Watch(const TimeState* time) { time_ = time; }
+    const std::vector<Entry>& Entries() const { return entries_; }
+
+private:
+    const TimeState* time_ = nullptr;
+    std::vector<Entry> entries_;
+};
+
 struct HeadlessRunner::Capture {
-    std::shared_ptr<CaptureSink> sink = std::make_shared<CaptureSink>();
+    std::shared_ptr<TimedCaptureSink> sink = std::make_shared<TimedCaptureSink>();
 };
 
 HeadlessRunner::HeadlessRunner(RunnerOptions options)
     : options_(std::move(options)), capture_(std::make_shared<Capture>()) {}
 
-HeadlessRunner::~HeadlessRunner() = default;
+// The engine may still log while it goes: its clock goes first.
+HeadlessRunner::~HeadlessRunner() { capture_->sink->Watch(nullptr); }
 
 std::optional<Vector2> HeadlessRunner::Locate(std::string_view path) const {
     const Object* o = engine_->world().Find(path);
@@ -131,6 +148,7 @@ int HeadlessRunner::Start() {
 
     engine_ = std::make_unique<Engine>(EngineConfig{options_.contentRoot, options_.dataDir, options_.seed,
                                                     {std::make_shared<TerminalSink>(), capture_->sink}});
+    capture_->sink->Watch(&engine_->time());
     // A long simulated frame is meant as it is: the cap must not shorten it.
     engine_->time().maximumDeltaTime = std::max(engine_->time().maximumDeltaTime, static_cast<float>(options_.frameTime));
     UiEvents::Install(*engine_);
@@ -248,8 +266,8 @@ json HeadlessRunner::Dump() const {
     dump["store"] = store;
 
     json log = json::array();
-    for (const LogLine& line : capture_->sink->Lines())
-        log.push_back({{"level", std::string(ToString(line.level))}, {"text", line.text}});
+    for (const auto& [line, time] : capture_->sink->Entries())
+        log.push_back({{"level", std::string(ToString(line.level))}, {"text", line.text}, {"time", time}});
     dump["log"] = log;
 
     json requests = json::array();

@@ -1,5 +1,6 @@
 #include "platform/core/builtin_types.h"
 
+#include "platform/core/debug_log.h"
 #include "platform/core/object.h"
 #include "platform/core/registry.h"
 
@@ -13,6 +14,7 @@ void RegisterEngineTypes() {
     Registry& r = Registry::Global();
     r.Add<Object>("GameObject", &BindObject);
     r.Add<Transform>("Transform");
+    r.Add<DebugLog>("DebugLog");
 }
 
 }  // namespace engine

@@ -45,7 +45,7 @@ constexpr const char* kInstanceKeys[] = {"template",  "model",     "id",        
 constexpr const char* kSceneKeys[] = {"objects"};
 constexpr const char* kTransformKeys[] = {"position", "rotation", "scale"};
 constexpr const char* kComponentKeys[] = {"type", "enabled", "fields"};
-constexpr const char* kOverrideKeys[] = {"path",  "active",    "tag",   "layer",  "transform",
+constexpr const char* kOverrideKeys[] = {"path",  "id",        "active", "tag",    "layer",     "transform",
                                          "component", "index", "enabled", "fields", "components"};
 
 // Letters, digits, '_', '-', ' ' and '.', and never "..": a name from content
@@ -418,7 +418,7 @@ std::optional<std::string> TreeBuilder::ReadId(const json& j, const ReadContext&
     if (it == j.end()) return std::nullopt;
     const auto fail = [&](const std::string& message) {
         ReadContext here = at;
-        here.field = "id";
+        here.field = here.field.empty() ? "id" : here.field + ".id";
         here.Error(message);
         return std::nullopt;
     };
@@ -568,6 +568,8 @@ void TreeBuilder::PlanOverrides(const json& list, std::size_t root, std::size_t 
         }
         ReadContext targetAt = Context(source, plans_[target].path);
         targetAt.field = at.field;
+        // An id names a part of the instance (a model's nodes have none) for this file's references.
+        if (auto id = ReadId(o, targetAt, sources_[source].idPrefix)) plans_[target].ids.push_back(std::move(*id));
         ReadProperties(o, plans_[target], targetAt);
         if (o.contains("components")) PlanComponents(o["components"], target, source);
         if (!o.contains("component")) {

@@ -140,6 +140,14 @@ const Font::Baked& Font::BakedAt(int pixelSize) {
     return *slot;
 }
 
+int Font::LadderSize(float pixels) {
+    constexpr int kSmallest = 8;
+    int size = kSmallest;
+    for (int step = 0; size < kMaxBakedSize && static_cast<float>(size) < pixels; ++step)
+        size = std::min(kMaxBakedSize, static_cast<int>(std::lround(kSmallest * std::exp2((step + 1) / 4.0))));
+    return size;
+}
+
 const FontAtlas& Font::AtSize(int pixelSize) { return BakedAt(pixelSize).atlas; }
 
 namespace {

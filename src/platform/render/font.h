@@ -50,6 +50,11 @@ public:
     // Sizes above this are baked at it and scaled.
     static constexpr int kMaxBakedSize = 128;
 
+    // The size to bake text at that shows `pixels` high and changes size all the time (3D text
+    // under a moving camera): a quarter-octave ladder from 8 to kMaxBakedSize, rounded up, so
+    // such text bakes at most 17 atlases instead of one per pixel size.
+    static int LadderSize(float pixels);
+
     // The atlas for a size (1..kMaxBakedSize), baked on first use.
     const FontAtlas& AtSize(int pixelSize);
     // UTF-8 text at `pixelSize` in `box`: '\n' breaks lines, words wrap at the

@@ -382,7 +382,7 @@ void ScenePass::DrawWorldTexts(Engine& engine, const Camera& camera, const Matri
         const float distance = std::max(glm::length(t.position() - eye), 0.01f);
         const float onScreen = camera.orthographic ? framebufferSize.y * text->characterSize * scale.y / (2 * camera.orthographicSize)
                                                    : pixelsPerUnitAtOne * text->characterSize * scale.y / distance;
-        const float pixels = std::clamp(std::round(onScreen), 8.0f, static_cast<float>(Font::kMaxBakedSize));
+        const auto pixels = static_cast<float>(Font::LadderSize(onScreen));
         const auto alignment = static_cast<Text::Alignment>(static_cast<int>(text->anchor));
         const TextLayout layout = font_.Layout(text->text, pixels, Rect{0, 0, 0, 0}, alignment);
         if (layout.glyphs.empty()) continue;
