@@ -70,9 +70,11 @@ def effect(name, color, lifetime, speed, size):
             "maxParticles": 400}}]}
 
 
-def customer():
+def walking_customer(position, heading, ai_fields, name="Customer", obj_id="customer"):
+    """The technician's body as a non-player character: an AIController and an agent instead of
+    the touch controls, footprints, dust and step sounds, in the customer's colours."""
     root = copy.deepcopy(tech.template()["objects"][0])
-    root.update({"name": "Customer", "id": "customer", "transform": {"position": list(DOOR), "rotation": [0, 20, 0]}})
+    root.update({"name": name, "id": obj_id, "transform": {"position": list(position), "rotation": [0, heading, 0]}})
     root.pop("tag", None)
     model = find(root, "Model")
     model["id"] = "customerModel"
@@ -80,11 +82,11 @@ def customer():
         if component["type"] == "Orv::CharacterController":
             component["fields"]["m_Character"] = {"ref": "customerModel", "component": "Animator"}
     root["components"] = [c for c in root["components"] if c["type"] != "Orv::ControllerInputManager"]
-    for name, color in (("Vest", "#2e8b57"), ("Cap", "#8e44ad"), ("Peak", "#8e44ad")):
-        part = find(root, name)
+    for part_name, color in (("Vest", "#2e8b57"), ("Cap", "#8e44ad"), ("Peak", "#8e44ad")):
+        part = find(root, part_name)
         part["components"][0]["fields"]["color"] = color
     root["components"] += [
-        {"type": "Orv::AIController", "fields": {"target": ref("counterSpot", "Transform"), "StoppingDistance": 0.6}},
+        {"type": "Orv::AIController", "fields": ai_fields},
         {"type": "StepsManager", "fields": {
             "Tracks": ref("tracks", "ParticleSystem"), "Dust": ref("dust", "ParticleSystem"),
             "GroundLayer": ["Default"], "StepsVolume": 0.5, "DustParticles": 12, "Scale": [1, 1, 1],
@@ -105,6 +107,10 @@ def customer():
         effect("Dust", "#c8bca8", 0.7, 0.5, 0.09),
     ]
     return root
+
+
+def customer():
+    return walking_customer(DOOR, 20, {"target": ref("counterSpot", "Transform"), "StoppingDistance": 0.6})
 
 
 def main():

@@ -59,6 +59,15 @@ def blocker(name, pos, size):
             "components": [{"type": "BoxCollider"}]}
 
 
+def walk_round(obj):
+    """Keeps the navigation mesh off the furniture's invisible blockers too, so customers walk round it."""
+    for child in obj.get("children", []):
+        if child["name"] == "Blocker":
+            child["components"] += [{"type": "MeshRenderer", "enabled": False, "fields": {"mesh": BOX}},
+                                    {"type": "NavMeshSurface", "fields": {"walkable": False}}]
+    return obj
+
+
 def group(name, pos, children, rot=None):
     transform = {"position": list(pos)}
     if rot:
@@ -411,7 +420,7 @@ def phone_counter():
         bin_((-1.8, 0, B - 0.5), color="#3e5a7a"),
         door(-1, -2.6),
     ]
-    return {"objects": objects}
+    return {"objects": [walk_round(o) for o in objects]}
 
 
 if __name__ == "__main__":

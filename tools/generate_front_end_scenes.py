@@ -11,8 +11,8 @@ import struct
 
 from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, SELECTION_STYLES, TAP,
                        WARN, back_key, bar_image, button, button_image, call, click_sound, close, coin_icon, dialog,
-                       full_screen, icon, image, label, panel_image, rect, ref, show, smooth_bar, text, tween, widget,
-                       write)
+                       full_screen, icon, image, label, over_overlays, panel_image, rect, ref, show, smooth_bar, text,
+                       tween, widget, write)
 
 LEVEL_FIELDS = ["pcLevels", "laptopLevels", "mobileLevels"]
 PREVIEW_FIELDS = ["pcLevelImages", "laptopLevelImages", "mobileLevelImages"]
@@ -187,7 +187,7 @@ def main_menu():
                                    obj_id="namePlaceholder"),
                         ])
     # The full-screen panels are opaque: nothing under them shows through, and the UI skips drawing it.
-    login = widget("Login", full_screen((0, -720)), image(PANEL[:7]),
+    login = widget("Login", full_screen((0, -720)), over_overlays(), image(PANEL[:7]),
                    tween("loginIn", 5, (0, -720, 0), (0, 0, 0), 0.5, ease=8),
                    tween("loginOut", 5, (0, 0, 0), (0, 720, 0), 0.4, ease=4,
                          on_complete=[show("loginPanel", False)]),
@@ -201,7 +201,7 @@ def main_menu():
                               obj_id="warning", active=False),
                        button("Login", "Start working", [menu_call("Login")], (0, -150), (300, TAP), caption_size=30),
                    ])
-    tutorial = widget("Language", full_screen(), image("#101620"),
+    tutorial = widget("Language", full_screen(), over_overlays(), image("#101620"),
                       back_key([show("tutorial", False), menu_call("Show_Inhouse_Ads", True)]),
                       obj_id="tutorial", active=False, children=[
         widget("Panel", rect((0.5, 0.5), (0, 20), (760, 460)), panel_image(RAISED, False)),
@@ -244,14 +244,9 @@ def main_menu():
         "names": [name for _, name in SELECTION_STYLES], "label": ref("styleName", "Text")}}]}
     # The in-house ads and the rate-us prompt: tools/generate_ads_scenes.py writes their templates.
     in_house = {"name": "In-house Ads", "components": [{"type": "MainMenuIH"}, {"type": "PopupView"}]}
-    # What asks the player something, and the loading screen, lie over the in-house ads (their
-    # canvases sort up to 40), so a first start's language and name screens show whole.
-    overlays = {"name": "Overlays",
-                "components": [{"type": "Canvas", "fields": {"sortingOrder": 50, "referenceResolution": REFERENCE}},
-                               *click_sound()],
-                "children": [login, tutorial, quit_dialog, loading_panel(), fade_image()]}
     return {"objects": [manager, style, analytics(), in_house,
-                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}]), overlays]}
+                        canvas([menu, {"template": "MoreAppsPanel", "id": "moreApps"}, login, tutorial, quit_dialog,
+                                loading_panel(), fade_image()])]}
 
 
 # --- Mode and level selection ---

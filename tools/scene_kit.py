@@ -202,12 +202,23 @@ def close(obj_id):
     return call(obj_id, "Close", component="PanelTransition")
 
 
+# Modal screens draw and take presses above the in-house ads (sort orders 2 and 20) and below
+# the in-house full-screen ad (40), from inside their screen's canvas.
+MODAL_ORDER = 30
+
+
+def over_overlays(order=MODAL_ORDER):
+    """A canvas of its own for a modal screen inside another canvas: it sorts by its own order
+    and is laid out like any widget."""
+    return {"type": "Canvas", "fields": {"overrideSorting": True, "sortingOrder": order}}
+
+
 def dialog(name, obj_id, children, size=(760, 420), on_back=None, dim="#0b0f16d0", active=False):
-    """A question over the screen: the screen dims and a rounded panel holds the
-    children (laid out from the screen's centre). It comes in when shown; back
-    closes it unless on_back says otherwise. The dim reaches past the screen's
-    edges so it covers them while it grows in."""
-    return widget(name, rect((0, 0), (0, 0), (400, 400), (1, 1)), image(dim), *transition(),
+    """A question over the screen, above its overlays: the screen dims and a
+    rounded panel holds the children (laid out from the screen's centre). It
+    comes in when shown; back closes it unless on_back says otherwise. The dim
+    reaches past the screen's edges so it covers them while it grows in."""
+    return widget(name, rect((0, 0), (0, 0), (400, 400), (1, 1)), over_overlays(), image(dim), *transition(),
                   back_key([close(obj_id)] if on_back is None else on_back), obj_id=obj_id, active=active,
                   children=[widget("Panel", rect(size=size), panel_image(raycast=False)), *children])
 

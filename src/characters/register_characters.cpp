@@ -2,6 +2,7 @@
 
 #include "characters/ai_controller.h"
 #include "characters/animator_bool_behaviours.h"
+#include "characters/nav_mesh_agent_control.h"
 #include "characters/player_position_and_rotation.h"
 #include "characters/poses.h"
 #include "characters/rag_doll.h"
@@ -10,6 +11,7 @@
 #include "characters/steps_manager.h"
 #include "platform/animation/state_machine_behaviour.h"
 #include "platform/core/registry.h"
+#include "platform/timeline/timeline_asset.h"
 
 void RegisterCharactersTypes() {
     engine::Registry& r = engine::Registry::Global();
@@ -22,4 +24,5 @@ void RegisterCharactersTypes() {
     r.Add<SkinMeshToMesh>("SkinMeshToMesh");
     engine::RegisterStateMachineBehaviour<m_AnimatorSetBool>("m_AnimatorSetBool");
     engine::RegisterStateMachineBehaviour<m_AnimatorExitBool>("m_AnimatorExitBool");
+    engine::TrackTypes::Register("NavMeshAgentControlTrack", NavMeshAgentControlTrack::Read);
 }

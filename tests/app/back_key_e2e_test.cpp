@@ -47,11 +47,11 @@ TEST_F(BackKeyEndToEndTest, EscapeClosesOpensOrLeavesWhatIsOnTop) {
         {"the selection goes back to the menu", "--scene LevelSelection", "at 0.5 key Escape\nat 4 key Escape\n", {},
          {}, "MainMenu"},
         {"the menu asks before quitting", "--scene MainMenu " + loggedIn, "at 1 key Escape\n",
-         {"Overlays/Quit"}, {}, "MainMenu"},
+         {"Canvas/Quit"}, {}, "MainMenu"},
         {"the question closes with back", "--scene MainMenu " + loggedIn, "at 1 key Escape\nat 1.5 key Escape\n",
-         {}, {"Overlays/Quit"}, "MainMenu"},
-        {"the language screen closes with back", "--scene MainMenu", "at 1 key Escape\n", {"Overlays/Login"},
-         {"Overlays/Language", "Overlays/Quit"}, "MainMenu"},
+         {}, {"Canvas/Quit"}, "MainMenu"},
+        {"the language screen closes with back", "--scene MainMenu", "at 1 key Escape\n", {"Canvas/Login"},
+         {"Canvas/Language", "Canvas/Quit"}, "MainMenu"},
     };
     for (const BackCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -64,7 +64,7 @@ TEST_F(BackKeyEndToEndTest, EscapeClosesOpensOrLeavesWhatIsOnTop) {
 
 TEST_F(BackKeyEndToEndTest, QuitOnTheQuestionEndsTheApp) {
     const json dump = Play("--scene MainMenu --set-int login=1 --set-int Language=1 --seconds 30",
-                           "at 1 key Escape\nat 1.5 tap @Overlays/Quit/Leave\n");
+                           "at 1 key Escape\nat 1.5 tap @Canvas/Quit/Leave\n");
     EXPECT_NE(output_.find("Quitting"), std::string::npos) << output_;
     EXPECT_LT(dump["time"].get<double>(), 3.0) << "the run ended at the tap, not after 30 seconds";
 }

@@ -70,12 +70,12 @@ TEST_F(FeedbackEndToEndTest, FinishingAModesLastLevelHasItsOwnMomentAndPaysItsRe
 }
 
 TEST_F(FeedbackEndToEndTest, TheLoginWarningGoesOnceTypingStarts) {
-    const std::string refused = "at 1 tap @Overlays/Login/Login\n";
+    const std::string refused = "at 1 tap @Canvas/Login/Login\n";
     const json warned = Play("--scene MainMenu --set-int Language=1 --seconds 2", refused);
-    EXPECT_TRUE(Shows(warned, "Overlays/Login/Warning"));
+    EXPECT_TRUE(Shows(warned, "Canvas/Login/Warning"));
     const json typing = Play("--scene MainMenu --set-int Language=1 --seconds 3",
-                             refused + "at 1.5 tap @Overlays/Login/NameField\nat 2 type A\n");
-    EXPECT_FALSE(Shows(typing, "Overlays/Login/Warning"));
+                             refused + "at 1.5 tap @Canvas/Login/NameField\nat 2 type A\n");
+    EXPECT_FALSE(Shows(typing, "Canvas/Login/Warning"));
     EXPECT_FALSE(typing["store"].contains("name")) << "typing stores nothing until the player logs in";
 }
 
@@ -84,8 +84,8 @@ TEST_F(FeedbackEndToEndTest, TheLoadingBarMovesDuringTheWaitAndTheWaitIsKept) {
     const std::string menu = "--scene MainMenu --set-int login=1 --set-int Language=1 ";
     const json waiting = Play(menu + "--seconds 1.3", play);
     EXPECT_EQ(waiting["scenes"], json::array({"MainMenu"})) << "the screen's wait still runs";
-    EXPECT_TRUE(Shows(waiting, "Overlays/Loading"));
-    const std::string shown = waiting["texts"]["Overlays/Loading/Percent"];
+    EXPECT_TRUE(Shows(waiting, "Canvas/Loading"));
+    const std::string shown = waiting["texts"]["Canvas/Loading/Percent"];
     EXPECT_NE(shown, "0%") << "the bar creeps during the wait";
     EXPECT_LT(std::stoi(shown), 30) << "but only a little before anything loads";
     const json loaded = Play(menu + "--seconds 3", play);

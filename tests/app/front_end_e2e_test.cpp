@@ -18,10 +18,10 @@ using namespace game_process;
 // card shows half a second after its scene comes in, but the first level's
 // only once the technician has walked to the bench and the cut-away is over.
 constexpr const char* kFreshInstall = R"(
-at 9    tap @Overlays/Language/Confirm
-at 10   tap @Overlays/Login/NameField
+at 9    tap @Canvas/Language/Confirm
+at 10   tap @Canvas/Login/NameField
 at 10.5 type Ada
-at 11   tap @Overlays/Login/Login
+at 11   tap @Canvas/Login/Login
 at 12   tap @Canvas/Menu/Play
 at 16   tap @Canvas/Laptop
 at 16.5 tap @"Canvas/Laptop Levels/Level 1"
@@ -120,8 +120,8 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
     const json menu = Play("player", "", "--seconds 10");
     EXPECT_EQ(menu["scenes"], json::array({"MainMenu"}));
     EXPECT_EQ(menu["texts"]["Canvas/Menu/Player/Name"], "Ada");
-    EXPECT_FALSE(Shows(menu, "Overlays/Login")) << "the login panel went away";
-    EXPECT_FALSE(Shows(menu, "Overlays/Language")) << "the language was confirmed once";
+    EXPECT_FALSE(Shows(menu, "Canvas/Login")) << "the login panel went away";
+    EXPECT_FALSE(Shows(menu, "Canvas/Language")) << "the language was confirmed once";
 
     // ...and the selection screen still has the laptop mode done.
     const json again = Play("player", kSecondRun);
@@ -133,19 +133,19 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
 
 TEST_F(FrontEndEndToEndTest, AFreshInstallHasOnlyTheFirstLevelOfAModeAndNoLoginWithoutAName) {
     const json end = Play("player", R"(
-at 9    tap @Overlays/Language/Confirm
-at 10   tap @Overlays/Login/Login
+at 9    tap @Canvas/Language/Confirm
+at 10   tap @Canvas/Login/Login
 at 12   tap @Canvas/Menu/Play
 )", "--seconds 13");
     EXPECT_EQ(end["scenes"], json::array({"MainMenu"})) << "the menu is not shown before a name is given";
-    EXPECT_TRUE(Shows(end, "Overlays/Login/Warning"));
+    EXPECT_TRUE(Shows(end, "Canvas/Login/Warning"));
     EXPECT_FALSE(end["store"].contains("login"));
 
     const json selection = Play("fresh", R"(
-at 9    tap @Overlays/Language/Confirm
-at 10   tap @Overlays/Login/NameField
+at 9    tap @Canvas/Language/Confirm
+at 10   tap @Canvas/Login/NameField
 at 10.5 type Bo
-at 11   tap @Overlays/Login/Login
+at 11   tap @Canvas/Login/Login
 at 12   tap @Canvas/Menu/Play
 at 16   tap @"Canvas/Mobile Phone"
 )");

@@ -585,6 +585,22 @@ TEST_F(WindowTest, APanelDrawnInTheFrameANewGlyphSheetIsMadeKeepsItsColour) {
         EXPECT_TRUE(Near(picture.At(x, y), Hex("#f0a030"))) << Describe(picture.At(x, y)) << " at " << x << ", " << y;
 }
 
+// On a first start the language screen lies over the in-house ads that come up with the menu.
+TEST_F(WindowTest, TheFirstStartsLanguageScreenCoversTheInHouseAds) {
+    const fs::path shot = dir_ / "first.png";
+    std::string output;
+    ASSERT_EQ(Play("--scene MainMenu --screenshot " + shot.string() + " --at 1.5", output), 0) << output;
+    const Picture picture(shot);
+    ASSERT_TRUE(picture.ok()) << output;
+    const fs::path content = GM_CONTENT_DIR;
+    const Color8 screen = Widget(content / "scenes" / "MainMenu.json", {"Canvas", "Language"}).second;
+    for (const auto& [file, path] : {std::pair{"Ban.json", std::vector<std::string>{"Ban", "Banner"}},
+                                     {"Inhouse_Ads.json", {"Inhouse_Ads", "2", "Slot 1"}}}) {
+        const Box ad = Widget(content / "templates" / file, path).first;
+        EXPECT_TRUE(Near(picture.At(ad.cx(), ad.cy()), screen)) << path.back() << ": " << Describe(picture.At(ad.cx(), ad.cy()));
+    }
+}
+
 // A raised button (the game's sliced sprite) with the pause icon on it, 400 x 200 in the middle.
 constexpr const char* kStyledButton = R"({
   "objects": [
@@ -631,22 +647,6 @@ TEST_F(WindowTest, AStyledButtonHasRoundCornersAShadowAnIconAndSinksUnderTheFing
     EXPECT_TRUE(Near(up.At(640, 456), accent, 30)) << Describe(up.At(640, 456));
     EXPECT_TRUE(Near(down.At(640, 456), background, 10)) << "held: " << Describe(down.At(640, 456));
     EXPECT_GT(down.At(640 - 14, 352).b, 200) << "the icon moved down with it";
-}
-
-// On a first start the language screen lies over the in-house ads that come up with the menu.
-TEST_F(WindowTest, TheFirstStartsLanguageScreenCoversTheInHouseAds) {
-    const fs::path shot = dir_ / "first.png";
-    std::string output;
-    ASSERT_EQ(Play("--scene MainMenu --screenshot " + shot.string() + " --at 1.5", output), 0) << output;
-    const Picture picture(shot);
-    ASSERT_TRUE(picture.ok()) << output;
-    const fs::path content = GM_CONTENT_DIR;
-    const Color8 screen = Widget(content / "scenes" / "MainMenu.json", {"Overlays", "Language"}).second;
-    for (const auto& [file, path] : {std::pair{"Ban.json", std::vector<std::string>{"Ban", "Banner"}},
-                                     {"Inhouse_Ads.json", {"Inhouse_Ads", "2", "Slot 1"}}}) {
-        const Box ad = Widget(content / "templates" / file, path).first;
-        EXPECT_TRUE(Near(picture.At(ad.cx(), ad.cy()), screen)) << path.back() << ": " << Describe(picture.At(ad.cx(), ad.cy()));
-    }
 }
 
 TEST_F(WindowTest, ScreenshotOptionsAreCheckedBeforeAnythingRuns) {

@@ -328,6 +328,49 @@ TEST_F(SceneFiles, LongValuesAreCutInMessages) {
     EXPECT_NE(std::string::npos, r.errors[0].find(" bytes left out ")) << r.errors[0];
 }
 
+// References resolve whichever way they point: back to an object made before,
+// forward, and into their own object (to a component listed after their own).
+TEST_F(SceneFiles, ReferencesResolveBackwardsForwardsAndIntoTheirOwnObject) {
+    WriteScene("Refs", R"json({ "objects": [
+      { "id": "a", "name": "A", "components": [
+          { "type": "SceneTest::Door", "fields": { "partner": { "ref": "a", "component": "SceneTest::Door", "index": 1 } } },
+          { "type": "SceneTest::Door", "fields": { "frame": { "ref": "c" } } } ] },
+      { "id": "b", "name": "B", "components": [ { "type": "SceneTest::Door", "fields": {
+          "partner": { "ref": "a", "component": "SceneTest::Door", "index": 1 }, "frame": { "ref": "b" } } } ] },
+      { "id": "c", "name": "C" } ] })json");
+    Result r = Build("Refs");
+    ASSERT_FALSE(r.failed) << Lines(r.errors);
+    std::vector<Door*> doors;
+    for (const auto& root : r.roots)
+        for (const auto& c : root->components())
+            if (auto* d = dynamic_cast<Door*>(c.get())) doors.push_back(d);
+    ASSERT_EQ(3u, doors.size());
+    EXPECT_EQ(doors[1], doors[0]->partner.get()) << "into its own object";
+    EXPECT_EQ(r.roots[2].get(), doors[1]->frame.get()) << "forwards";
+    EXPECT_EQ(doors[1], doors[2]->partner.get()) << "backwards";
+    EXPECT_EQ(r.roots[1].get(), doors[2]->frame.get()) << "itself";
+}
+
+// A load in one go and one in slices say the same, in the same order: building
+// errors, then references, though a reference to an earlier object is tried early.
+TEST_F(SceneFiles, ALoadInOneGoAndOneInSlicesReportAlike) {
+    WriteScene("Late", R"json({ "objects": [
+      { "id": "c", "name": "C" },
+      { "name": "D", "components": [ { "type": "SceneTest::Door", "fields": { "partner": { "ref": "c" } } } ] },
+      { "name": "E", "components": [ { "type": "SceneTest::Door", "fields": { "speed": "fast" } } ] } ] })json");
+    for (std::size_t budget : {0u, 1u}) {
+        SceneBuilder builder(content_ / "scenes" / "Late.json", *assets_, *templates_);
+        while (!builder.Step(budget)) {
+        }
+        const std::vector<std::string>& errors = builder.errors();
+        ASSERT_EQ(2u, errors.size()) << Lines(errors);
+        EXPECT_EQ(0u, errors[0].rfind("scenes/Late.json: E: SceneTest::Door.speed: expected", 0)) << errors[0];
+        EXPECT_EQ(0u, errors[1].rfind("scenes/Late.json: D: SceneTest::Door.partner: object 'c' has no ", 0))
+            << errors[1];
+        EXPECT_TRUE(builder.TakeRoots().empty());
+    }
+}
+
 TEST_F(SceneFiles, CollectsEveryErrorOfAFileAtOnce) {
     WriteScene("Bad", R"json({ "objects": [
       { "id": "a", "name": "A", "components": [ { "type": "Nope" } ] },

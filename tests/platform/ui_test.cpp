@@ -362,6 +362,17 @@ TEST_F(UiTest, HitTestPicksTheTopMostWidgetThatTakesPresses) {
 
     topCanvas.sortingOrder = 5;
     EXPECT_EQ(ui->HitTest(centre), &popup);
+    // A dialog in the main canvas rises over the other canvas only with a sort order of its own.
+    Object& dialog = Middle("Dialog", *canvas);
+    auto& dialogCanvas = dialog.AddComponent<Canvas>();
+    dialogCanvas.sortingOrder = 9;
+    EXPECT_EQ(ui->HitTest(centre), &popup) << "a nested canvas counts with the outermost";
+    dialogCanvas.overrideSorting = true;
+    EXPECT_EQ(ui->HitTest(centre), &dialog);
+    EXPECT_EQ(Canvas::RootOf(dialog), &dialogCanvas) << "drawing uses the same order";
+    EXPECT_EQ(dialog.GetComponent<RectTransform>()->ScreenRect(), (Rect{300, 200, 200, 200}))
+        << "laid out where it is, not over the whole screen";
+    dialog.SetActive(false);
     topCanvas.sortingOrder = -1;
     EXPECT_EQ(ui->HitTest(centre), &front) << "a lower sort order draws below; later sibling over earlier";
     front.AddComponent<CanvasGroup>().blocksRaycasts = false;

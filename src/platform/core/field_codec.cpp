@@ -16,10 +16,13 @@ namespace engine {
 
 using nlohmann::json;
 
+// Sized once: every pending reference keeps one.
 std::string ReadContext::Where() const {
-    std::string where = file;
-    if (!objectPath.empty()) where += ": " + objectPath;
-    if (!field.empty()) where += ": " + field;
+    std::string where;
+    where.reserve(file.size() + objectPath.size() + field.size() + 4);
+    where += file;
+    if (!objectPath.empty()) where.append(": ").append(objectPath);
+    if (!field.empty()) where.append(": ").append(field);
     return where;
 }
 
@@ -141,35 +144,67 @@ bool CheckRefShape(const json& j, const ReadContext& ctx) {
     return false;
 }
 
-Object* ResolveObjectRef(const json& ref, const IdTable& ids, const ReadContext& ctx) {
-    const std::string id = ref["ref"].get<std::string>();
-    Object* o = ids.Find(ctx.idPrefix + id);
-    if (!o) ctx.Error("no object with id '" + id + "'");
+void PendingRef::Error(std::string_view message) const {
+    errors->push_back(CutForMessage(where, kMessagePartLimit) + ": " + CutForMessage(message, kMessagePartLimit));
+}
+
+void ReadContext::Defer(PendingRef ref) const {
+    if (refs) refs->push_back(std::move(ref));
+    else Defer([r = std::move(ref)](const IdTable& ids) { r.resolve(r, ids); });
+}
+
+PendingRef MakePendingRef(const json& ref, const ReadContext& ctx, void* out,
+                          void (*resolve)(const PendingRef&, const IdTable&)) {
+    PendingRef r;
+    r.out = out;
+    r.resolve = resolve;
+    r.where = ctx.Where();
+    r.idPrefix = ctx.idPrefix;
+    r.id = ref["ref"].get_ref<const std::string&>();
+    if (const auto c = ref.find("component"); c != ref.end()) r.component = c->get<std::string>();
+    if (const auto i = ref.find("index"); i != ref.end()) {
+        r.index = i->get<std::size_t>();
+        r.hasIndex = true;
+    }
+    r.errors = ctx.errors;
+    return r;
+}
+
+Object* ResolveObject(const PendingRef& ref, const IdTable& ids) {
+    Object* o = ref.idPrefix.empty() ? ids.Find(ref.id) : ids.Find(ref.idPrefix + ref.id);
+    if (!o) ref.Error("no object with id '" + ref.id + "'");
     return o;
 }
 
-Component* ResolveComponentRef(const json& ref, const IdTable& ids, const ReadContext& ctx,
-                               const std::function<bool(const Component&)>& isWanted, const char* wantedName) {
-    Object* o = ResolveObjectRef(ref, ids, ctx);
+Component* ResolveComponent(const PendingRef& ref, const IdTable& ids,
+                            const std::function<bool(const Component&)>& isWanted, const char* wantedName) {
+    Object* o = ResolveObject(ref, ids);
     if (!o) return nullptr;
     const TypeInfo* named = nullptr;
-    if (ref.contains("component")) {
-        const std::string typeName = ref["component"].get<std::string>();
-        named = Registry::Global().Find(typeName);
+    if (!ref.component.empty()) {
+        named = Registry::Global().Find(ref.component);
         if (!named) {
-            ctx.Error("unknown component type '" + typeName + "'");
+            ref.Error("unknown component type '" + ref.component + "'");
             return nullptr;
         }
     }
-    std::size_t index = ref.contains("index") ? ref["index"].get<std::size_t>() : 0;
+    std::size_t index = ref.index;
     for (const auto& c : o->components()) {
         if (!isWanted(*c) || (named && !named->IsInstance(*c))) continue;
         if (index-- == 0) return c.get();
     }
-    ctx.Error("object '" + ref["ref"].get<std::string>() + "' has no " +
-              (named ? named->name() : std::string(wantedName)) + " component" +
-              (ref.contains("index") ? " at that index" : ""));
+    ref.Error("object '" + ref.id + "' has no " + (named ? named->name() : std::string(wantedName)) + " component" +
+              (ref.hasIndex ? " at that index" : ""));
     return nullptr;
+}
+
+Object* ResolveObjectRef(const json& ref, const IdTable& ids, const ReadContext& ctx) {
+    return ResolveObject(MakePendingRef(ref, ctx, nullptr, nullptr), ids);
+}
+
+Component* ResolveComponentRef(const json& ref, const IdTable& ids, const ReadContext& ctx,
+                               const std::function<bool(const Component&)>& isWanted, const char* wantedName) {
+    return ResolveComponent(MakePendingRef(ref, ctx, nullptr, nullptr), ids, isWanted, wantedName);
 }
 
 const Object* MapObject(const Object* source, const CloneMap& map) {

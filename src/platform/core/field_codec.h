@@ -33,6 +33,12 @@ struct FieldCodec;  // a field of a kind with no codec does not compile
 // Reads a number array of `n` elements into out[0..n).
 bool ReadFloats(const nlohmann::json& j, float* out, std::size_t n, const ReadContext& ctx, const char* what);
 Object* ResolveObjectRef(const nlohmann::json& ref, const IdTable& ids, const ReadContext& ctx);
+// A reference of the {"ref": ...} shape (checked), to resolve later into `out` with `resolve`.
+PendingRef MakePendingRef(const nlohmann::json& ref, const ReadContext& ctx, void* out,
+                          void (*resolve)(const PendingRef&, const IdTable&));
+Object* ResolveObject(const PendingRef& ref, const IdTable& ids);
+Component* ResolveComponent(const PendingRef& ref, const IdTable& ids,
+                            const std::function<bool(const Component&)>& isWanted, const char* wantedName);
 // The component a reference names: the n-th component of the object that
 // `isWanted` accepts (and that is of the named type, when one is named).
 Component* ResolveComponentRef(const nlohmann::json& ref, const IdTable& ids, const ReadContext& ctx,
@@ -143,7 +149,9 @@ struct FieldCodec<Handle<Object>> {
     static void Read(const nlohmann::json& j, Handle<Object>& out, const ReadContext& ctx) {
         out = nullptr;
         if (!CheckRefShape(j, ctx) || j.is_null()) return;
-        ctx.Defer([&out, j, ctx](const IdTable& ids) { out = ResolveObjectRef(j, ids, ctx); });
+        ctx.Defer(MakePendingRef(j, ctx, &out, [](const PendingRef& r, const IdTable& ids) {
+            *static_cast<Handle<Object>*>(r.out) = ResolveObject(r, ids);
+        }));
     }
     static void Copy(const Handle<Object>& s, Handle<Object>& d, const CloneMap& map) {
         d = const_cast<Object*>(MapObject(s.get(), map));
@@ -156,11 +164,11 @@ struct FieldCodec<Handle<T>, std::enable_if_t<std::is_base_of_v<Component, T>>> 
     static void Read(const nlohmann::json& j, Handle<T>& out, const ReadContext& ctx) {
         out = nullptr;
         if (!CheckRefShape(j, ctx) || j.is_null()) return;
-        ctx.Defer([&out, j, ctx](const IdTable& ids) {
+        ctx.Defer(MakePendingRef(j, ctx, &out, [](const PendingRef& r, const IdTable& ids) {
             auto isT = [](const Component& c) { return dynamic_cast<const T*>(&c) != nullptr; };
-            const std::string wanted = DemangledName(typeid(T));
-            out = dynamic_cast<T*>(ResolveComponentRef(j, ids, ctx, isT, wanted.c_str()));
-        });
+            static const std::string wanted = DemangledName(typeid(T));
+            *static_cast<Handle<T>*>(r.out) = dynamic_cast<T*>(ResolveComponent(r, ids, isT, wanted.c_str()));
+        }));
     }
     static void Copy(const Handle<T>& s, Handle<T>& d, const CloneMap& map) {
         d = static_cast<T*>(const_cast<Component*>(MapComponent(s.get(), map)));

@@ -9,7 +9,7 @@
 #include <sstream>
 #include <string_view>
 #include <unordered_map>
-#include <unordered_set>
+#include <utility>
 
 #include <malloc.h>
 
@@ -169,7 +169,7 @@ struct ObjectPlan {
     Vector3 position{0, 0, 0};
     Quaternion rotation = IdentityRotation();
     Vector3 scale{1, 1, 1};
-    std::vector<std::string> ids;
+    std::vector<IdTable::Entry*> ids;  // claimed while planning, given the object when it is made
     std::vector<ComponentPlan> components;
     std::uint32_t ownedValues = 0;  // field values of this object kept by the builder
 };
@@ -201,12 +201,21 @@ public:
         for (const json& entry : objects) PlanObject(entry, kNone, scope, 0, nullptr);
     }
 
-    // Plans one entry of a scene's "objects" that is read on its own: the field
-    // values it planned move into the builder, so the entry's tree can go.
+    // Plans one entry of a scene's "objects" that is read on its own. Built at
+    // once (see BuildEachEntry), its objects are made while its tree is there
+    // to read from; otherwise the field values it planned move into the
+    // builder, so the entry's tree can go.
     void PlanRootEntry(json& entry, std::size_t source) {
         const std::vector<std::string> noTemplates;
         const std::size_t first = plans_.size();
         PlanObject(entry, kNone, Scope{source, &noTemplates}, 0, nullptr);
+        if (buildEachEntry_) {
+            BuildPlanned(0);
+            builtBefore_ += plans_.size();
+            plans_.clear();
+            next_ = 0;
+            return;
+        }
         for (std::size_t i = first; i < plans_.size(); ++i)
             for (ComponentPlan& c : plans_[i].components)
                 for (FieldPlan& f : c.fields)
@@ -219,26 +228,36 @@ public:
         first.insert(first.end(), std::make_move_iterator(errors_.begin()), std::make_move_iterator(errors_.end()));
         errors_ = std::move(first);
     }
-    std::size_t planned() const { return plans_.size(); }
+    std::size_t planned() const { return builtBefore_ + plans_.size(); }
     // Room for what a file is about to plan, so the lists never grow by copying.
     void Reserve(std::size_t objects, std::size_t ids) {
-        plans_.reserve(objects);
-        plannedIds_.reserve(ids);
+        if (!buildEachEntry_) plans_.reserve(objects);  // otherwise an entry's plans at a time
+        ids_.Reserve(ids);
     }
 
     // Builds up to `budget` more objects (0: all); true once everything is built and resolved.
     bool Build(std::size_t budget);
+    // Builds up to `budget` more of the objects planned so far (0: all).
+    void BuildPlanned(std::size_t budget);
     // A planned template is built again for each instance: planning ends here,
     // and Restart forgets one build (its objects, ids, fix-ups and errors).
     void EndPlanning() { planErrors_ = errors_.size(); }
     // A scene is built once: each object's plan and values go as soon as it is made.
     void ReleaseAsBuilt() { releaseAsBuilt_ = true; }
+    // A whole load at once: each root entry is built as soon as it is planned,
+    // so its plan is still in the caches and its memory serves the next entry.
+    // Messages keep their order: every planning error, then every building one.
+    void BuildEachEntry() {
+        buildEachEntry_ = true;
+        buildErrors_ = &laterErrors_;
+    }
     void Restart() {
         built_.clear();
         next_ = 0;
         done_ = false;
-        ids_ = IdTable{};
+        ids_.ForgetObjects();
         fixups_.clear();
+        refs_.clear();
         roots_.clear();
         errors_.resize(planErrors_);
     }
@@ -262,7 +281,7 @@ private:
     const json* ModelDoc(const std::string& path, std::string& error);
     // Contexts for messages are made only when there is something to say.
     std::string ReadName(const json& j, std::size_t source, const std::string& parentPath);
-    std::optional<std::string> ReadId(const json& j, const ReadContext& at, const std::string& prefix);
+    IdTable::Entry* ReadId(const json& j, const ReadContext& at, const std::string& prefix);
     void ReadProperties(const json& j, ObjectPlan& plan, const ReadContext& at);
     void PlanComponents(const json& list, std::size_t index, std::size_t source);
     void PlanChildren(const json& list, std::size_t index, const Scope& scope, std::size_t depth);
@@ -273,6 +292,7 @@ private:
     void BuildObject(std::size_t index);
     ReadContext& Reused(ReadContext& at, std::size_t source, const std::string& path);
     void BuildComponent(const ComponentPlan& plan, Object& object, const std::string& path);
+    void ResolveEarly(std::size_t first);
     void RunFixups();
 
     AssetStore& assets_;
@@ -281,20 +301,25 @@ private:
     std::vector<Source> sources_;
     std::vector<ObjectPlan> plans_;
     std::deque<json> ownedValues_;  // field values of entries read on their own
-    std::unordered_set<std::string> plannedIds_;
     std::size_t anonymous_ = 0;
     bool tooMany_ = false;
     std::size_t planErrors_ = 0;
     bool releaseAsBuilt_ = false;
+    bool buildEachEntry_ = false;
+    std::size_t builtBefore_ = 0;  // objects of earlier entries, built and planned no more
 
     std::vector<Object*> built_;
     std::size_t next_ = 0;
     bool done_ = false;
     IdTable ids_;
     std::vector<std::function<void(const IdTable&)>> fixups_;
+    std::vector<PendingRef> refs_;
+    std::vector<std::string> quietErrors_;  // what an early resolution would have said
     ReadContext planContext_;
     ReadContext buildContext_;
     std::vector<std::string> errors_;
+    std::vector<std::string> laterErrors_;  // building errors while planning goes on
+    std::vector<std::string>* buildErrors_ = &errors_;
     std::vector<std::unique_ptr<Object>> roots_;
 };
 
@@ -313,7 +338,7 @@ std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Sco
         Context(scope.source, parentPath).Error("objects are nested deeper than " + std::to_string(kMaxDepth) + " levels");
         return kNone;
     }
-    if (plans_.size() >= kMaxObjects) {
+    if (planned() >= kMaxObjects) {
         if (!tooMany_) Context(scope.source, parentPath).Error("more than " + std::to_string(kMaxObjects) + " objects");
         tooMany_ = true;
         return kNone;
@@ -327,7 +352,7 @@ std::size_t TreeBuilder::PlanObject(const json& j, std::size_t parent, const Sco
     plan.path = JoinPath(parentPath, plan.name);
     const ReadContext& at = Reused(planContext_, scope.source, plan.path);  // done with before the children
     CheckKeys(j, kObjectKeys, at, "an object");
-    if (auto id = ReadId(j, at, sources_[scope.source].idPrefix)) plan.ids.push_back(std::move(*id));
+    if (IdTable::Entry* id = ReadId(j, at, sources_[scope.source].idPrefix)) plan.ids.push_back(id);
     ReadProperties(j, plan, at);
 
     const std::size_t index = plans_.size();
@@ -377,16 +402,16 @@ std::size_t TreeBuilder::PlanInstance(const json& j, std::size_t parent, const S
     // one gets a prefix no authored id can spell (ids never contain '/').
     at.field.clear();
     const std::string& outerPrefix = sources_[scope.source].idPrefix;
-    std::optional<std::string> instanceId = ReadId(j, at, outerPrefix);
+    IdTable::Entry* instanceId = ReadId(j, at, outerPrefix);
     const std::string prefix =
-        instanceId ? *instanceId + "/" : outerPrefix + "/" + std::to_string(anonymous_++) + "/";
+        instanceId ? instanceId->first + "/" : outerPrefix + "/" + std::to_string(anonymous_++) + "/";
     std::vector<std::string> templates = outer;
     templates.push_back(tname);
     const Scope inner{AddSource(isModel ? tname : TemplateFile(tname), prefix), &templates};
 
     const std::size_t root = PlanObject((*doc)["objects"][0], parent, inner, depth, rename ? rename : named ? &name : nullptr);
     if (root == kNone) return kNone;
-    if (instanceId) plans_[root].ids.push_back(std::move(*instanceId));
+    if (instanceId) plans_[root].ids.push_back(instanceId);
     ReadProperties(j, plans_[root], Context(scope.source, plans_[root].path));
     if (j.contains("components")) PlanComponents(j["components"], root, scope.source);
     if (j.contains("overrides")) PlanOverrides(j["overrides"], root, plans_.size(), scope.source);
@@ -413,22 +438,22 @@ std::string TreeBuilder::ReadName(const json& j, std::size_t source, const std::
     return placeholder;
 }
 
-std::optional<std::string> TreeBuilder::ReadId(const json& j, const ReadContext& at, const std::string& prefix) {
+IdTable::Entry* TreeBuilder::ReadId(const json& j, const ReadContext& at, const std::string& prefix) {
     const auto it = j.find("id");
-    if (it == j.end()) return std::nullopt;
-    const auto fail = [&](const std::string& message) {
+    if (it == j.end()) return nullptr;
+    const auto fail = [&](const std::string& message) -> IdTable::Entry* {
         ReadContext here = at;
         here.field = here.field.empty() ? "id" : here.field + ".id";
         here.Error(message);
-        return std::nullopt;
+        return nullptr;
     };
     if (!it->is_string() || it->get_ref<const std::string&>().empty()) return fail("expected a non-empty string");
     const std::string& id = it->get_ref<const std::string&>();
     if (id.find('/') != std::string::npos)
         return fail("an id may not contain '/' (it joins instance ids to the ids inside a template)");
-    std::string full = prefix + id;
-    if (!plannedIds_.insert(full).second) return fail("duplicate id '" + id + "' (ids are unique within a file)");
-    return full;
+    IdTable::Entry* claimed = ids_.Claim(prefix + id);
+    if (!claimed) return fail("duplicate id '" + id + "' (ids are unique within a file)");
+    return claimed;
 }
 
 void TreeBuilder::ReadProperties(const json& j, ObjectPlan& plan, const ReadContext& where) {
@@ -569,7 +594,7 @@ void TreeBuilder::PlanOverrides(const json& list, std::size_t root, std::size_t 
         ReadContext targetAt = Context(source, plans_[target].path);
         targetAt.field = at.field;
         // An id names a part of the instance (a model's nodes have none) for this file's references.
-        if (auto id = ReadId(o, targetAt, sources_[source].idPrefix)) plans_[target].ids.push_back(std::move(*id));
+        if (IdTable::Entry* id = ReadId(o, targetAt, sources_[source].idPrefix)) plans_[target].ids.push_back(id);
         ReadProperties(o, plans_[target], targetAt);
         if (o.contains("components")) PlanComponents(o["components"], target, source);
         if (!o.contains("component")) {
@@ -630,6 +655,19 @@ std::size_t TreeBuilder::FindPlan(std::size_t root, std::size_t end, const std::
 
 bool TreeBuilder::Build(std::size_t budget) {
     if (done_) return true;
+    BuildPlanned(budget);
+    if (next_ < plans_.size()) return false;
+    RunFixups();  // its messages follow the building ones
+    errors_.insert(errors_.end(), std::make_move_iterator(laterErrors_.begin()),
+                   std::make_move_iterator(laterErrors_.end()));
+    laterErrors_.clear();
+    buildErrors_ = &errors_;
+    done_ = true;
+    if (!errors_.empty()) roots_.clear();  // a bad file yields nothing at all
+    return true;
+}
+
+void TreeBuilder::BuildPlanned(std::size_t budget) {
     built_.resize(plans_.size(), nullptr);
     for (std::size_t n = 0; next_ < plans_.size() && (budget == 0 || n < budget); ++n) {
         BuildObject(next_);
@@ -640,11 +678,6 @@ bool TreeBuilder::Build(std::size_t budget) {
         }
         ++next_;
     }
-    if (next_ < plans_.size()) return false;
-    RunFixups();
-    done_ = true;
-    if (!errors_.empty()) roots_.clear();  // a bad file yields nothing at all
-    return true;
 }
 
 void TreeBuilder::BuildObject(std::size_t index) {
@@ -664,8 +697,37 @@ void TreeBuilder::BuildObject(std::size_t index) {
     t.SetLocalPosition(plan.position);
     t.SetLocalRotation(plan.rotation);
     t.SetLocalScale(plan.scale);
-    for (const std::string& id : plan.ids) ids_.Add(id, *object);
+    for (IdTable::Entry* id : plan.ids) id->second = object;
+    const std::size_t firstRef = refs_.size();
     for (const ComponentPlan& c : plan.components) BuildComponent(c, *object, plan.path);
+    ResolveEarly(firstRef);
+}
+
+// Once an object has all its components, the references it holds to objects
+// made so far (itself included) resolve at once, while what they touch is
+// still in the caches. The rest wait for the end: forward references, and any
+// that would report something, so messages keep their order.
+void TreeBuilder::ResolveEarly(std::size_t first) {
+    std::size_t waiting = first;
+    for (std::size_t i = first; i < refs_.size(); ++i) {
+        PendingRef& ref = refs_[i];
+        const Object* target = ref.idPrefix.empty() ? ids_.Find(ref.id) : ids_.Find(ref.idPrefix + ref.id);
+        bool resolved = false;
+        if (target) {
+            std::vector<std::string>* errors = std::exchange(ref.errors, &quietErrors_);
+            try {
+                ref.resolve(ref, ids_);
+                resolved = quietErrors_.empty();
+            } catch (const std::exception&) {
+            }
+            ref.errors = errors;
+            quietErrors_.clear();
+        }
+        if (resolved) continue;
+        if (waiting != i) refs_[waiting] = std::move(ref);
+        ++waiting;
+    }
+    refs_.resize(waiting);
 }
 
 // Contexts made for every object, component and field are reused: their strings keep their buffers.
@@ -673,9 +735,10 @@ ReadContext& TreeBuilder::Reused(ReadContext& at, std::size_t source, const std:
     at.file = sources_[source].file;
     at.idPrefix = sources_[source].idPrefix;
     at.objectPath = path;
-    at.errors = &errors_;
+    at.errors = &at == &buildContext_ ? buildErrors_ : &errors_;
     at.assets = &assets_;
     at.fixups = &fixups_;
+    at.refs = &refs_;
     at.field.clear();
     return at;
 }
@@ -708,11 +771,19 @@ void TreeBuilder::BuildComponent(const ComponentPlan& plan, Object& object, cons
 }
 
 void TreeBuilder::RunFixups() {
+    for (const PendingRef& ref : refs_) {
+        try {
+            ref.resolve(ref, ids_);
+        } catch (const std::exception& e) {
+            buildErrors_->push_back(std::string("a reference could not be resolved: ") + e.what());
+        }
+    }
+    refs_ = {};
     for (const auto& fixup : fixups_) {
         try {
             fixup(ids_);
         } catch (const std::exception& e) {
-            errors_.push_back(std::string("a reference could not be resolved: ") + e.what());
+            buildErrors_->push_back(std::string("a reference could not be resolved: ") + e.what());
         }
     }
     fixups_.clear();
@@ -819,6 +890,7 @@ struct SceneBuilder::Impl {
     void NewBuilder() {
         builder.emplace(assets, templates);
         builder->ReleaseAsBuilt();
+        if (atOnce) builder->BuildEachEntry();
     }
 
     // Reads and plans the whole file, entry by entry; false when nothing can be built from it.
@@ -836,7 +908,8 @@ struct SceneBuilder::Impl {
             return false;
         }
         std::size_t source = builder->AddSource(shown, "");
-        builder->Reserve(CountKey(text, "\"name\""), CountKey(text, "\"id\""));
+        // Each scan of the text costs about as much as a hash table growing, so only what is used is counted.
+        builder->Reserve(atOnce ? 0 : CountKey(text, "\"name\""), CountKey(text, "\"id\""));
         const SceneStream stream = ReadSceneStream(
             text, [&](json& entry) { builder->PlanRootEntry(entry, source); },
             [&] {  // a repeated "objects" key: only the last one counts
@@ -867,6 +940,7 @@ struct SceneBuilder::Impl {
     TemplateCache& templates;
     std::optional<TreeBuilder> builder;
     std::size_t planned = 0;
+    bool atOnce = false;  // the whole file in one step: each entry is built as it is read
     bool started = false;
     bool finished = false;
 };
@@ -881,6 +955,8 @@ bool SceneBuilder::Step(std::size_t budget) {
     if (s.finished) return true;
     if (!s.started) {
         s.started = true;
+        s.atOnce = budget == 0;
+        if (s.atOnce) s.builder->BuildEachEntry();
         if (!s.Plan()) {
             s.finished = true;
             return true;

@@ -89,6 +89,10 @@ Object& World::AddRoot(Scene& scene, std::unique_ptr<Object> root) {
 
 void World::AddRoots(Scene& scene, std::vector<std::unique_ptr<Object>> roots) {
     std::vector<Handle<Object>> added;
+    added.reserve(roots.size());
+    // Grown once for a whole scene load, still geometrically for many small additions.
+    const std::size_t needed = scene.roots_.size() + roots.size();
+    if (needed > scene.roots_.capacity()) scene.roots_.reserve(std::max(needed, 2 * scene.roots_.capacity()));
     for (auto& root : roots) {
         added.emplace_back(root.get());
         root->rootScene_ = &scene;

@@ -34,23 +34,10 @@ struct Timed {
 template <class Clip, class Read>
 std::vector<Timed<Clip>> ReadClips(const json& track, const TrackReader& reader, Read read) {
     std::vector<Timed<Clip>> clips;
-    if (!track.contains("clips")) return clips;
-    if (!track["clips"].is_array()) {
-        reader.Error("clips: expected a list");
-        return clips;
-    }
-    for (std::size_t i = 0; i < track["clips"].size(); ++i) {
-        const json& c = track["clips"][i];
-        const std::string where = "clips[" + std::to_string(i) + "]";
-        if (!c.is_object()) {
-            reader.Error(where + ": expected an object");
-            continue;
-        }
-        Timed<Clip> timed{reader.Timing(c, where), {}};
-        TrackReader at = reader;
-        at.where = reader.where + "." + where;
+    reader.Clips(track, [&](const json& c, const TrackReader& at, const ClipTiming& timing) {
+        Timed<Clip> timed{timing, {}};
         if (read(c, at, timed.clip)) clips.push_back(std::move(timed));
-    }
+    });
     return clips;
 }
 

@@ -52,6 +52,7 @@ void PlayableDirector::Play() {
         MakeMixers();
         time_ = initialTime;
         fromStart_ = true;
+        for (const auto& mixer : mixers_) mixer->Start(*this);
     }
     state_ = PlayState::Playing;
     TimelineSystem::Install(Engine::Current()).Add(*this);

@@ -38,6 +38,23 @@ ClipTiming TrackReader::Timing(const json& clip, const std::string& clipWhere) c
     return t;
 }
 
+void TrackReader::Clips(const json& track,
+                        const std::function<void(const json&, const TrackReader&, const ClipTiming&)>& read) const {
+    if (!track.contains("clips")) return;
+    if (!track["clips"].is_array()) return Error("clips: expected a list");
+    for (std::size_t i = 0; i < track["clips"].size(); ++i) {
+        const json& c = track["clips"][i];
+        const std::string clipWhere = "clips[" + std::to_string(i) + "]";
+        if (!c.is_object()) {
+            Error(clipWhere + ": expected an object");
+            continue;
+        }
+        TrackReader at = *this;
+        at.where = where + "." + clipWhere;
+        read(c, at, Timing(c, clipWhere));
+    }
+}
+
 namespace {
 
 std::map<std::string, TrackFactory>& Factories() {

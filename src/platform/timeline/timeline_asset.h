@@ -51,6 +51,8 @@ struct TrackFrame {
 class TrackMixer {
 public:
     virtual ~TrackMixer() = default;
+    // A run of the timeline begins (played from the start): per-run state starts afresh.
+    virtual void Start(const PlayableDirector& /*director*/) {}
     virtual void Evaluate(const TrackFrame& frame) = 0;
     // Playback ended or the director was disabled: undo what should not outlast it.
     virtual void Stop(Object* /*binding*/) {}
@@ -75,6 +77,11 @@ struct TrackReader {
     double Number(const nlohmann::json& j, const char* key, double fallback) const;
     // start, duration, blendIn, blendOut, clipIn of a clip object.
     ClipTiming Timing(const nlohmann::json& clip, const std::string& clipWhere) const;
+    // Calls `read` for each object of the track's "clips" list (absent: none) with a reader
+    // placed on that clip and its timing; entries that are not objects are errors.
+    void Clips(const nlohmann::json& track,
+               const std::function<void(const nlohmann::json& clip, const TrackReader& at, const ClipTiming& timing)>&
+                   read) const;
 };
 
 using TrackFactory = std::function<std::unique_ptr<TimelineTrack>(const nlohmann::json& track, const TrackReader&)>;

@@ -36,12 +36,17 @@ const Canvas* Canvas::RootOf(const Object& o) {
     const Canvas* root = nullptr;
     for (const Transform* t = &o.transform(); t; t = t->parent())
         for (const Canvas* c : t->gameObject().GetComponents<Canvas>())
-            if (c->isActiveAndEnabled()) root = c;
+            if (c->isActiveAndEnabled()) {
+                if (c->overrideSorting) return c;
+                root = c;
+            }
     return root;
 }
 
 void Canvas::Bind(TypeBuilder<Canvas>& t) {
-    t.field("sortingOrder", &Canvas::sortingOrder).field("referenceResolution", &Canvas::referenceResolution);
+    t.field("sortingOrder", &Canvas::sortingOrder)
+        .field("overrideSorting", &Canvas::overrideSorting)
+        .field("referenceResolution", &Canvas::referenceResolution);
 }
 
 void CanvasGroup::SetAlpha(float a) {

@@ -11,6 +11,11 @@ namespace engine {
 class Canvas : public Component {
 public:
     int sortingOrder = 0;
+    // A nested canvas that overrides sorting draws and takes presses by its own
+    // sortingOrder (a dialog over another canvas's overlays) and is laid out
+    // like any widget in its parent; otherwise it counts with the outermost
+    // canvas above it and covers the screen.
+    bool overrideSorting = false;
     // The screen size the canvas was laid out for. Set, the canvas scales with
     // the screen's height: its widgets keep their share of the screen at any
     // window size or pixel density. [0, 0] (the default): plain screen pixels;
@@ -19,8 +24,9 @@ public:
 
     // Screen pixels per layout unit of the widgets under this canvas.
     float ScaleFactor() const;
-    // The outermost live canvas above (or on) `o`: its sort order places `o`'s widgets
-    // for drawing and for presses alike. nullptr outside every canvas.
+    // The live canvas whose sort order places `o`'s widgets for drawing and for
+    // presses alike: the nearest one above (or on) `o` that overrides sorting,
+    // else the outermost. nullptr outside every canvas.
     static const Canvas* RootOf(const Object& o);
 
     static void Bind(TypeBuilder<Canvas>& t);

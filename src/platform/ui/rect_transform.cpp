@@ -9,12 +9,20 @@
 
 namespace engine {
 
+namespace {
+
+// A canvas covers the screen, except a nested one that sorts on its own: that
+// one is laid out like any widget in its parent.
+bool CoversScreen(const Canvas& canvas) { return !canvas.overrideSorting || !canvas.transform().parent(); }
+
+}  // namespace
+
 RectTransform::Frame RectTransform::ScreenFrame() {
     const Vector2 screen = Engine::Current().input().screenSize();
     return Frame{{0, 0}, {1, 1}, Rect{0, 0, screen.x, screen.y}};
 }
 
-// A canvas covers the screen; with a scale factor its layout units are that many pixels.
+// With a scale factor a canvas's layout units are that many pixels.
 RectTransform::Frame RectTransform::CanvasFrame(const Canvas& canvas) {
     Frame f = ScreenFrame();
     const float k = canvas.ScaleFactor();
@@ -30,7 +38,8 @@ RectTransform::Frame RectTransform::CanvasFrame(const Canvas& canvas) {
 RectTransform::Frame RectTransform::ParentFrame(const Object& o) {
     for (const Transform* t = o.transform().parent(); t; t = t->parent()) {
         const Object& p = t->gameObject();
-        if (const auto* canvas = p.GetComponent<Canvas>()) return CanvasFrame(*canvas);
+        const auto* canvas = p.GetComponent<Canvas>();
+        if (canvas && CoversScreen(*canvas)) return CanvasFrame(*canvas);
         if (const auto* rt = p.GetComponent<RectTransform>()) return rt->FrameIn(ParentFrame(p));
     }
     return ScreenFrame();
@@ -42,7 +51,8 @@ Vector2 RectTransform::AnchorBoxSize(const Frame& parent) const {
 }
 
 RectTransform::Frame RectTransform::FrameIn(const Frame& parent) const {
-    if (const auto* canvas = gameObject().GetComponent<Canvas>()) return CanvasFrame(*canvas);
+    if (const auto* canvas = gameObject().GetComponent<Canvas>(); canvas && CoversScreen(*canvas))
+        return CanvasFrame(*canvas);
     const Vector2 parentMin{parent.local.x, parent.local.y};
     const Vector2 parentSize{parent.local.width, parent.local.height};
     const Vector2 boxMin = parentMin + parentSize * anchorMin;
@@ -71,7 +81,7 @@ Vector2 RectTransform::size() const {
 }
 
 void RectTransform::SetSize(Vector2 wanted) {
-    if (gameObject().GetComponent<Canvas>()) return;  // a canvas is always the screen
+    if (const auto* canvas = gameObject().GetComponent<Canvas>(); canvas && CoversScreen(*canvas)) return;
     sizeDelta = wanted - AnchorBoxSize(ParentFrame(gameObject()));
 }
 
