@@ -14,8 +14,12 @@
 #include "platform/app/headless_runner.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/core/parse_number.h"
 #include "platform/storage/data_folder.h"
 #include "platform/window/desktop_runner.h"
+#ifdef GM_IN_PAGE
+#include "platform/web/page_runner.h"
+#endif
 
 namespace {
 
@@ -31,12 +35,16 @@ std::optional<std::pair<std::string, std::string>> SplitAssignment(const std::st
 // The whole of `text` as a T (a finite one, for floating point); nothing otherwise.
 template <class T>
 std::optional<T> ParseNumber(const std::string& text) {
-    T value{};
-    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
-    if constexpr (std::is_floating_point_v<T>)
-        if (!std::isfinite(value)) return std::nullopt;
-    return value;
+    if constexpr (std::is_floating_point_v<T>) {
+        const auto value = engine::ParseDouble(text);
+        if (!value || !std::isfinite(*value)) return std::nullopt;
+        return static_cast<T>(*value);
+    } else {
+        T value{};
+        const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), value);
+        if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+        return value;
+    }
 }
 std::optional<int> ParseInt(const std::string& text) { return ParseNumber<int>(text); }
 
@@ -51,8 +59,20 @@ std::string EmptyValueProblem(const CLI::App& app) {
 }
 
 std::filesystem::path DefaultContentRoot() {
+#ifdef GM_IN_PAGE
+    return engine::kPageContentRoot;
+#else
     if (const char* env = std::getenv("GEARMONGER_CONTENT"); env && *env) return env;
     return GM_CONTENT_DIR;
+#endif
+}
+
+std::filesystem::path DefaultDataFolder() {
+#ifdef GM_IN_PAGE
+    return engine::kPageDataFolder;
+#else
+    return engine::DefaultDataFolder();
+#endif
 }
 
 int Usage(const CLI::App& app, const std::string& problem) {
@@ -163,7 +183,7 @@ int main(int argc, char** argv) {
         options.setStrings.push_back(*kv);
     }
     try {
-        options.dataDir = engine::EnsureDataFolder(dataDir.empty() ? engine::DefaultDataFolder()
+        options.dataDir = engine::EnsureDataFolder(dataDir.empty() ? DefaultDataFolder()
                                                                 : std::filesystem::path(dataDir));
     } catch (const engine::EngineError& e) {
         return Usage(app, e.what());
@@ -182,22 +202,26 @@ int main(int argc, char** argv) {
     if (qualityOpt->count() > 0 && !renderQuality) return Usage(app, "--quality needs high or low, got '" + quality + "'");
 
     app::RegisterGameTypes();
+    engine::DesktopOptions desktop;
+    desktop.window.width = size->first;
+    desktop.window.height = size->second;
+    desktop.window.fullscreen = fullscreen;
+    for (std::size_t i = 0; i < screenshots.size(); ++i)
+        desktop.screenshots.push_back({screenshots[i], *ParseNumber<double>(screenshotTimes[i])});
+    desktop.fixedStep = frameTimeOpt->count() > 0;
+    desktop.frameCap = !noFrameCap;
+    if (!stats.empty()) desktop.stats = stats;
+    if (qualityOpt->count() > 0) desktop.quality = renderQuality;
+    desktop.font = options.contentRoot / "fonts" / "DejaVuSans.ttf";
+#ifdef GM_IN_PAGE
+    // The page always has its canvas; the game runs on after main returns.
+    if (!headless) return engine::RunInPage(std::move(options), desktop);
+#endif
     if (!headless) {
         if (!HasDisplay() && !screenshots.empty())
             return Usage(app, "--screenshot needs a display and none is set (DISPLAY, WAYLAND_DISPLAY); "
                               "run it under xvfb-run");
         if (HasDisplay()) {
-            engine::DesktopOptions desktop;
-            desktop.window.width = size->first;
-            desktop.window.height = size->second;
-            desktop.window.fullscreen = fullscreen;
-            for (std::size_t i = 0; i < screenshots.size(); ++i)
-                desktop.screenshots.push_back({screenshots[i], *ParseNumber<double>(screenshotTimes[i])});
-            desktop.fixedStep = frameTimeOpt->count() > 0;
-            desktop.frameCap = !noFrameCap;
-            if (!stats.empty()) desktop.stats = stats;
-            if (qualityOpt->count() > 0) desktop.quality = renderQuality;
-            desktop.font = options.contentRoot / "fonts" / "DejaVuSans.ttf";
             const int result = engine::RunDesktop(options, desktop);
             if (result != engine::kNoWindow || !screenshots.empty()) return result;
             std::cout << "The game window could not open (see above): ";

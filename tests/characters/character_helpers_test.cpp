@@ -156,7 +156,7 @@ TEST_F(CharacterHelpersTest, PlacementCopyAndMeshFreezer) {
     arm.transform().SetLocalPosition({0, 1, 0.5f});
     auto& armRenderer = arm.AddComponent<MeshRenderer>();
     armRenderer.mesh = PrimitiveShape::Box;
-    armRenderer.color = Color(0.2f, 0.4f, 0.6f, 1);
+    armRenderer.color = Color{0.2f, 0.4f, 0.6f, 1};
     Object& head = Object::Create("Head", model.transform());
     head.transform().SetLocalPosition({0, 1.7f, 0});
     head.AddComponent<MeshRenderer>().mesh = PrimitiveShape::Sphere;

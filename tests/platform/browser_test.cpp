@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "../support/processes.h"
 #include "platform/ads/request_log.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
@@ -98,6 +99,7 @@ protected:
         ::setenv("PATH", (dir_.string() + ":" + oldPath_).c_str(), 1);
         Browser::Of(*engine_).SetMode(Browser::Mode::Launch);
     }
+    void SetUp() override { GM_SKIP_WITHOUT_PROCESSES(); }
     ~BrowserLaunchTest() override {
         ::setenv("PATH", oldPath_.c_str(), 1);
         fs::remove_all(dir_);

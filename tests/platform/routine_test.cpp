@@ -46,6 +46,18 @@ struct Runner : Component {
         co_await Timed(0.1f);
         steps.push_back("parent done");
     }
+    // Children that end without waiting, nested deep: each hand-over goes
+    // through the scheduler, so the depth costs no stack.
+    RoutineOf<int> Depth(int n) {
+        if (n == 0) co_return 0;
+        co_return 1 + co_await Depth(n - 1);
+    }
+    Routine Deep(int n) {
+        const int depth = co_await Depth(n);
+        steps.push_back("depth " + std::to_string(depth));
+        co_await NextFrame();
+        steps.push_back("after deep");
+    }
     Routine Failing() {
         co_await NextFrame();
         throw std::runtime_error("broken step");
@@ -120,6 +132,14 @@ TEST_F(RoutineTest, ChildRoutineProducesAValueAndParentWaitsForIt) {
     EXPECT_EQ(runner.steps, (Steps{"child gave 42", "begin"}));
     Frames(20, 0.01f);
     EXPECT_EQ(runner.steps.back(), "parent done");
+    EXPECT_EQ(engine().scheduler().runningCount(), 0u);
+}
+
+TEST_F(RoutineTest, DeepChainOfChildrenThatEndAtOnceRunsInTheFirstSegment) {
+    runner.StartCoroutine(runner.Deep(100000));
+    EXPECT_EQ(runner.steps, Steps{"depth 100000"});
+    Frames(1);
+    EXPECT_EQ(runner.steps.back(), "after deep");
     EXPECT_EQ(engine().scheduler().runningCount(), 0u);
 }
 

@@ -21,8 +21,10 @@
 #include <nlohmann/json.hpp>
 
 #include "../kill_while_saving.h"
+#include "../support/processes.h"
 #include "platform/core/errors.h"
 #include "platform/core/log.h"
+#include "platform/storage/atomic_file.h"
 #include "platform/storage/data_folder.h"
 #include "platform/storage/key_value_store.h"
 
@@ -268,6 +270,23 @@ TEST_F(StoreTest, FailedSaveIsReportedOnceAndRetriedWithNothingLost) {
     EXPECT_EQ(2, reloaded.GetInt("gems"));
 }
 
+// The page copies its data folder to the browser's storage on this signal.
+TEST_F(StoreTest, EveryFileWrittenOrSetAsideIsSignalledButNotAFailedWrite) {
+    int signalled = 0;
+    SetFileWrittenListener([&] { ++signalled; });
+    struct Unlisten {
+        ~Unlisten() { SetFileWrittenListener({}); }
+    } unlisten;
+    KeyValueStore store(file_, log_);
+    store.SetInt("coins", 5);
+    store.Save();
+    EXPECT_EQ(1, signalled);
+    EXPECT_TRUE(WriteFileAtomically(folder_ / "missing" / "x.json", "{}").problem.size() > 0);
+    EXPECT_EQ(1, signalled);
+    EXPECT_TRUE(SetFileAside(file_).problem.empty());
+    EXPECT_EQ(2, signalled);
+}
+
 TEST_F(StoreTest, LeftoverTemporaryFileIsNeitherReadNorWrittenThrough) {
     const fs::path temporary = fs::path(file_).concat(".tmp");
     const fs::path victim = folder_ / "victim.txt";
@@ -299,6 +318,7 @@ TEST_F(StoreTest, InvalidUtf8IsReportedAndStoredRepaired) {
 // save. Whatever moment it died at, the next start must read a whole store, at
 // least as new as the last save the writer finished.
 TEST_F(StoreTest, KilledWriterLeavesAWholeStore) {
+    GM_SKIP_WITHOUT_PROCESSES();
     const auto payload = [](int i) { return std::string(static_cast<std::size_t>(i * 37 % 4000), 'x') + std::to_string(i); };
     for (int round = 0; round < 24; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

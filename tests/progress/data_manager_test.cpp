@@ -14,6 +14,7 @@
 #include <nlohmann/json.hpp>
 
 #include "../kill_while_saving.h"
+#include "../support/processes.h"
 #include "app/register_types.h"
 #include "platform/core/engine.h"
 #include "platform/core/errors.h"
@@ -156,6 +157,7 @@ TEST_F(DataManagerTest, DamagedFileIsSetAsideAndTheDefaultUsed) {
 
 // A second reader, written apart from ours, sees the same record in the file.
 TEST_F(DataManagerTest, SaveFileReadsTheSameInAnIndependentReader) {
+    GM_SKIP_WITHOUT_PROCESSES();
     if (std::system("python3 --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "no python3";
     MakeManager().SetCoins(12, nullptr);
     const fs::path tool = fs::path(GM_CONTENT_DIR).parent_path() / "tools" / "nrbf_dump.py";
@@ -186,6 +188,7 @@ TEST_F(DataManagerTest, SaveFileReadsTheSameInAnIndependentReader) {
 // The game is killed with SIGKILL at varied moments, often inside a save. The
 // next start must read the last record saved or a newer one, never a torn file.
 TEST_F(DataManagerTest, KilledSaveAndLoadLeavesAWholeRecord) {
+    GM_SKIP_WITHOUT_PROCESSES();
     const auto levelName = [](int i) { return std::string(static_cast<std::size_t>(i * 53 % 3000), 'L') + std::to_string(i); };
     for (int round = 0; round < 16; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));

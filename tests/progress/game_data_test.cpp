@@ -122,7 +122,8 @@ TEST(GameData, SharedPartsCannotBlowUpTheMapping) {
     const Value episode = array.elements[0];
     const auto levelArray = std::get<ObjectRef>(std::get<ClassObject>(g.objects[std::get<ObjectRef>(episode).index]).members[2].value).index;
     auto& levels = std::get<ArrayObject>(g.objects[levelArray]).elements;
-    levels.assign(20000, levels[0]);
+    const Value level = levels[0];  // a copy: assign may free what a reference into it names
+    levels.assign(20000, level);
     array.elements.assign(20000, episode);  // 400 million levels if copied out
     std::string problem;
     EXPECT_FALSE(ReadBack(Write(g, "L"), problem));

@@ -82,9 +82,10 @@ public:
     // The dump of the current state (also written to options.dump at the end of Run).
     nlohmann::json Dump() const;
     Engine* engine() const { return engine_.get(); }
+    // The screen point of the object at `path`, as input scripts tap "@path".
+    std::optional<Vector2> Locate(std::string_view path) const;
 
 private:
-    std::optional<Vector2> Locate(std::string_view path) const;
     std::int64_t FrameBudget(bool hasScript) const;
     void FeedScript(float frameSeconds);
 

@@ -9,6 +9,7 @@
 #include <stdexcept>
 
 #include "platform/core/engine.h"
+#include "platform/core/parse_number.h"
 #include "platform/core/log.h"
 #include "platform/core/world.h"
 #include "platform/ui/widgets.h"
@@ -64,10 +65,8 @@ std::vector<std::string> Tokenize(std::string_view line) {
 }
 
 std::optional<double> ToNumber(std::string_view text) {
-    double value = 0;
-    const char* end = text.data() + text.size();
-    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (ec != std::errc() || ptr != end || !std::isfinite(value)) return std::nullopt;
+    const auto value = ParseDouble(text);
+    if (!value || !std::isfinite(*value)) return std::nullopt;
     return value;
 }
 

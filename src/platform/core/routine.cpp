@@ -59,6 +59,7 @@ struct Scheduler::Impl {
     std::uint64_t sequence = 0;
     std::uint64_t frameSequence = 0;  // timers made from here on wait for the next frame
     const TimeState* time = nullptr;
+    co::coroutine_handle<> transfer;  // set by a frame as it suspends, run next by Resume
     bool shuttingDown = false;
     std::function<void(Component*, const char*)> reportError;
 
@@ -115,7 +116,12 @@ void Scheduler::Resume(RoutineId rootId, co::coroutine_handle<> h) {
     Slot* root = impl_->Get(rootId);
     if (!root || root->stopped) return;
     root->running = true;
-    h.resume();
+    // Nested starts run their own loop to the end before the outer frame can
+    // transfer again, so one field is enough.
+    for (co::coroutine_handle<> next = h; next; next = std::exchange(impl_->transfer, {})) {
+        impl_->transfer = {};
+        next.resume();
+    }
     root = impl_->Get(rootId);  // the slot table may have grown
     if (!root) return;  // the routine released itself while it ran
     root->running = false;
@@ -182,6 +188,8 @@ void Scheduler::AttachChild(detail::PromiseBase& parent, detail::PromiseBase& ch
     child.id = impl_->Acquire(h, child);
     child.root = parent.root;
 }
+
+void Scheduler::Transfer(co::coroutine_handle<> next) noexcept { impl_->transfer = next; }
 
 void Scheduler::Release(detail::PromiseBase& p) {
     if (impl_->shuttingDown) return;

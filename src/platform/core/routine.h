@@ -44,10 +44,11 @@ struct PromiseBase {
     co::suspend_always initial_suspend() noexcept { return {}; }
     struct FinalAwaiter {
         bool await_ready() noexcept { return false; }
+        // The parent resumes from the scheduler's loop, not from here.
         template <class P>
-        co::coroutine_handle<> await_suspend(co::coroutine_handle<P> self) noexcept {
-            auto next = self.promise().continuation;
-            return next ? next : co::coroutine_handle<>(co::noop_coroutine());
+        void await_suspend(co::coroutine_handle<P> self) noexcept {
+            auto& p = self.promise();
+            if (p.continuation) p.scheduler->Transfer(p.continuation);
         }
         void await_resume() noexcept {}
     };
@@ -193,6 +194,10 @@ public:
     void WaitFrame(detail::PromiseBase& p, co::coroutine_handle<> h);
     void WaitCondition(detail::PromiseBase& p, co::coroutine_handle<> h, std::function<bool()> c);
     void AttachChild(detail::PromiseBase& parent, detail::PromiseBase& child, co::coroutine_handle<> h);
+    // The frame to run once the current one suspends: a child awaited or a
+    // parent whose child ended. Resume runs these in a loop (a trampoline), so
+    // no platform needs tail calls for symmetric transfer.
+    void Transfer(co::coroutine_handle<> next) noexcept;
     void Release(detail::PromiseBase& p);
 
 private:
@@ -231,11 +236,11 @@ struct ChildAwaiter {
     ChildHandle child;
     bool await_ready() const noexcept { return !child || child.done(); }
     template <class P>
-    co::coroutine_handle<> await_suspend(co::coroutine_handle<P> parent) noexcept {
+    void await_suspend(co::coroutine_handle<P> parent) noexcept {
         auto& pp = parent.promise();
         pp.scheduler->AttachChild(pp, child.promise(), child);
         child.promise().continuation = parent;
-        return child;
+        pp.scheduler->Transfer(child);
     }
     void Rethrow() const {
         if (child && child.promise().error) std::rethrow_exception(child.promise().error);

@@ -119,8 +119,8 @@ bool ReadText(const fs::path& file, std::string& text) {
 
 // A large load frees many small blocks at once: hand the free pages back to the system.
 void ReturnMemoryAfterLargeLoad(std::size_t objects) {
-    constexpr std::size_t kLarge = 10'000;
 #if defined(__GLIBC__)
+    constexpr std::size_t kLarge = 10'000;
     if (objects >= kLarge) malloc_trim(0);
 #else
     (void)objects;

@@ -14,6 +14,9 @@ using Quaternion = glm::quat;  // w, x, y, z; identity is Quaternion(1, 0, 0, 0)
 using Matrix4x4 = glm::mat4;
 
 struct Color {
+    // A constructor, not only an aggregate: clang 14 has no Color(r, g, b) for aggregates.
+    constexpr Color() = default;
+    constexpr Color(float red, float green, float blue, float alpha = 1) : r(red), g(green), b(blue), a(alpha) {}
     float r = 1, g = 1, b = 1, a = 1;
     friend bool operator==(const Color&, const Color&) = default;
 };

@@ -258,28 +258,7 @@ int MaskToFlags(int areaMask) { return areaMask & ((1 << kAreaCount) - 1); }
 
 struct NavMesh::Detour : NavMeshTiles {};
 
-// ---- NavMeshSurface ---------------------------------------------------------
-
-void NavMeshSurface::Bind(TypeBuilder<NavMeshSurface>& t) {
-    t.field("walkable", &NavMeshSurface::walkable).field("area", &NavMeshSurface::area);
-}
-
-void NavMeshSurface::OnEnable() {
-    if (Engine::HasCurrent()) NavMesh::Of(Engine::Current()).MarkDirty();
-}
-
-void NavMeshSurface::OnDisable() {
-    // No service to tell while the engine shuts down.
-    if (!Engine::HasCurrent()) return;
-    if (auto* mesh = Engine::Current().FindService<NavMesh>()) mesh->MarkDirty();
-}
-
 // ---- NavMesh ----------------------------------------------------------------
-
-NavMesh& NavMesh::Of(Engine& engine) {
-    if (auto* mesh = engine.FindService<NavMesh>()) return *mesh;
-    return engine.AddService(std::make_unique<NavMesh>(engine));
-}
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine) {
     // After the frame's scene loads, so a loaded level is walkable from its first Update.
@@ -290,28 +269,11 @@ NavMesh::NavMesh(Engine& engine) : engine_(engine) {
 
 NavMesh::~NavMesh() = default;
 
-bool NavMesh::CalculatePath(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
-    return Of(Engine::Current()).Path(source, target, areaMask, path);
-}
-
-bool NavMesh::SamplePosition(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask) {
-    return Of(Engine::Current()).Sample(source, hit, maxDistance, areaMask);
-}
-
-void NavMesh::SetSettings(const NavMeshBuildSettings& settings) {
-    settings_ = settings;
-    dirty_ = true;
-}
-
 bool NavMesh::empty() const { return !detour_; }
 
 dtNavMesh* NavMesh::detourMesh() {
     EnsureBuilt();
     return detour_ ? detour_->mesh.get() : nullptr;
-}
-
-void NavMesh::EnsureBuilt() {
-    if (dirty_) Rebuild();
 }
 
 void NavMesh::Rebuild() {
@@ -414,7 +376,5 @@ std::vector<Vector3> NavMesh::Triangles() const {
     }
     return out;
 }
-
-void RegisterNavigationTypes() { Registry::Global().Add<NavMeshSurface>("NavMeshSurface"); }
 
 }  // namespace engine

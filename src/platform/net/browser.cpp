@@ -12,6 +12,10 @@
 #include "platform/ads/request_log.h"
 #include "platform/core/log.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 extern char** environ;
 
 namespace engine {
@@ -38,6 +42,7 @@ std::string Shown(std::string_view url) {
     return url.size() > kShownUrlLength ? shown + "..." : shown;
 }
 
+#ifndef __EMSCRIPTEN__
 std::optional<std::filesystem::path> FindOnPath(const char* program) {
     const char* path = std::getenv("PATH");
     if (!path) return std::nullopt;
@@ -52,6 +57,7 @@ std::optional<std::filesystem::path> FindOnPath(const char* program) {
     }
     return std::nullopt;
 }
+#endif
 
 }  // namespace
 
@@ -76,6 +82,16 @@ bool Browser::Open(std::string_view url) {
     return Launch(address);
 }
 
+#ifdef __EMSCRIPTEN__
+// The page opens the address in a new tab, cut off from this one. The address
+// passed IsOpenableUrl and goes to the browser as a string, never as code.
+bool Browser::Launch(const std::string& url) {
+    // A noopener window reports null even when it opens, so there is nothing to check.
+    EM_ASM({ window.open(UTF8ToString($0), '_blank', 'noopener'); }, url.c_str());
+    Debug::Log("Browser: opening " + url);
+    return true;
+}
+#else
 // Two forks, so the browser is nobody's child here and leaves no zombie; the
 // middle child exits at once. Only exec and _exit run after the forks.
 bool Browser::Launch(const std::string& url) {
@@ -112,6 +128,7 @@ bool Browser::Launch(const std::string& url) {
     Debug::Log("Browser: opening " + url);
     return true;
 }
+#endif
 
 bool IsOpenableUrl(std::string_view url) {
     if (url.size() > kMaxUrlLength) return false;

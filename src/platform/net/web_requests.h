@@ -1,7 +1,8 @@
 #pragma once
-// Web requests (GET) on libcurl's multi interface, polled once a frame at the
-// start of the frame: the main thread never waits on the network, and every
-// result is delivered on it (the request's state, then its callback).
+// Web requests (GET) on libcurl's multi interface (the browser's fetch in the
+// page), polled once a frame at the start of the frame: the main thread never
+// waits on the network, and every result is delivered on it (the request's
+// state, then its callback).
 //
 // Only http and https are fetched, redirects included (a redirect to any other
 // scheme fails the request). Each request has a connect and a total timeout
@@ -77,7 +78,9 @@ public:
 private:
     struct Running;
     void StartQueued();
-    void Finish(Running& running, int curlCode);
+    void Finish(Running& running, int code);
+    // Runs the callback of a finished request (its transfer's slot is gone).
+    void Deliver(const std::shared_ptr<WebRequest>& request);
     static std::size_t Write(char* data, std::size_t size, std::size_t count, void* user);
 
     Engine& engine_;

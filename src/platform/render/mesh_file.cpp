@@ -9,6 +9,8 @@
 
 #include <glm/geometric.hpp>
 
+#include "platform/core/parse_number.h"
+
 namespace engine {
 
 namespace {
@@ -21,12 +23,7 @@ struct Corner {
     int normal = -1;   // -1: none
 };
 
-std::optional<float> Number(const std::string& word) {
-    float value = 0;
-    const auto [end, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
-    if (ec != std::errc() || end != word.data() + word.size()) return std::nullopt;
-    return value;
-}
+std::optional<float> Number(const std::string& word) { return ParseFloat(word); }
 
 // An OBJ index (1-based, or negative from the end) into a list of `count`.
 std::optional<int> Index(std::string_view word, std::size_t count) {

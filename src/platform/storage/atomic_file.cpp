@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <ctime>
 #include <fstream>
+#include <functional>
 #include <system_error>
 
 namespace engine {
@@ -71,7 +72,9 @@ std::string WriteFlushed(const fs::path& path, std::string_view bytes) {
 
 std::string QuotedPath(const fs::path& path) { return "'" + path.string() + "'"; }
 
-AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+namespace {
+
+AtomicWriteResult WriteAtomically(const fs::path& file, std::string_view bytes) {
     const fs::path temporary = fs::path(file).concat(".tmp");
     AtomicWriteResult result;
     result.problem = WriteFlushed(temporary, bytes);
@@ -86,7 +89,7 @@ AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view byt
     return result;
 }
 
-SetAsideResult SetFileAside(const fs::path& file) {
+SetAsideResult MoveAside(const fs::path& file) {
     const std::string stem = file.string() + ".damaged-" + UtcStamp();
     std::error_code error;
     SetAsideResult result;
@@ -106,6 +109,31 @@ SetAsideResult SetFileAside(const fs::path& file) {
     result.folderWarning = SyncFolder(FolderOf(file));
     return result;
 }
+
+std::function<void()>& FileWrittenListener() {
+    static std::function<void()> listener;
+    return listener;
+}
+
+void TellFileWritten() {
+    if (FileWrittenListener()) FileWrittenListener()();
+}
+
+}  // namespace
+
+AtomicWriteResult WriteFileAtomically(const fs::path& file, std::string_view bytes) {
+    AtomicWriteResult result = WriteAtomically(file, bytes);
+    if (result.problem.empty()) TellFileWritten();
+    return result;
+}
+
+SetAsideResult SetFileAside(const fs::path& file) {
+    SetAsideResult result = MoveAside(file);
+    if (result.problem.empty()) TellFileWritten();
+    return result;
+}
+
+void SetFileWrittenListener(std::function<void()> listener) { FileWrittenListener() = std::move(listener); }
 
 std::string ReadFilePrefix(const fs::path& file, std::size_t maxBytes, std::string& bytes) {
     std::ifstream in(file, std::ios::binary);

@@ -4,6 +4,7 @@
 // overwritten. Every function returns what went wrong, or an empty text.
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,9 @@ SetAsideResult SetFileAside(const std::filesystem::path& file);
 std::string ReadFilePrefix(const std::filesystem::path& file, std::size_t maxBytes, std::string& bytes);
 
 std::string QuotedPath(const std::filesystem::path& path);
+
+// Runs after every file replaced or set aside here: the page copies its data
+// folder to the browser's storage then. One listener for the process; empty: none.
+void SetFileWrittenListener(std::function<void()> listener);
 
 }  // namespace engine

@@ -8,34 +8,22 @@
 
 #include <nlohmann/json.hpp>
 
-#include "platform/ads/ad_networks.h"
-#include "platform/audio/openal/openal_output.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
 #include "platform/input/input_state.h"
-#include "platform/net/browser.h"
 #include "platform/render/gl/gl_api.h"
-#include "platform/net/web_requests.h"
 #include "platform/render/gl/renderer.h"
 #include "platform/render/gl/screenshot.h"
 #include "platform/storage/key_value_store.h"
-#include "platform/ui/widgets.h"
 #include "platform/window/imgui_backend.h"
+#include "platform/window/window_services.h"
 
 namespace engine {
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// Typed text goes to the input field that has the keyboard.
-void TypeIntoFocusedField(Engine& engine, std::string_view text) {
-    std::vector<Handle<InputField>> fields;
-    for (InputField* f : engine.world().Live<InputField>()) fields.emplace_back(f);
-    for (const Handle<InputField>& h : fields)
-        if (InputField* f = h.get(); f && f->isActiveAndEnabled() && f->isFocused()) f->Type(text);
-}
 
 // Peak resident memory of this process in KiB (Linux), 0 when unknown.
 long PeakResidentKiB() {
@@ -110,18 +98,12 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
     ImGuiBackend* imgui = nullptr;
     std::string setupError;
     options.setup = [&](Engine& engine) {
-        window->Attach(engine.input(), [&engine](std::string_view text) { TypeIntoFocusedField(engine, text); });
-        OpenAlOutput::Install(engine);  // no device: the sources keep their state only
-        Browser::Of(engine).SetMode(Browser::Mode::Launch);  // a player at the desktop gets a real browser
-        WebRequests::Of(engine).SetPaceWhileBusyMs(0);        // the real clock: never wait on the network
-        AdNetworks::Of(engine).SetAutoClose(false);           // the player closes an ad with its button
+        renderer = InstallWindowServices(engine, *window, desktop, setupError);
+        if (!renderer) return;
         try {
-            renderer = &gl::Renderer::Install(engine, desktop.font);
-            renderer->SetFramebufferSize(window->framebufferWidth(), window->framebufferHeight());
-            if (desktop.quality) renderer->OverrideQuality(*desktop.quality);
             imgui = &ImGuiBackend::Install(engine, window->framebufferWidth(), window->framebufferHeight());
         } catch (const std::exception& e) {
-            setupError = e.what();
+            setupError = e.what();  // drawn on without the developer panels
         }
     };
     const std::optional<std::int64_t> frames = options.frames;

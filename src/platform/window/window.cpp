@@ -3,6 +3,10 @@
 #define GLFW_INCLUDE_NONE
 #include <GLFW/glfw3.h>
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten/html5.h>
+#endif
+
 namespace engine {
 
 namespace {
@@ -28,6 +32,17 @@ std::string Utf8(unsigned int cp) {
         s += static_cast<char>(0x80 | (cp & 0x3F));
     }
     return s;
+}
+
+// Why the last GLFW call failed; emscripten's GLFW 3.2 cannot say.
+std::string WindowSystemError(const char* otherwise) {
+#ifdef __EMSCRIPTEN__
+    return otherwise;
+#else
+    const char* why = nullptr;
+    glfwGetError(&why);
+    return why ? why : otherwise;
+#endif
 }
 
 }  // namespace
@@ -85,16 +100,19 @@ KeyCode KeyFromGlfw(int key) {
 
 std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& error) {
     if (g_windows == 0 && !glfwInit()) {
-        const char* why = nullptr;
-        glfwGetError(&why);
-        error = std::string("cannot start the window system: ") + (why ? why : "no display");
+        error = "cannot start the window system: " + WindowSystemError("no display");
         return nullptr;
     }
+#ifdef __EMSCRIPTEN__
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);  // WebGL 2, the build allows no other
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+#else
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
     glfwWindowHint(GLFW_OPENGL_PROFILE, GLFW_OPENGL_CORE_PROFILE);
     glfwWindowHint(GLFW_OPENGL_FORWARD_COMPAT, GLFW_TRUE);
     glfwWindowHint(GLFW_SCALE_TO_MONITOR, GLFW_TRUE);
+#endif
     glfwWindowHint(GLFW_SAMPLES, options.samples);
     GLFWmonitor* monitor = options.fullscreen ? glfwGetPrimaryMonitor() : nullptr;
     int width = options.width, height = options.height;
@@ -106,9 +124,7 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
     }
     GLFWwindow* handle = glfwCreateWindow(width, height, options.title.c_str(), monitor, nullptr);
     if (!handle) {
-        const char* why = nullptr;
-        glfwGetError(&why);
-        error = std::string("cannot open an OpenGL 3.3 window: ") + (why ? why : "unknown reason");
+        error = "cannot open an OpenGL 3.3 window: " + WindowSystemError("unknown reason");
         if (g_windows == 0) glfwTerminate();
         return nullptr;
     }
@@ -143,6 +159,9 @@ void Window::Attach(InputState& input, std::function<void(std::string_view)> onT
     glfwSetMouseButtonCallback(window_, [](GLFWwindow* w, int button, int action, int) { From(w).OnMouseButton(button, action); });
     glfwSetCursorPosCallback(window_, [](GLFWwindow* w, double x, double y) { From(w).OnCursor(x, y); });
     glfwSetScrollCallback(window_, [](GLFWwindow* w, double x, double y) { From(w).OnScroll(x, y); });
+#ifdef __EMSCRIPTEN__
+    AttachTouches();
+#endif
 }
 
 void Window::PollEvents() { glfwPollEvents(); }
@@ -201,6 +220,20 @@ void Window::OnScroll(double x, double y) {
 }
 
 void Window::ToggleFullscreen() {
+#ifdef __EMSCRIPTEN__
+    // The page asks the browser (only while handling a key or a tap).
+    EmscriptenFullscreenChangeEvent state{};
+    emscripten_get_fullscreen_status(&state);
+    if (state.isFullscreen) {
+        emscripten_exit_fullscreen();
+    } else {
+        EmscriptenFullscreenStrategy strategy{};
+        strategy.scaleMode = EMSCRIPTEN_FULLSCREEN_SCALE_STRETCH;
+        strategy.canvasResolutionScaleMode = EMSCRIPTEN_FULLSCREEN_CANVAS_SCALE_HIDEF;
+        strategy.filteringMode = EMSCRIPTEN_FULLSCREEN_FILTERING_DEFAULT;
+        emscripten_request_fullscreen_strategy("#canvas", true, &strategy);
+    }
+#else
     if (glfwGetWindowMonitor(window_)) {
         glfwSetWindowMonitor(window_, nullptr, windowedX_, windowedY_, windowedWidth_, windowedHeight_, GLFW_DONT_CARE);
         return;
@@ -211,6 +244,7 @@ void Window::ToggleFullscreen() {
     glfwGetWindowPos(window_, &windowedX_, &windowedY_);
     glfwGetWindowSize(window_, &windowedWidth_, &windowedHeight_);
     glfwSetWindowMonitor(window_, monitor, 0, 0, mode->width, mode->height, mode->refreshRate);
+#endif
 }
 
 }  // namespace engine

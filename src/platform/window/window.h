@@ -41,8 +41,16 @@ public:
     int framebufferWidth() const { return framebufferWidth_; }
     int framebufferHeight() const { return framebufferHeight_; }
     void ToggleFullscreen();
+#ifdef __EMSCRIPTEN__
+    // In the page: the canvas keeps its element's size at the screen's pixel
+    // ratio (call once a frame), and fingers come from the page's touch events.
+    void FitToPage();
+#endif
 
 private:
+#ifdef __EMSCRIPTEN__
+    void AttachTouches();
+#endif
     Window() = default;
     // Window coordinates (top-left origin) to framebuffer pixels from the bottom-left.
     Vector2 ToScreen(double x, double y) const;

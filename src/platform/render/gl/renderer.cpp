@@ -1,6 +1,11 @@
 #include "platform/render/gl/renderer.h"
 
+#ifdef __EMSCRIPTEN__
+#include <emscripten.h>
+#endif
+
 #include <optional>
+#include <string>
 
 #include "platform/core/errors.h"
 #include "platform/render/font.h"
@@ -39,6 +44,27 @@ struct Renderer::Impl {
 Renderer::Renderer() = default;
 Renderer::~Renderer() = default;
 
+namespace {
+
+// What draws: GL_RENDERER, or in a browser (which shows only "WebKit WebGL"
+// there) the renderer under it, where the browser tells it.
+std::string RendererName() {
+#ifdef __EMSCRIPTEN__
+    char name[256] = {};
+    EM_ASM({
+        var info = GLctx.getExtension('WEBGL_debug_renderer_info');
+        var text = info ? GLctx.getParameter(info.UNMASKED_RENDERER_WEBGL) : GLctx.getParameter(GLctx.RENDERER);
+        stringToUTF8(String(text), $0, $1);
+    }, name, static_cast<int>(sizeof name));
+    return name;
+#else
+    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    return name ? name : "";
+#endif
+}
+
+}  // namespace
+
 Renderer& Renderer::Install(Engine& engine, const std::filesystem::path& fontFile) {
     std::string error;
     auto font = Font::Load(fontFile, error);
@@ -50,8 +76,7 @@ Renderer& Renderer::Install(Engine& engine, const std::filesystem::path& fontFil
     impl.font = std::move(font);
     impl.scene = std::make_unique<ScenePass>(*impl.font, impl.textures);
     impl.ui = std::make_unique<UiPass>(*impl.font, impl.textures);
-    const auto* name = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
-    impl.softwareGl = name && IsSoftwareRenderer(name);
+    impl.softwareGl = IsSoftwareRenderer(RendererName());
     Renderer& ref = engine.AddService(std::move(renderer));
     engine.AddPhaseHook(FramePhase::Render, [&ref] { ref.Draw(); });
     return ref;

@@ -1,0 +1,148 @@
+// The browser check of the web build: serves the built page, opens it in
+// headless Chromium, sees WebGL 2, taps through the menu into the laptop's
+// first level with touch events, finishes it, reloads the page and finds the
+// progress kept. Prints the page's figures (first frame, frame rate) as JSON.
+//
+//   node --experimental-websocket tools/web/check.mjs build/web/src/app [--figures FILE]
+import { writeFileSync } from 'node:fs';
+import { launchChromium } from './cdp.mjs';
+import { serve } from './serve.mjs';
+
+const [folder, ...rest] = process.argv.slice(2);
+if (!folder) {
+  console.error('usage: check.mjs PAGE_FOLDER [--figures FILE] [--screenshots DIR]');
+  process.exit(2);
+}
+const option = (name) => { const i = rest.indexOf(name); return i >= 0 ? rest[i + 1] : undefined; };
+const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
+const shots = option('--screenshots');
+
+const server = await serve(folder, 0);
+const url = `http://127.0.0.1:${server.address().port}/gearmonger.html`;
+const page = await launchChromium({ width: 1280, height: 720 });
+const pageLog = [];
+page.on('Runtime.consoleAPICalled', (p) => pageLog.push(p.args.map((a) => a.value ?? a.description).join(' ')));
+page.on('Runtime.exceptionThrown', (p) => pageLog.push('exception: ' + (p.exceptionDetails.exception?.description ?? p.exceptionDetails.text)));
+await page.send('Runtime.enable');
+await page.send('Page.enable');
+await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchPoints: 5 });
+
+const call = (fn, arg) => page.evaluate(`Module.ccall(${JSON.stringify(fn)}, 'string', ['string'], [${JSON.stringify(arg)}])`);
+const dump = async () => JSON.parse(await page.evaluate(`Module.ccall('gm_dump', 'string', [], [])`));
+
+// The CSS point of an object the game shows, once it is there.
+async function where(path, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const found = await call('gm_locate', path);
+    if (found) {
+      const [x, y] = found.split(' ').map(Number);
+      return page.evaluate(`(() => { const c = Module.canvas, s = c.width / c.clientWidth;
+        return { x: ${x} / s, y: (c.height - ${y}) / s }; })()`);
+    }
+    await sleep(100);
+  }
+  throw new Error(`${path} did not appear within ${timeoutMs} ms`);
+}
+
+async function tap(path) {
+  await where(path);
+  await sleep(800);  // let the screen settle (panels slide in), then look again
+  const p = await where(path);
+  await page.tap(p.x, p.y);
+  console.log(`tapped ${path} at ${Math.round(p.x)}, ${Math.round(p.y)}`);
+}
+
+async function typeText(text) {
+  for (const ch of text) {
+    await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: ch, text: ch });
+    await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: ch });
+  }
+}
+
+// Holds the joystick pushed up for `ms`, as a thumb would.
+async function walkForward(ms) {
+  const p = await where('HUD/Controls/TouchControls/Joystick');
+  const finger = (y) => [{ x: p.x, y, id: 7 }];
+  await page.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: finger(p.y) });
+  for (let dy = 10; dy <= 80; dy += 10) {
+    await page.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: finger(p.y - dy) });
+    await sleep(30);
+  }
+  await sleep(ms);
+  await page.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+}
+
+async function openPage() {
+  await page.send('Page.navigate', { url });
+  await page.waitFor('typeof Module !== "undefined" && Module.gmRunning === true && Module.gmFrames > 0', 60000, 'the game to start');
+}
+
+const figures = {};
+let failed = null;
+try {
+  await openPage();
+  figures.first_frame_ms = Math.round(await page.evaluate('Module.gmFirstFrameMs'));
+  if (!(await page.evaluate('Module.ctx instanceof WebGL2RenderingContext'))) throw new Error('no WebGL 2 context');
+  console.log('page up, WebGL 2, first frame after', figures.first_frame_ms, 'ms');
+
+  // The splash covers the menu for its first eight seconds of game time.
+  await page.waitFor(`JSON.parse(Module.ccall('gm_dump', 'string', [], [])).time > 9`, 30000, 'the splash to end');
+  await tap('Overlays/Language/Confirm');
+  // The first tap lets the sound play.
+  await page.waitFor(`Module.gmAudioContexts.length > 0 && Module.gmAudioContexts.every((c) => c.state === 'running')`,
+                     5000, 'the sound to start after the first tap');
+  await tap('Overlays/Login/NameField');
+  await page.waitFor('document.activeElement && document.activeElement.id === "text-box"', 5000, 'the text box for the name');
+  await typeText('Ada');
+  await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+  await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
+  await tap('Overlays/Login/Login');
+  await tap('Canvas/Menu/Play');
+  await tap('Canvas/Laptop');
+  await tap('Canvas/Laptop Levels/Level 1');
+  await tap('Canvas/Start');
+  await where('HUD/Controls/TouchControls/Joystick', 30000);
+  await sleep(1500);
+
+  const frames = await page.evaluate('Module.gmFrames');
+  const started = Date.now();
+  await walkForward(2000);
+  const counted = (await page.evaluate('Module.gmFrames')) - frames;
+  figures.gameplay_fps = Math.round(counted / ((Date.now() - started) / 1000));
+  figures.gameplay_median_frame_work_ms = await page.evaluate(`(() => {
+    const w = Module.gmFrameWorkMs.slice(-${Math.max(1, counted)}).sort((a, b) => a - b);
+    return Math.round(w[Math.floor(w.length / 2)] * 10) / 10; })()`);
+  console.log('walked to the bench at', figures.gameplay_fps, 'frames a second,',
+              figures.gameplay_median_frame_work_ms, 'ms of work a frame (median)');
+
+  if (shots) writeFileSync(`${shots}/web-check-gameplay.png`, await page.screenshot());
+  await tap('Modes/Laptop/Level 1/Card/Finish');
+  await tap('HUD/MissionComplete/Next');
+  await sleep(1500);
+  const before = (await dump()).store;
+  if (!(before.UnlockedLevels1 >= 1)) throw new Error('the level did not count as finished: ' + JSON.stringify(before));
+  await page.waitFor('Module.gmPersisted > 0', 10000, 'the data to reach IndexedDB');
+  await sleep(1000);
+
+  await page.send('Page.reload', {});
+  await sleep(500);
+  await page.waitFor('typeof Module !== "undefined" && Module.gmRunning === true && Module.gmFrames > 0', 60000, 'the game to start again');
+  const after = (await dump()).store;
+  for (const key of ['UnlockedLevels1', 'Coins', 'login', 'name'])
+    if (after[key] !== before[key]) throw new Error(`after the reload ${key} is ${after[key]}, was ${before[key]}`);
+  console.log('after the reload the progress is kept:', JSON.stringify({ UnlockedLevels1: after.UnlockedLevels1, Coins: after.Coins, name: after.name }));
+} catch (e) {
+  failed = e;
+}
+if (shots) writeFileSync(`${shots}/web-check-last.png`, await page.screenshot());
+await page.close();
+server.close();
+const errors = pageLog.filter((line) => /exception|error/i.test(line) && !/ad failed to load/i.test(line));
+if (option('--figures')) writeFileSync(option('--figures'), JSON.stringify(figures, null, 2) + '\n');
+if (failed || errors.length) {
+  console.error('web check failed:', failed ? failed.message : 'errors in the page');
+  console.error(pageLog.slice(-40).join('\n'));
+  process.exit(1);
+}
+console.log(JSON.stringify(figures));
