@@ -9,8 +9,8 @@ Run it from the repository root after changing it:
 """
 import math
 
-from scene_kit import (ACCENT, DARK, LIGHT, MUTED, RAISED, REFERENCE, ROOT, button, button_image, full_screen, image,
-                       panel_image, png_bytes, rect, ref, show, text, widget, write)
+from scene_kit import (ACCENT, DARK, LIGHT, MUTED, RAISED, REFERENCE, ROOT, TAP, button, button_image, full_screen,
+                       image, panel_image, png_bytes, rect, ref, show, text, widget, write)
 
 # Drawn above the menus' own canvases (sorting order 0), below the loading panel's fade.
 IN_HOUSE_ORDER = 20
@@ -47,7 +47,7 @@ def big():
         widget("Title", rect((0.5, 0.5), (0, 110), (1000, 90)), text("Gearmonger Workshop", 72, ACCENT)),
         widget("Pitch", rect((0.5, 0.5), (0, 20), (1000, 50)),
                text("Build your own repair bench: coming soon from Brightvale", 30, LIGHT)),
-        button("Close", "Close", [show("ad", False)], (0, -120), (260, 96), caption_size=30),
+        button("Close", "Close", [show("ad", False)], (0, -120), (260, TAP), caption_size=30),
     ])
     return {"objects": [in_house_canvas("Big", [
         widget("Frame", full_screen(), children=[widget("Panel", full_screen(), children=[ad])])], order=40)]}
@@ -98,7 +98,7 @@ def more_apps_panel():
     item = widget("Item", rect((0.5, 1), (0, -120), (200, 170)), button_image(RAISED), {"type": "Button"},
                   obj_id="item",
                   active=False, children=[
-                      widget("Icon", rect((0.5, 1), (0, -60), (96, 96)), image("#ffffff")),
+                      widget("Icon", rect((0.5, 1), (0, -60), (TAP, TAP)), image("#ffffff")),
                       widget("Name", rect((0.5, 0), (0, 26), (196, 40)), text("", 22, LIGHT)),
                   ])
     return {"objects": [widget(

@@ -9,8 +9,8 @@ widgets by hand. Run it from the repository root after changing it:
 import math
 import struct
 
-from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, SELECTION_STYLES, WARN,
-                       back_key, bar_image, button, button_image, call, click_sound, close, coin_icon, dialog,
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, REFERENCE, ROOT, SELECTION_STYLES, TAP,
+                       WARN, back_key, bar_image, button, button_image, call, click_sound, close, coin_icon, dialog,
                        full_screen, icon, image, label, over_overlays, panel_image, rect, ref, show, smooth_bar, text,
                        tween, widget, write)
 
@@ -137,20 +137,20 @@ def menu_call(operation, argument=None):
 
 
 def main_menu():
-    sound_row = widget("Sound", rect((0.5, 0.5), (0, -14), (520, 96)), obj_id="sound", children=[
+    sound_row = widget("Sound", rect((0.5, 0.5), (0, -14), (520, TAP)), obj_id="sound", children=[
         widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Sound", 30)),
-        button("On", "ON", [menu_call("Sound_On")], (35, 0), (150, 96), color=RAISED,
+        button("On", "ON", [menu_call("Sound_On")], (35, 0), (150, TAP), color=RAISED,
                caption_color=ACCENT, caption_size=30, caption_id="soundOn", icon_name="sound_on"),
-        button("Off", "OFF", [menu_call("Sound_OFF")], (205, 0), (150, 96), color=RAISED,
+        button("Off", "OFF", [menu_call("Sound_OFF")], (205, 0), (150, TAP), color=RAISED,
                caption_color=MUTED, caption_size=30, caption_id="soundOff", icon_name="sound_off"),
     ])
     def style_call(operation):
         return call("selectionStyle", operation, component="SelectionStyle")
-    style_row = widget("Selection Style", rect((0.5, 0.5), (0, -126), (520, 96)), children=[
+    style_row = widget("Selection Style", rect((0.5, 0.5), (0, -126), (520, TAP)), children=[
         widget("Caption", rect((0, 0.5), (80, 0), (160, 64)), text("Selection", 30)),
-        button("Previous", "<", [style_call("Previous")], (-12, 0), (96, 96), color=RAISED, caption_color=LIGHT),
+        button("Previous", "<", [style_call("Previous")], (-12, 0), (TAP, TAP), color=RAISED, caption_color=LIGHT),
         widget("Style", rect((0.5, 0.5), (134, 0), (180, 60)), text("", 24, ACCENT), obj_id="styleName"),
-        button("Next", ">", [style_call("Next")], (280, 0), (96, 96), color=RAISED, caption_color=LIGHT),
+        button("Next", ">", [style_call("Next")], (280, 0), (TAP, TAP), color=RAISED, caption_color=LIGHT),
     ])
     ask_quit = back_key([show("quitDialog")])
     menu = widget("Menu", full_screen(), tween("menu", 3, (0, 0, 1), (1, 1, 1), 0.45, ease=11), ask_quit,
@@ -164,18 +164,18 @@ def main_menu():
                           widget("Name", rect((0.5, 0.5), (4, 0), (340, 50), pivot=(0, 0.5)), text("", 30, alignment=3),
                                  obj_id="playerName"),
                       ]),
-                      button("Play", "Play", [menu_call("Play")], (0, 100), (340, 96), caption_size=44),
+                      button("Play", "Play", [menu_call("Play")], (0, 100), (340, TAP), caption_size=44),
                       sound_row,
                       style_row,
                       # Above the in-house banner at the foot of the screen.
-                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 112), (220, 96), anchor=(0.5, 0),
+                      button("Rate", "Rate us", [menu_call("RateUs")], (-260, 112), (220, TAP), anchor=(0.5, 0),
                              color=RAISED, caption_color=LIGHT, icon_name="star"),
-                      button("More Games", "More games", [menu_call("MoreGames")], (0, 112), (220, 96),
+                      button("More Games", "More games", [menu_call("MoreGames")], (0, 112), (220, TAP),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
-                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 112), (220, 96),
+                      button("Privacy", "Privacy", [menu_call("Privacy_policy")], (260, 112), (220, TAP),
                              anchor=(0.5, 0), color=RAISED, caption_color=LIGHT),
                   ])
-    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, 96)), panel_image(LIGHT),
+    name_field = widget("NameField", rect((0.5, 0.5), (0, 10), (520, TAP)), panel_image(LIGHT),
                         {"type": "InputField", "fields": {
                             "characterLimit": 20, "textComponent": ref("nameText", "Text"),
                             "placeholder": ref("namePlaceholder", "Text"),
@@ -199,7 +199,7 @@ def main_menu():
                        widget("Warning", rect((0.5, 0.5), (0, -62), (700, 40)),
                               text("Please type a name first", 26, WARN),
                               obj_id="warning", active=False),
-                       button("Login", "Start working", [menu_call("Login")], (0, -150), (300, 96), caption_size=30),
+                       button("Login", "Start working", [menu_call("Login")], (0, -150), (300, TAP), caption_size=30),
                    ])
     tutorial = widget("Language", full_screen(), over_overlays(), image("#101620"),
                       back_key([show("tutorial", False), menu_call("Show_Inhouse_Ads", True)]),
@@ -211,7 +211,7 @@ def main_menu():
         ]),
         widget("Note", rect((0.5, 0.5), (0, -30), (900, 40)), text("More languages are on the way", 24, MUTED)),
         button("Confirm", "Confirm", [menu_call("Applied"), show("tutorial", False),
-                                      menu_call("Show_Inhouse_Ads", True)], (0, -140), (280, 96), caption_size=30),
+                                      menu_call("Show_Inhouse_Ads", True)], (0, -140), (280, TAP), caption_size=30),
     ])
     # Back on the menu asks before the app ends, as a phone's back on the first screen would close it.
     quit_dialog = dialog("Quit", "quitDialog", size=(760, 360), children=[
@@ -278,7 +278,7 @@ def mode_button(mode, name):
     ]
     chosen = widget("Chosen", rect((0.5, 0), (0, -8), (280, 6)), image(LIGHT, False), obj_id=f"chosen{mode}",
                     active=False)
-    return button(name, name, on_click, ((mode - 1) * 300, 175), (280, 96), caption_size=32, children=[chosen])
+    return button(name, name, on_click, ((mode - 1) * 300, 175), (280, TAP), caption_size=32, children=[chosen])
 
 
 def chosen_tile_id(mode, level):
@@ -366,9 +366,9 @@ def level_selection():
             "modeLocked": ref("modeLocked"), "modeUnlocked": ref("modeUnlocked")}}]}
     return {"objects": [selection, analytics(), canvas([
         title("Choose a repair"),
-        button("Back", "Back", [select_call("Back")], (104, -70), (160, 96), anchor=(0, 1), color=RAISED,
+        button("Back", "Back", [select_call("Back")], (104, -70), (160, TAP), anchor=(0, 1), color=RAISED,
                caption_color=LIGHT, icon_name="back"),
-        button("Rate", "Rate us", [select_call("RateUs")], (-104, -70), (160, 96), anchor=(1, 1), color=RAISED,
+        button("Rate", "Rate us", [select_call("RateUs")], (-104, -70), (160, TAP), anchor=(1, 1), color=RAISED,
                caption_color=LIGHT),
         *[mode_button(m, name) for m, (name, _, _) in enumerate(MODES)],
         widget("Hint", rect((0.5, 0.5), (0, 60), (800, 50)), text("Pick a device to repair", 32, MUTED),

@@ -14,7 +14,7 @@ repository root after changing it:
     python3 tools/generate_selection_scenes.py
 """
 from generate_front_end_scenes import analytics, canvas, fade_image, loading_fields, loading_panel, title
-from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, ROOT, button, button_image, call,
+from scene_kit import (ACCENT, DARK, GOOD, LIGHT, MODES, MUTED, PANEL, RAISED, ROOT, TAP, button, button_image, call,
                        full_screen, icon, image, label, panel_image, rect, ref, text, tween, widget, write)
 
 PREVIEW_PREFIX = ["pc", "laptop", "phone"]
@@ -55,7 +55,7 @@ def screen_scene(screen, mode, back, children, extra_objects=()):
     """A selection scene: the screen's object, the ChosenLevel for `mode`, and one canvas."""
     return {"objects": [screen, bridge(mode), analytics(), *extra_objects, canvas([
         mode_title("Choose a repair"),
-        button("Back", "Back", [back], (110, -60), (160, 96), anchor=(0, 1), color=RAISED, caption_color=LIGHT,
+        button("Back", "Back", [back], (110, -60), (160, TAP), anchor=(0, 1), color=RAISED, caption_color=LIGHT,
                icon_name="back"),
         *children, loading_panel(), fade_image()])]}
 
@@ -67,10 +67,10 @@ def screen_object(component, fields):
 def start_control(operations, pos, obj_id_prefix="start", caption="Repair"):
     """The locked and the usable start control, one over the other; tween "btn" on both."""
     start_tween = tween("btn", 3, (0.9, 0.9, 1), (1, 1, 1), 0.2, ease=11)
-    locked = widget("Start Locked", rect((0.5, 0.5), pos, (260, 96)), button_image(RAISED), start_tween,
+    locked = widget("Start Locked", rect((0.5, 0.5), pos, (260, TAP)), button_image(RAISED), start_tween,
                     obj_id=f"{obj_id_prefix}Locked", children=[
                         widget("Label", full_screen(), text(caption, 36, MUTED))])
-    usable = button("Start", caption, operations, pos, (260, 96), caption_size=40, obj_id=f"{obj_id_prefix}Unlocked",
+    usable = button("Start", caption, operations, pos, (260, TAP), caption_size=40, obj_id=f"{obj_id_prefix}Unlocked",
                     extra=[start_tween], active=False, children=[widget("Shine", full_screen(), {"type": "Animator"})])
     return [locked, usable]
 
@@ -91,7 +91,7 @@ def list_screen(component, mode, highlights):
                                  button_image(ACCENT, False),
                                  obj_id=f"frame{n}", active=n == 0))
         # Child 0 the caption, child 1 the lock overlay the screen takes off.
-        buttons.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (-330, y), (240, 96)), button_image(RAISED),
+        buttons.append(widget(f"Level {n + 1}", rect((0.5, 0.5), (-330, y), (240, TAP)), button_image(RAISED),
                               {"type": "Button", "fields": {"interactable": False, "onClick": [
                                   op("Select_Level", n), op("Mobile_Repairing_level_Images", n)]}},
                               obj_id=f"level{n}", children=[label(f"Level {n + 1}", 30, LIGHT), lock_overlay()]))
@@ -108,7 +108,7 @@ def list_screen(component, mode, highlights):
     if highlights:
         fields["highlight"] = [ref(f"frame{n}") for n in range(LEVELS)]
     return screen_scene(screen_object(component, fields), mode, op("Back"), [
-        button("Rate", "Rate us", [op("RateUs")], (-110, -60), (160, 96), anchor=(1, 1), color=RAISED,
+        button("Rate", "Rate us", [op("RateUs")], (-110, -60), (160, TAP), anchor=(1, 1), color=RAISED,
                caption_color=LIGHT),
         *frames, *buttons, *previews,
         widget("Level Text", rect((0.5, 0.5), (170, -200), (600, 50)), text("Level 1", 36, ACCENT),
@@ -165,7 +165,7 @@ def grid_screen():
     return screen_scene(grid, mode, op("Back"), [
         widget("Hint", rect((0.5, 0.5), (0, 215), (900, 40)), text("Pick a job, then start the repair", 28, MUTED)),
         *tiles,
-        button("Start", "Repair", [carry(), op("Select")], (0, -230), (280, 96), caption_size=40),
+        button("Start", "Repair", [carry(), op("Select")], (0, -230), (280, TAP), caption_size=40),
     ])
 
 
@@ -229,11 +229,11 @@ def carousel_screen():
                       active=False)
     return {"objects": [bridge(mode), analytics(), canvas([
         mode_title("Choose a repair"),
-        button("Back", "Back", [op("Back")], (110, -60), (160, 96), anchor=(0, 1), color=RAISED, caption_color=LIGHT,
+        button("Back", "Back", [op("Back")], (110, -60), (160, TAP), anchor=(0, 1), color=RAISED, caption_color=LIGHT,
                icon_name="back"),
         widget("Hint", rect((0.5, 1), (0, -122), (900, 30)), text("Swipe to browse, then start the repair", 22, MUTED)),
         template, view, dots,
-        button("Select", "Repair", [op("SelectCentred"), carry()], (0, -270), (260, 96), caption_size=36,
+        button("Select", "Repair", [op("SelectCentred"), carry()], (0, -270), (260, TAP), caption_size=36,
                obj_id="select"),
         loading_panel(), fade_image()])]}
 
@@ -289,16 +289,16 @@ def pages_screen():
                         {"name": "Click", "id": "clickSound", "components": sounds},
                         canvas([
                             mode_title("Choose a repair"),
-                            button("Back", "Back", [op("Back")], (110, -60), (160, 96), anchor=(0, 1), color=RAISED,
+                            button("Back", "Back", [op("Back")], (110, -60), (160, TAP), anchor=(0, 1), color=RAISED,
                                    caption_color=LIGHT, icon_name="back"),
                             widget("Hint", rect((0.5, 1), (0, -122), (900, 30)),
                                    text("Swipe, scroll or use the arrows", 22, MUTED)),
                             view, icons,
-                            button("Previous", "<", [], (-400, 10), (96, 110), caption_size=56, obj_id="prev",
+                            button("Previous", "<", [], (-400, 10), (TAP, 110), caption_size=56, obj_id="prev",
                                    color=RAISED, caption_color=LIGHT),
-                            button("Next", ">", [], (400, 10), (96, 110), caption_size=56, obj_id="next",
+                            button("Next", ">", [], (400, 10), (TAP, 110), caption_size=56, obj_id="next",
                                    color=RAISED, caption_color=LIGHT),
-                            button("Select", "Repair", [op("Select_Level"), carry()], (0, -265), (260, 96),
+                            button("Select", "Repair", [op("Select_Level"), carry()], (0, -265), (260, TAP),
                                    caption_size=36, obj_id="select"),
                             loading_panel(), fade_image()])]}
 

@@ -190,7 +190,7 @@ def label(value, size=26, color=DARK, obj_id=None):
     return widget("Label", full_screen(), text(value, size, color), obj_id=obj_id)
 
 
-def button(name, caption, on_click, pos, size=(220, 64), anchor=(0.5, 0.5), obj_id=None, color=ACCENT,
+def button(name, caption, on_click, pos, size=(220, TAP), anchor=(0.5, 0.5), obj_id=None, color=ACCENT,
            caption_color=DARK, caption_size=26, caption_id=None, extra=(), children=(), active=True,
            interactable=True, icon_name=None, sprite=BUTTON_SPRITE):
     """A rounded, raised button. With `icon_name` the icon stands left of the

@@ -207,10 +207,14 @@ void UiPass::DrawImage(const Image& image, const Rect& rect, Color color, float 
     Use(textures_.ForSprite(image.sprite), false);
     if (image.type != Image::Type::Filled) {
         const Sprite* sprite = image.sprite.get();
-        if (!sprite) return Quad(rect, {0, 0}, {1, 1}, color);
-        const Rect drawn = SpriteDrawRect(*sprite, rect, unitPixels);
-        if (image.type != Image::Type::Sliced) return Quad(drawn, {0, 0}, {1, 1}, color);
-        for (const SliceQuad& q : SlicedQuads(*sprite, drawn, unitPixels)) Quad(q.screen, q.uvTopLeft, q.uvBottomRight, color);
+        // A sprite's picture may reach past the rectangle (its shadow); a sliced one keeps its corners.
+        const Rect drawn = sprite ? SpriteDrawRect(*sprite, rect, unitPixels) : rect;
+        if (sprite && image.type == Image::Type::Sliced) {
+            for (const SliceQuad& q : SlicedQuads(*sprite, drawn, unitPixels))
+                Quad(q.screen, q.uvTopLeft, q.uvBottomRight, color);
+        } else {
+            Quad(drawn, {0, 0}, {1, 1}, color);
+        }
         return;
     }
     const auto triangles = FilledTriangles({image.fillMethod, image.fillOrigin, image.fillClockwise, image.fillAmount()});
