@@ -7,6 +7,10 @@ mission was completed, when, after how many logged steps, and whether anything w
 
     python3 tools/run_levels.py [--game BINARY] [LEVEL ...]     (e.g. pc1 lap3; none: all)
 
+With --window SECONDS each level's script plays instead in the game's 1280 x 720 window under a
+virtual display (xvfb-run) for that long, at the frame cap, and the table shows frames per
+second and frame times (the game's own --stats: game, drawing and swap, without the wait).
+
 Exit status 0 when every level played passed, 1 otherwise, 2 for bad arguments.
 """
 import argparse
@@ -34,17 +38,25 @@ def default_game():
     return None
 
 
-def play(game, level):
-    """Runs one level's script; returns (steps, seconds or None, result text)."""
+def level_arguments(level, data):
     prefix, number = NAME.match(level).groups()
     mode, n = PREFIXES[prefix], int(number)
+    return ["--data-dir", str(data), "--scene", "Gameplay", "--set-int", f"Mode={mode}",
+            "--set-int", f"Activity{mode}={n - 1}", "--set-int", f"UnlockedLevels{mode}={n - 1}",
+            "--script", str(SCRIPTS / f"{level}.txt")]
+
+
+# Window runs leave the GL driver's own small leaks behind: the game's are checked headless.
+ENV = {**os.environ, "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=0")}
+
+
+def play(game, level):
+    """Runs one level's script; returns (steps, seconds or None, result text)."""
+    n = int(NAME.match(level)[2])
     with tempfile.TemporaryDirectory(prefix=f"gm-level-{level}-") as tmp:
         dump = Path(tmp) / "dump.json"
-        command = [str(game), "--headless", "--data-dir", str(Path(tmp) / "data"), "--scene", "Gameplay",
-                   "--set-int", f"Mode={mode}", "--set-int", f"Activity{mode}={n - 1}",
-                   "--set-int", f"UnlockedLevels{mode}={n - 1}",
-                   "--script", str(SCRIPTS / f"{level}.txt"), "--dump", str(dump)]
-        env = {**os.environ, "ASAN_OPTIONS": os.environ.get("ASAN_OPTIONS", "detect_leaks=0")}
+        command = [str(game), "--headless", *level_arguments(level, Path(tmp) / "data"), "--dump", str(dump)]
+        env = ENV
         try:
             run = subprocess.run(command, capture_output=True, text=True, timeout=TIMEOUT, env=env)
         except subprocess.TimeoutExpired:
@@ -67,9 +79,26 @@ def judge(dump, n):
     return steps, done, "passed"
 
 
+def frame_rate(game, level, seconds):
+    """Plays one level's script in the window; returns the table's columns after the level's name."""
+    with tempfile.TemporaryDirectory(prefix=f"gm-window-{level}-") as tmp:
+        stats = Path(tmp) / "stats.json"
+        command = ["xvfb-run", "-a", "-s", "-screen 0 1280x720x24", str(game),
+                   *level_arguments(level, Path(tmp) / "data"), "--window-size", "1280x720",
+                   "--seconds", str(seconds), "--stats", str(stats)]
+        run = subprocess.run(command, capture_output=True, text=True, timeout=TIMEOUT, env=ENV)
+        if not stats.exists():
+            return f"no figures (exit {run.returncode})"
+        s = json.loads(stats.read_text())
+        return (f"{s['frames'] / seconds:6.1f} {s['mean_frame_ms']:8.2f} {s['median_frame_ms']:8.2f} "
+                f"{s['p99_frame_ms']:8.2f} {s['max_frame_ms']:8.2f}")
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--game", type=Path, help="the gearmonger binary (default: the release build, else debug)")
+    parser.add_argument("--window", type=float, metavar="SECONDS",
+                        help="frame figures of each level in the window under xvfb-run, SECONDS each")
     parser.add_argument("levels", nargs="*", help="levels to play, e.g. pc1 lap3 (default: every script)")
     args = parser.parse_args()
     levels = args.levels or sorted((p.stem for p in SCRIPTS.glob("*.txt") if NAME.match(p.stem)),
@@ -80,6 +109,11 @@ def main():
         parser.error("no level script for " + ", ".join(bad) + f" in {SCRIPTS.relative_to(REPO)}")
     if not game or not Path(game).exists():
         parser.error("no game binary: build it first, or name it with --game")
+    if args.window:
+        print(f"{'level':<7}{'fps':>6} {'mean ms':>8} {'median':>8} {'p99':>8} {'max':>8}", flush=True)
+        for level in levels:
+            print(f"{level:<7}{frame_rate(game, level, args.window)}", flush=True)
+        return 0
     print(f"{'level':<7}{'steps':>6}{'seconds':>9}  result", flush=True)
     failed = 0
     for level in levels:

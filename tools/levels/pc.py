@@ -17,7 +17,7 @@ from pathlib import Path
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from scene_kit import (ACCENT, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT, MUTED, PANEL, REFERENCE, WARN,  # noqa: E402
                        ROOT, bar_image, bench_walk, button_image, call, click_sound, full_screen, image, panel_image, rect,
-                       ref, show, text, widget, write)
+                       obj, ref, show, text, widget, write)
 
 BOX, SPHERE, CYLINDER, QUAD = 0, 1, 2, 5
 BENCH_TOP = 0.92
@@ -27,24 +27,6 @@ OUTLINE = [0.35, 0.9, 0.45, 0.35]  # where a part goes: a see-through green bloc
 
 
 # ---- small builders -------------------------------------------------------------------------
-
-def obj(name, obj_id=None, pos=None, rot=None, scale=None, components=(), children=(), active=True, tag=None):
-    o = {"name": name}
-    if obj_id:
-        o["id"] = obj_id
-    if tag:
-        o["tag"] = tag
-    if not active:
-        o["active"] = False
-    transform = {k: list(v) for k, v in (("position", pos), ("rotation", rot), ("scale", scale)) if v is not None}
-    if transform:
-        o["transform"] = transform
-    if components:
-        o["components"] = list(components)
-    if children:
-        o["children"] = list(children)
-    return o
-
 
 def mesh(shape, color, lit=True):
     fields = {"mesh": shape, "color": color}
