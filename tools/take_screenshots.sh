@@ -25,8 +25,8 @@ window --data-dir "$work/data" --script docs/examples/fresh-install.txt \
   --screenshot "$out/login.png" --at 10.8 \
   --screenshot "$out/main-menu.png" --at 11.8 \
   --screenshot "$out/level-selection.png" --at 16.8 \
-  --screenshot "$out/level.png" --at 26.5 \
-  --screenshot "$out/mission-complete.png" --at 27.8
+  --screenshot "$out/level.png" --at 29.2 \
+  --screenshot "$out/mission-complete.png" --at 39.2
 
 # The paused level: tap the pause button.
 echo "at 1.5 tap @HUD/Pause" > "$work/pause.txt"
