@@ -88,16 +88,16 @@ try {
 
   // The splash covers the menu for its first eight seconds of game time.
   await page.waitFor(`JSON.parse(Module.ccall('gm_dump', 'string', [], [])).time > 9`, 30000, 'the splash to end');
-  await tap('Overlays/Language/Confirm');
+  await tap('Canvas/Language/Confirm');
   // The first tap lets the sound play.
   await page.waitFor(`Module.gmAudioContexts.length > 0 && Module.gmAudioContexts.every((c) => c.state === 'running')`,
                      5000, 'the sound to start after the first tap');
-  await tap('Overlays/Login/NameField');
+  await tap('Canvas/Login/NameField');
   await page.waitFor('document.activeElement && document.activeElement.id === "text-box"', 5000, 'the text box for the name');
   await typeText('Ada');
   await page.send('Input.dispatchKeyEvent', { type: 'keyDown', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
   await page.send('Input.dispatchKeyEvent', { type: 'keyUp', key: 'Enter', code: 'Enter', windowsVirtualKeyCode: 13 });
-  await tap('Overlays/Login/Login');
+  await tap('Canvas/Login/Login');
   await tap('Canvas/Menu/Play');
   await tap('Canvas/Laptop');
   await tap('Canvas/Laptop Levels/Level 1');
@@ -117,7 +117,9 @@ try {
               figures.gameplay_median_frame_work_ms, 'ms of work a frame (median)');
 
   if (shots) writeFileSync(`${shots}/web-check-gameplay.png`, await page.screenshot());
-  await tap('Modes/Laptop/Level 1/Card/Finish');
+  // Finished by skipping (the level's own steps are played by the native level scripts).
+  await tap('HUD/Skip');
+  await tap('HUD/SkipConfirm/Confirm');
   await tap('HUD/MissionComplete/Next');
   await sleep(1500);
   const before = (await dump()).store;
