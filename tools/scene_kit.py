@@ -336,3 +336,24 @@ def bench_walk(prefix, name, on_end):
         "On_VirtualCameraFocus_End": [log(f"{name} Level 1: back from the cut-away"), *on_end],
     }}]}
     return [trigger, cut_away]
+
+
+def model(path, name, obj_id, pos, rot=None, scale=None, components=(), overrides=(), children=(), active=True,
+          tag=None):
+    """An instance of a model file (e.g. "models/pc.glb"); only what is given is written."""
+    o = {"model": path, "name": name, "id": obj_id, "transform": {"position": list(pos)}}
+    if tag:
+        o["tag"] = tag
+    if rot is not None:
+        o["transform"]["rotation"] = list(rot)
+    if scale is not None:
+        o["transform"]["scale"] = list(scale)
+    if components:
+        o["components"] = list(components)
+    if overrides:
+        o["overrides"] = list(overrides)
+    if children:
+        o["children"] = list(children)
+    if not active:
+        o["active"] = False
+    return o

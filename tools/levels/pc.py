@@ -16,7 +16,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from scene_kit import (ACCENT, DARK, DEVICE_ON_BENCH, ENVIRONMENTS, GOOD, LIGHT, MUTED, PANEL, REFERENCE, WARN,  # noqa: E402
-                       ROOT, bar_image, bench_walk, button_image, call, click_sound, full_screen, image, panel_image, rect,
+                       ROOT, bar_image, bench_walk, button_image, call, click_sound, full_screen, image, model, panel_image, rect,
                        obj, ref, show, text, widget, write)
 
 BOX, SPHERE, CYLINDER, QUAD = 0, 1, 2, 5
@@ -37,19 +37,6 @@ def mesh(shape, color, lit=True):
 
 def prim(name, shape, pos, scale, color, obj_id=None, rot=None, lit=True, active=True, components=()):
     return obj(name, obj_id, pos, rot, scale, [mesh(shape, color, lit), *components], active=active)
-
-
-def model(path, name, obj_id, pos, rot=None, overrides=(), children=(), active=True):
-    o = {"model": f"models/{path}.glb", "name": name, "id": obj_id, "transform": {"position": list(pos)}}
-    if rot:
-        o["transform"]["rotation"] = list(rot)
-    if overrides:
-        o["overrides"] = list(overrides)
-    if children:
-        o["children"] = list(children)
-    if not active:
-        o["active"] = False
-    return o
 
 
 def sound_source(obj_id, clip, volume=0.8):
@@ -228,7 +215,7 @@ BOARD_FACE_X = -0.08
 
 
 def pc(overrides=(), children=()):
-    return model("pc", "PC", "pc", DEVICE, PC_TURN, overrides, children)
+    return model("models/pc.glb", "PC", "pc", DEVICE, PC_TURN, overrides=overrides, children=children)
 
 
 def screw_tap(ids, k, *extra):
@@ -293,12 +280,12 @@ def level1():
     panel_rest = obj("Panel Rest", "panelRest", rest)
     spot = drop_zone("Panel Spot", "panelSpot", rest, [0.3, 0.4, 0.12], "PCPanel", "sidePanel", "panelRest",
                      [fire("panelOff")])
-    screwdriver = model("screwdriver", "Screwdriver", "screwdriver", [DEVICE[0] + 0.3, DEVICE[1] + 0.3, DEVICE[2] - 0.3],
+    screwdriver = model("models/screwdriver.glb", "Screwdriver", "screwdriver", [DEVICE[0] + 0.3, DEVICE[1] + 0.3, DEVICE[2] - 0.3],
                         [-70, 0, 20], active=False)
     screwdriver["components"] = [{"type": "FollowTargets", "fields": {
         "screwTargets": [ref(s) for s in screw_ids], "canMove": True, "speed": 6,
         "taskCompletedEvent": [*step_done(2, "side panel unscrewed"), show("screwdriver", False), fire("panelStep")]}}]
-    blower = model("air_blower", "Air Blower", "blower", [DEVICE[0] - 0.3, BENCH_TOP, DEVICE[2] - 0.3], [0, 40, 0],
+    blower = model("models/air_blower.glb", "Air Blower", "blower", [DEVICE[0] - 0.3, BENCH_TOP, DEVICE[2] - 0.3], [0, 40, 0],
                    active=False)
     blower["components"] = [
         {"type": "TweenAnimation", "fields": {"id": "puff", "kind": 2, "from": [0, 40, 0], "to": [-14, 40, 0],
@@ -753,7 +740,7 @@ def level5():
         tap = screw_tap(screw_ids, k, call("screwdriver", "TargetCounter", component="FollowTargets"))
         screws_.append(prim(f"Screw{k + 1}", CYLINDER, [cooler[0] + dx, cooler[1] + dy, front], [0.014, 0.005, 0.014],
                             "#e8e8ec", sid, rot=[90, 0, 0], components=tappable(0.8, tap, can_click=k == 0)))
-    screwdriver = model("screwdriver", "Screwdriver", "screwdriver", [DEVICE[0] + 0.3, DEVICE[1] + 0.3, DEVICE[2] - 0.3],
+    screwdriver = model("models/screwdriver.glb", "Screwdriver", "screwdriver", [DEVICE[0] + 0.3, DEVICE[1] + 0.3, DEVICE[2] - 0.3],
                         [-70, 0, 20])
     screwdriver["components"] = [{"type": "FollowTargets", "fields": {
         "screwTargets": [ref(s) for s in screw_ids], "canMove": True, "speed": 6,

@@ -17,7 +17,7 @@ from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from scene_kit import (ACCENT, ENVIRONMENTS, LIGHT, MODES, REFERENCE, ROOT, bench_walk, button,  # noqa: E402
-                       call, click_sound, full_screen, image, obj, rect, ref, show, text, widget, write)
+                       call, click_sound, full_screen, image, model, obj, rect, ref, show, text, widget, write)
 
 MODE, PREFIX = "Phone", "ph"
 BOX, SPHERE, CYLINDER = 0, 1, 2
@@ -99,23 +99,6 @@ def prim(name, pos, size, color, shape=BOX, obj_id=None, rot=None, lit=True, com
         fields["lit"] = False
     return obj(name, obj_id, pos, rot, size, [{"type": "MeshRenderer", "fields": fields}, *components],
                children, active, tag)
-
-
-def model(path, name, obj_id, pos, rot=None, scale=None, components=(), overrides=(), active=True, tag=None):
-    o = {"model": path, "name": name, "id": obj_id, "transform": {"position": list(pos)}}
-    if tag:
-        o["tag"] = tag
-    if rot is not None:
-        o["transform"]["rotation"] = list(rot)
-    if scale is not None:
-        o["transform"]["scale"] = list(scale)
-    if components:
-        o["components"] = list(components)
-    if overrides:
-        o["overrides"] = list(overrides)
-    if not active:
-        o["active"] = False
-    return o
 
 
 def tf(obj_id):
