@@ -215,6 +215,7 @@ def laptop_office():
         room_camera("#1d2430"),
         part("Accent Wall", (0, HEIGHT / 2, INSIDE_Z - 0.011), (2 * INSIDE_X, HEIGHT, 0.02), "#9fb8c0"),
         part("Rug", (0, 0.006, B - 2.1), (3.2, 0.012, 2.0), "#8a5a4a"),
+        piece("Picture", "picture_frame", (-2.2, 1.75, B), turn=180),
         bench("office_desk", depth=0.8, length=2.4, height=desk_top + 0.04),
         # The laptop under repair is each level's own (tools/levels/laptop.py).
         part("Screwdriver Kit", (0.55, desk_top + 0.065, B - 0.7), (0.25, 0.05, 0.12), "#d24b3a"),
@@ -254,7 +255,7 @@ def phone_counter():
             part("Spanner Head", (0.2, 0.12, -0.015), (0.11, 0.07, 0.01), "#8e969e", rot=(0, 0, -35)),
         ]),
         bench("shop_counter", depth=0.8, length=2.8, height=counter_top + 0.04),
-        part("Repair Mat", (0, counter_top + 0.045, B - 0.7), (0.6, 0.01, 0.4), "#3f7f5a"),
+        piece("Repair Mat", "repair_mat", (0, counter_top + 0.04, B - 0.7)),
         # The phone under repair comes with each level (tools/levels/phone.py), onto this mat.
         piece("Magnifier", "magnifier", (0.45, counter_top + 0.04, B - 0.55), tint={"Lens": "#cfe8ff80"}),
         part("Parts Box", (-0.55, counter_top + 0.07, B - 0.6), (0.3, 0.06, 0.2), "#e8b23a"),
@@ -264,10 +265,7 @@ def phone_counter():
         piece("Display Case", "display_case", (-INSIDE_X + 0.5, 0, 1.0), (0.7, 1.32, 1.6), turn=90,
               tint={"Glass": "#d8f0ff50"}),
         piece("Waiting Bench", "waiting_bench", (INSIDE_X - 0.4, 0, -1.0), (0.45, 0.48, 1.6), turn=-90),
-        group("Poster", (INSIDE_X - 0.015, 1.7, B - 2.4), [
-            part("Paper", (0, 0, 0), (0.01, 0.9, 0.65), "#3f7fc0"),
-            part("Phone Art", (-0.006, 0.05, 0), (0.005, 0.5, 0.26), "#f4f1ea"),
-        ]),
+        piece("Poster", "poster", (INSIDE_X, 1.7, B - 2.4), turn=-90),
         stool((0.9, 0, B - 2.1), seat="#e07a3a"),
         plant((INSIDE_X - 0.4, 0, B - 0.6), 1.1),
         bin_((-1.8, 0, B - 0.5), color="#3e5a7a"),

@@ -19,9 +19,9 @@ def build():
         kit.box("JambRight", (0.07, 0.05, 2.14), (0.495, 0, 1.07), frame, bevel=0.008),
         kit.box("Head", (1.06, 0.05, 0.08), (0, 0, 2.1), frame, bevel=0.008),
     ], root)
-    panels = [kit.box("Slab", (0.92, 0.04, 2.04), (0, -0.005, 1.02), leaf, bevel=0.006)]
+    panels = [rk.stretch(kit.box("Slab", (0.92, 0.04, 2.04), (0, -0.005, 1.02), leaf, bevel=0.006), 0.4)]
     for z, h in ((0.55, 0.8), (1.5, 0.8)):
-        panels.append(kit.box("Panel", (0.66, 0.012, h), (0, -0.028, z), leaf, bevel=0.012))
+        panels.append(rk.stretch(kit.box("Panel", (0.66, 0.012, h), (0, -0.028, z), leaf, bevel=0.012), 0.4))
     rk.merge("Leaf", panels, root)
     rk.merge("Handle", [
         kit.cylinder("Rose", 0.03, 0.012, (0.36, -0.03, 1.0), None, axis="Y", vertices=16, bevel=0.003),

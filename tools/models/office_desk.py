@@ -18,9 +18,9 @@ def build():
     paint = rk.textured("PedestalPaint", "#d8d2c6", roughness=0.55)
     root = kit.empty("OfficeDesk")
     rk.merge("Top", [
-        kit.box("Board", (L, D, 0.05), (0, 0, H - 0.025), oak, bevel=0.01),
-        kit.box("Side", (0.05, D - 0.02, H - 0.05), (-L / 2 + 0.03, 0, (H - 0.05) / 2), oak, bevel=0.006),
-        kit.box("Modesty", (1.7, 0.03, 0.4), (-0.3, D / 2 - 0.06, H - 0.25), oak, bevel=0.005),
+        rk.stretch(kit.box("Board", (L, D, 0.05), (0, 0, H - 0.025), oak, bevel=0.01), 0.5),
+        rk.stretch(kit.box("Side", (0.05, D - 0.02, H - 0.05), (-L / 2 + 0.03, 0, (H - 0.05) / 2), oak, bevel=0.006), 0.5),
+        rk.stretch(kit.box("Modesty", (1.7, 0.03, 0.4), (-0.3, D / 2 - 0.06, H - 0.25), oak, bevel=0.005), 0.5),
     ], root)
     drawers = [kit.box("Body", (0.6, 0.74, 0.74), (0.85, 0, 0.37), paint, bevel=0.008)]
     handles = []

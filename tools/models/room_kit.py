@@ -30,16 +30,25 @@ def linear(hex_color):
     return tuple(c / 12.92 if c <= 0.04045 else ((c + 0.055) / 1.055) ** 2.4 for c in srgb(hex_color))
 
 
-def wood(hex_color, rings=3):
-    """Grain running along u, tiling: rings per picture with a wobble and fine noise."""
+def wood(hex_color, rings=2):
+    """Grain running along u, tiling: long streaks, each row its own shade, over a few soft rings."""
     base = srgb(hex_color)
-    wobble = random.uniform(0, 2 * math.pi)
+    streaks = [random.uniform(-0.035, 0.035) for _ in range(kit.TEXTURE_SIDE)]
 
     def pixel(u, v):
-        w = math.sin(2 * math.pi * (rings * v + 0.12 * math.sin(2 * math.pi * 2 * u + wobble)))
-        k = 0.92 + 0.07 * w + random.uniform(-0.025, 0.025)
+        row = int(v * kit.TEXTURE_SIDE)
+        ring = math.sin(2 * math.pi * (rings * v + 0.04 * math.sin(2 * math.pi * u)))
+        k = 0.95 + 0.04 * ring + streaks[row] + random.uniform(-0.012, 0.012)
         return tuple(c * k for c in base)
     return pixel
+
+
+def stretch(obj, repeat):
+    """Makes the part's picture repeat every `repeat` metres instead of every 10 cm (wood
+    grain on a long top): kit's texture coordinates scaled down."""
+    for loop in obj.data.uv_layers.active.data:
+        loop.uv = (loop.uv[0] * 0.1 / repeat, loop.uv[1] * 0.1 / repeat)
+    return obj
 
 
 def painted(hex_color, amount=0.02):
@@ -207,7 +216,8 @@ def shelf_frame(root, width, board_mat, post_mat, depth=0.45, height=1.9, boards
                      bevel=0.004) for sx, sy in ((-1, -1), (1, -1), (-1, 1), (1, 1))]
     posts += [kit.box("Brace", (width, 0.02, 0.02), (0, depth / 2 - 0.02, z), post_mat, bevel=0.003) for z in (0.4, 1.4)]
     merge("Posts", posts, root)
-    merge("Boards", [kit.box("Board", (width, depth, 0.03), (0, 0, z), board_mat, bevel=0.004) for z in boards], root)
+    merge("Boards", [stretch(kit.box("Board", (width, depth, 0.03), (0, 0, z), board_mat, bevel=0.004), 0.4)
+                     for z in boards], root)
     return [z + 0.015 for z in boards]
 
 

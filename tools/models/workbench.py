@@ -16,8 +16,8 @@ def build():
     oak = rk.textured("Oak", "#b07a45", rk.wood, roughness=0.55)
     steel = rk.textured("FrameSteel", "#5b626b", rk.painted, roughness=0.45, metallic=0.6)
     root = kit.empty("Workbench")
-    top = [kit.box("Board", (L, D, 0.06), (0, 0, H - 0.03), oak, bevel=0.008),
-           kit.box("Apron", (L - 0.04, 0.03, 0.08), (0, -D / 2 + 0.035, H - 0.1), oak, bevel=0.004)]
+    top = [rk.stretch(kit.box("Board", (L, D, 0.06), (0, 0, H - 0.03), oak, bevel=0.008), 0.5),
+           rk.stretch(kit.box("Apron", (L - 0.04, 0.03, 0.08), (0, -D / 2 + 0.035, H - 0.1), oak, bevel=0.004), 0.5)]
     rk.merge("Top", top, root)
     frame = []
     for i, (sx, sy) in enumerate(((-1, -1), (1, -1), (-1, 1), (1, 1))):
@@ -30,7 +30,7 @@ def build():
         frame.append(kit.box("UpperRail", (0.04, D - 0.12, 0.04), (x, 0, H - 0.12), steel, bevel=0.004))
     frame.append(kit.box("BackRail", (L - 0.12, 0.04, 0.04), (0, D / 2 - 0.06, H - 0.12), steel, bevel=0.004))
     rk.merge("Frame", frame, root)
-    kit.box("Shelf", (L - 0.1, D - 0.1, 0.03), (0, 0, 0.175), oak, root, bevel=0.005)
+    rk.stretch(kit.box("Shelf", (L - 0.1, D - 0.1, 0.03), (0, 0, 0.175), oak, root, bevel=0.005), 0.5)
     rk.export(kit.output_path())
 
 
