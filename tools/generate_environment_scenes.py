@@ -245,15 +245,9 @@ def phone_counter():
         room_camera("#1d2430"),
         piece("Tiles", "tile_floor", (0, 0, 0)),
         part("Brand Stripe", (0, 2.35, INSIDE_Z - 0.011), (2 * INSIDE_X, 0.5, 0.02), "#e07a3a"),
-        # The shop's sign: a phone with a spanner across it, in the brand stripe. (Drawn from boxes: a
-        # world text re-bakes its letters at every size it shows at while the camera moves.)
-        group("Sign", (0, 2.35, INSIDE_Z - 0.03), [
-            part("Board", (0, 0, 0), (0.9, 0.42, 0.02), "#f4f1ea"),
-            part("Phone", (-0.12, 0, -0.015), (0.16, 0.3, 0.01), "#2d3340"),
-            part("Phone Screen", (-0.12, 0.01, -0.021), (0.12, 0.22, 0.005), "#3f7fc0", lit=False),
-            part("Spanner", (0.12, 0, -0.015), (0.05, 0.3, 0.01), "#8e969e", rot=(0, 0, -35)),
-            part("Spanner Head", (0.2, 0.12, -0.015), (0.11, 0.07, 0.01), "#8e969e", rot=(0, 0, -35)),
-        ]),
+        # The shop's sign: a phone with a spanner across it, in the brand stripe. (A model, not a world
+        # text: that re-bakes its letters at every size it shows at while the camera moves.)
+        piece("Sign", "shop_sign", (0, 2.35, INSIDE_Z - 0.03)),
         bench("shop_counter", depth=0.8, length=2.8, height=counter_top + 0.04),
         piece("Repair Mat", "repair_mat", (0, counter_top + 0.04, B - 0.7)),
         # The phone under repair comes with each level (tools/levels/phone.py), onto this mat.
