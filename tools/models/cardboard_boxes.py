@@ -11,7 +11,7 @@ import room_kit as rk  # noqa: E402
 
 def build():
     kit.reset()
-    card = rk.textured("Cardboard", "#b08d5a", lambda c: kit.grain(rk.srgb(c), 0.05), roughness=0.9)
+    card = rk.textured("Cardboard", "#b08d5a", lambda c: rk.painted(c, 0.05), roughness=0.9)
     tape = rk.flat("Tape", "#d9c9a0", roughness=0.3)
     root = kit.empty("CardboardBoxes")
     upper = [kit.box("Upper", (0.5, 0.5, 0.4), (0.05, -0.02, 0.7), card, bevel=0.006),

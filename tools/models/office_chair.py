@@ -12,7 +12,7 @@ import room_kit as rk  # noqa: E402
 
 def build():
     kit.reset()
-    fabric = rk.textured("ChairFabric", "#2d3340", lambda c: kit.grain(rk.srgb(c), 0.05), roughness=0.9)
+    fabric = rk.textured("ChairFabric", "#2d3340", lambda c: rk.painted(c, 0.05), roughness=0.9)
     plastic = rk.flat("ChairPlastic", "#25282d", roughness=0.5)
     root = kit.empty("OfficeChair")
     base = []

@@ -14,8 +14,8 @@ import room_kit as rk  # noqa: E402
 def build():
     kit.reset()
     clay = rk.textured("Terracotta", "#c0623a", roughness=0.8)
-    soil = rk.textured("Soil", "#4a3526", lambda c: kit.grain(rk.srgb(c), 0.08), roughness=1.0)
-    leaves = rk.textured("Leaves", "#4d8a3f", lambda c: kit.grain(rk.srgb(c), 0.1), roughness=0.7)
+    soil = rk.textured("Soil", "#4a3526", lambda c: rk.painted(c, 0.08), roughness=1.0)
+    leaves = rk.textured("Leaves", "#4d8a3f", lambda c: rk.painted(c, 0.1), roughness=0.7)
     root = kit.empty("Plant")
     rk.merge("Pot", [
         rk.cone("Body", 0.13, 0.16, 0.32, (0, 0, 0.16), clay, vertices=24, bevel=0.006),

@@ -20,7 +20,7 @@ def slats(hex_color):
 
 def build():
     kit.reset()
-    stone = rk.textured("CounterStone", "#d8d2c6", lambda c: kit.grain(rk.srgb(c), 0.025), roughness=0.3)
+    stone = rk.textured("CounterStone", "#d8d2c6", lambda c: rk.painted(c, 0.025), roughness=0.3)
     blue = rk.textured("CounterPaint", "#3e5a7a", slats, roughness=0.5)
     dark = rk.flat("KickBoard", "#2b3f56", roughness=0.7)
     orange = rk.flat("Trim", "#e07a3a", roughness=0.4)

@@ -12,7 +12,7 @@ import room_kit as rk  # noqa: E402
 
 def build():
     kit.reset()
-    seat = rk.textured("SeatVinyl", "#e8e8e8", lambda c: kit.grain(rk.srgb(c), 0.03), roughness=0.45)
+    seat = rk.textured("SeatVinyl", "#e8e8e8", lambda c: rk.painted(c, 0.03), roughness=0.45)
     steel = rk.textured("StoolSteel", "#5b626b", rk.brushed, roughness=0.4, metallic=0.8)
     root = kit.empty("Stool")
     kit.cylinder("Seat", 0.19, 0.07, (0, 0, 0.625), seat, root, vertices=24, bevel=0.025)

@@ -14,8 +14,8 @@ TILE, ACROSS, DEEP = 0.7, 12, 10
 
 def build():
     kit.reset()
-    cream = rk.textured("TileCream", "#dcd6c8", lambda c: kit.grain(rk.srgb(c), 0.02), roughness=0.25)
-    grey = rk.textured("TileGrey", "#a9b4b8", lambda c: kit.grain(rk.srgb(c), 0.02), roughness=0.25)
+    cream = rk.textured("TileCream", "#dcd6c8", lambda c: rk.painted(c, 0.02), roughness=0.25)
+    grey = rk.textured("TileGrey", "#a9b4b8", lambda c: rk.painted(c, 0.02), roughness=0.25)
     root = kit.empty("TileFloor")
     tiles = []
     for i in range(ACROSS):
