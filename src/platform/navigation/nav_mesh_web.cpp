@@ -46,10 +46,10 @@ namespace engine {
 namespace {
 
 constexpr int kMaxCorners = 256;
-constexpr std::array<const char*, 7> kBuildErrors = {
+constexpr std::array<const char*, 8> kBuildErrors = {
     "rasterising the geometry failed", "building the walkable regions failed", "building the polygons failed",
     "more than 65534 vertices",        "packing the polygons failed",          "loading the polygons failed",
-    "preparing queries failed"};
+    "preparing queries failed",        "the navigation module is not loaded"};
 
 // The configuration as the bridge reads it (nav_bridge.js, buildMesh).
 std::array<float, 24> PackConfig(const NavBuildConfig& c, const NavMeshBuildSettings& s) {
@@ -83,12 +83,18 @@ Vector3 At(const float* v) { return {v[0], v[1], v[2]}; }
 
 }  // namespace
 
-struct NavMesh::Detour {
+// A mesh or a crowd of the bridge's, freed with its holder.
+template <void (*Free)(int)>
+struct BridgeId {
     int id = 0;
-    explicit Detour(int mesh) : id(mesh) {}
-    ~Detour() { gm_nav_free(id); }
-    Detour(const Detour&) = delete;
-    Detour& operator=(const Detour&) = delete;
+    explicit BridgeId(int value) : id(value) {}
+    ~BridgeId() { Free(id); }
+    BridgeId(const BridgeId&) = delete;
+    BridgeId& operator=(const BridgeId&) = delete;
+};
+
+struct NavMesh::Detour : BridgeId<gm_nav_free> {
+    using BridgeId::BridgeId;
 };
 
 NavMesh::NavMesh(Engine& engine) : engine_(engine) {
@@ -163,12 +169,8 @@ std::vector<Vector3> NavMesh::Triangles() const {
 
 // ---- CrowdSimulation --------------------------------------------------------
 
-struct CrowdSimulation::Impl {
-    int id = 0;
-    explicit Impl(int crowd) : id(crowd) {}
-    ~Impl() { gm_crowd_free(id); }
-    Impl(const Impl&) = delete;
-    Impl& operator=(const Impl&) = delete;
+struct CrowdSimulation::Impl : BridgeId<gm_crowd_free> {
+    using BridgeId::BridgeId;
 };
 
 CrowdSimulation::CrowdSimulation(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
