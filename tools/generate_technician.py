@@ -309,11 +309,13 @@ def arms_hanging(swing_left=0.0, swing_right=0.0, elbow=-10.0, spread=6.0):
             "LeftHand": rot(), "RightHand": rot()}
 
 
-def legs(thigh_l, knee_l, thigh_r, knee_r, foot_follow=0.85):
-    # Thighs forward are negative about X, knees bend backwards (positive); the feet stay near level.
-    return {"LeftUpperLeg": rot(thigh_l), "LeftLowerLeg": rot(knee_l), "LeftFoot": rot(-(thigh_l + knee_l) * foot_follow),
+def legs(thigh_l, knee_l, thigh_r, knee_r, foot_follow=0.85, roll_l=0.0, roll_r=0.0):
+    # Thighs forward are negative about X, knees bend backwards (positive); the feet stay near level,
+    # turned by their roll (toes down positive).
+    return {"LeftUpperLeg": rot(thigh_l), "LeftLowerLeg": rot(knee_l),
+            "LeftFoot": rot(-(thigh_l + knee_l) * foot_follow + roll_l),
             "RightUpperLeg": rot(thigh_r), "RightLowerLeg": rot(knee_r),
-            "RightFoot": rot(-(thigh_r + knee_r) * foot_follow)}
+            "RightFoot": rot(-(thigh_r + knee_r) * foot_follow + roll_r)}
 
 
 def idle(t):
@@ -327,24 +329,33 @@ def idle(t):
     return pose
 
 
-def gait(t, length, stride, thigh, knee, arm, elbow, lean, bob):
+def gait(t, length, stride, thigh, knee, arm, elbow, lean, bob, roll, vaults):
+    """A stride cycle: the left leg swings through at t = 0 and strikes the ground at a quarter, the right
+    half a cycle later. A walk vaults over the straight stance leg (the hips highest above it, lowest as
+    the legs spread); a run sinks into it and rises in the flight between. Each foot rolls from heel
+    (toes up as it strikes) to toes (pushing off behind)."""
     phase = 2 * math.pi * t / length
     s, c = math.sin(phase), math.cos(phase)
-    pose = {"Hips": hips(y=-0.02 - bob * math.cos(2 * phase), z=stride * t / length, yaw=5 * s, roll=2 * c),
+    rise = math.cos(2 * phase) * (1 if vaults else -1)
+    pose = {"Hips": hips(y=-0.02 + bob * rise, z=stride * t / length, yaw=5 * s, roll=2 * c),
             "Spine": rot(lean * 0.5, -4 * s), "Chest": rot(lean * 0.5, -5 * s), "Neck": rot(-lean * 0.4),
             "Head": rot(-lean * 0.3, 3 * s)}
     pose.update(arms_hanging(arm * s, -arm * s, elbow - 8 * abs(s)))
+
+    def foot_roll(forward):  # forward: 1 as the leg reaches out ahead, -1 trailing behind
+        return roll * (max(0.0, -forward) - 0.5 * max(0.0, forward))
     # Each knee bends while its leg swings forward (thigh angle falling).
-    pose.update(legs(-thigh * s, 6 + knee * max(0.0, c), thigh * s, 6 + knee * max(0.0, -c)))
+    pose.update(legs(-thigh * s, 6 + knee * max(0.0, c), thigh * s, 6 + knee * max(0.0, -c),
+                     roll_l=foot_roll(s), roll_r=foot_roll(-s)))
     return pose
 
 
 def walk(t):
-    return gait(t, 1.0, 1.35, thigh=24, knee=38, arm=18, elbow=-14, lean=5, bob=0.018)
+    return gait(t, 1.0, 1.35, thigh=24, knee=38, arm=18, elbow=-14, lean=5, bob=0.018, roll=16, vaults=True)
 
 
 def run(t):
-    return gait(t, 0.68, 2.5, thigh=40, knee=75, arm=38, elbow=-75, lean=13, bob=0.04)
+    return gait(t, 0.68, 2.5, thigh=40, knee=75, arm=38, elbow=-75, lean=13, bob=0.04, roll=20, vaults=False)
 
 
 def turn(direction):

@@ -419,7 +419,7 @@ TEST_F(GltfModels, TheTechniciansClipsFromBlenderHoldTheirPosesAtKeyTimes) {
     ASSERT_TRUE(jump) << error;
     EXPECT_FALSE(jump->loop);
 
-    // The walk's phase p = 2π t: hips at (0, 0.94 − 0.018 cos 2p, 1.35 t), yawed 5 sin p and rolled
+    // The walk's phase p = 2π t: hips at (0, 0.94 + 0.018 cos 2p, 1.35 t), yawed 5 sin p and rolled
     // 2 cos p; the left thigh swings −24 sin p, the knees bend 6 + 38 max(0, ±cos p).
     const float s = std::sqrt(3.0f) / 2;
     const struct {
@@ -428,8 +428,8 @@ TEST_F(GltfModels, TheTechniciansClipsFromBlenderHoldTheirPosesAtKeyTimes) {
         Vector3 position;  // NaN: not keyed
         Vector3 euler;
     } poses[] = {
-        {"Hips", 0.5f, {0, 0.922f, 0.675f}, {0, 0, -2}},
-        {"Hips", 1 / 6.0f, {0, 0.949f, 0.225f}, {0, 5 * s, 1}},
+        {"Hips", 0.5f, {0, 0.958f, 0.675f}, {0, 0, -2}},
+        {"Hips", 1 / 6.0f, {0, 0.931f, 0.225f}, {0, 5 * s, 1}},
         {"LeftUpperLeg", 1 / 6.0f, Vector3(NAN), {-24 * s, 0, 0}},
         {"LeftLowerLeg", 1 / 6.0f, Vector3(NAN), {25, 0, 0}},
         {"RightLowerLeg", 0.5f, Vector3(NAN), {44, 0, 0}},
