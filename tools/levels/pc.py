@@ -403,7 +403,7 @@ ARRIVAL = "timelines/PCCustomerArrives.timeline.json"
 ARRIVAL_SECONDS = 6
 CUSTOMER_AT = [-0.95, 0, 1.75]
 TECH_SIDE = [0.62, 0, 2.22]    # beside the case, clear of the repair camera
-TECH_FRONT = [-0.08, 0, 2.24]  # in front of the case, to reach into the supply's bay
+TECH_FRONT = [0.3, 0, 2.25]    # at the case's right, to reach into the supply's bay
 RIGHT_HAND = 10                # the humanoid bone the held part follows
 EASE_IN_OUT = 1
 
@@ -499,7 +499,7 @@ def hand_delivery(psu_at, bay):
 
     steps = [
         obj("Side Spot", "sideSpot", TECH_SIDE, [0, -25, 0]),
-        obj("Front Spot", "frontSpot", TECH_FRONT, [0, -10, 0]),
+        obj("Front Spot", "frontSpot", TECH_FRONT, [0, -35, 0]),
         obj("Grip", "psuGrip", grip),
         obj("Bay Mouth", "bayMouth", mouth),
         hand_target("Reach Set-up", "reachSetUp", "psuGrip"),
@@ -524,8 +524,9 @@ def hand_delivery(psu_at, bay):
             call("stepBack", "SetAction", component="Orv::ActionTrigger")]),
         obj("Step Back", "stepBack", components=[action(
             "Idle", IsPlayer=True, TeleportPosition=ref("sideSpot", "Transform"), Lerp=True, LerpSpeed=2.5)]),
-        obj("Hand Look", "handLook", [0.2, 1.05, 2.62]),
-        obj("Hand Camera", "handCamera", [1.45, 1.55, 1.45], active=False, components=[
+        # From high at the technician's left, past his shoulder onto the hand and the part.
+        obj("Hand Look", "handLook", [0.25, 1.0, 2.65]),
+        obj("Hand Camera", "handCamera", [-0.5, 2.1, 1.5], active=False, components=[
             {"type": "VirtualCamera", "fields": {"priority": 35, "fieldOfView": 44,
                                                  "lookAt": ref("handLook", "Transform")}}]),
     ]
@@ -797,13 +798,15 @@ def scan_panel():
 
 
 def level4():
-    rows = ["Scan for viruses", "Read the disk report", "Take the old drive out", "Fit the new drive",
-            "Install the system"]
+    rows = ["Scan for viruses", "Read the disk report", "Fetch a drive from the shelf", "Take the old drive out",
+            "Fit the new drive", "Install the system"]
     HINTS.clear()
     hints = [
         help_line("hintScan", "The PC is slow and clicks. Tap Scan to rule out viruses first"),
         help_line("hintReport", "Viruses removed, still clicking: swipe up to scroll the disk report"),
-        help_line("hintOut", "The disk is failing: drag the old drive out into the grey box"),
+        help_line("hintShelf", "The disk is failing: walk to the parts shelf for a new one (follow the path)"),
+        help_line("hintBack", "Got it: walk back to the workbench"),
+        help_line("hintOut", "Drag the old drive out into the grey box"),
         help_line("hintWrongOld", "Not there: the old drive goes into the grey box on the right"),
         help_line("hintIn", "Drag the new drive into the empty bay of the drive cage"),
         help_line("hintWrongNew", "The new drive slides into the green bay in the drive cage"),
@@ -822,6 +825,7 @@ def level4():
         collider_box([1, 1.6, 1]), kinematic(), draggable("newDrive", "hintWrongNew")])
     new_drive["tag"] = "NewDrive"
     new_drive["children"] = [prim("Label", BOX, [0.1, 0.51, 0], [0.5, 0.05, 0.7], "#3f7fc0")]
+    new_drive["active"] = False  # on the shelf until it is fetched
     bay = obj("Drive Bay", "bay", drive)
     bay_zone = drop_zone("Bay Zone", "bayZone", drive, [0.16, 0.06, 0.45], "NewDrive", "newDrive", "bay",
                          [fire("driveIn")])
@@ -853,19 +857,71 @@ def level4():
             *step_done(1, "virus scan run"), *step_begins(2), *say("hintReport"), show("scanner", False),
             show("report"), show("scrollInput"), *point("swipeFrom", "swipeTo")]),
         relay("Report Read", "reportRead", [
-            *next_drag(2, "disk report read", "hintOut", "oldBoxZone", "oldDrive", "oldBoxRest")]),
+            *step_done(2, "disk report read"), *step_begins(3), *say("hintShelf"), show("pointer", False),
+            show("repairCamera", False), fire("freeHud"), show("shelfTarget"), show("shelfZone"),
+            call("toShelf", "FindPath", component="PathManager")]),
+        relay("Back At Bench", "backAtBench", [
+            *next_drag(3, "new drive fetched from the shelf", "hintOut", "oldBoxZone", "oldDrive", "oldBoxRest",
+                       fire("focusHud"), show("repairCamera"), show("newDrive"))]),
         relay("Drive Out", "driveOut", [
-            *next_drag(3, "old drive out", "hintIn", "bayZone", "newDrive", "bay")]),
+            *next_drag(4, "old drive out", "hintIn", "bayZone", "newDrive", "bay")]),
         relay("Drive In", "driveIn", [
-            *next_drag(4, "new drive fitted", "hintUsb", "portZone", "usb", "port")]),
+            *next_drag(5, "new drive fitted", "hintUsb", "portZone", "usb", "port")]),
         relay("USB In", "usbIn", [show("pointer", False), show("installer"), show("installBar"),
                                   call("installBar", "StartSlider", component="Slider_")]),
-        relay("Installed", "installed", finish(5, "system installed on the new drive")),
+        relay("Installed", "installed", finish(6, "system installed on the new drive")),
     ]
     return level_root("New hard drive", rows, start_repair(1, "hintScan", show("scanner"), *point("cameraTarget")),
-                      [pc(overrides), *old_box, new_drive, bay, bay_zone, usb, port_rest, port_zone,
+                      [pc(overrides), *old_box, new_drive, bay, bay_zone, usb, port_rest, port_zone, *shelf_fetch(),
                        swipe_from, swipe_to, scroll, *level_camera(), *steps, *hints],
                       [scan_panel(), report, installer, bar("Install Bar", "installBar", "Installing the system", install)])
+
+
+# The workshop's parts shelf stands against the left wall; level 4 fetches its new drive from it.
+SHELF_FRONT = [-3.25, 0, 0.85]           # where the technician stands to take it
+SHELF_DRIVE = [-3.9, 0.65, 0.81]         # the boxed drive on the shelf's second board
+
+
+def path_guide(obj_id, guide_id):
+    """Shows the way on the floor from the technician to the active PathTarget, a glowing guide
+    running ahead. One per walk: a manager draws again only once its last ribbon has faded."""
+    guide = obj("Guide", guide_id, scale=[0.25, 0.25, 0.25], active=False, components=[mesh(SPHERE, "#ffe070", lit=False)],
+                children=[obj("Trail", components=[{"type": "ParticleSystem", "fields": {
+                    "playOnAwake": False, "startLifetime": 0.6, "startSpeed": 0.5, "startSize": 0.15,
+                    "startColor": "#ffe070", "rateOverTime": 40, "spreadAngle": 60,
+                    "colorOverLifetime": {"colorKeys": [{"color": "#ffffffff", "time": 0},
+                                                        {"color": "#ffffff00", "time": 1}]}}}])])
+    manager = obj("Path", obj_id, components=[{"type": "PathManager", "fields": {
+        "pathOffset": 0.05, "pathWidth": 0.35, "pathTime": 4, "pathAlpha": 0.7, "followSpeed": 3,
+        "GradientColor": {"colorKeys": [{"color": "#40b0ff", "time": 0}, {"color": "#40ff90", "time": 1}]},
+        "pathMaterial": {"asset": "materials/PathRibbon.json"}, "textreMode": 1, "hasFollowTrail": True,
+        "followObject": ref(guide_id)}}])
+    return [manager, guide]
+
+
+def walk_zone(name, obj_id, at, size, on_enter):
+    return obj(name, obj_id, [at[0], 1.0, at[2]], active=False, components=[
+        collider_box(size, trigger=True), {"type": "TriggerZone", "fields": {"tag": "Player", "onEnter": on_enter}}])
+
+
+def shelf_fetch():
+    """The walk to the shelf and back: a path to each end, the boxed drive taken at the shelf and
+    the repair again once the technician is back at the bench."""
+    boxed = prim("Boxed Drive", BOX, SHELF_DRIVE, [0.2, 0.05, 0.16], "#3f7fc0", "shelfDrive", components=[
+        {"type": "TweenAnimation", "fields": {"id": "take", "kind": 3, "from": [0.2, 0.05, 0.16], "to": [0, 0, 0],
+                                              "duration": 0.3, "autoPlay": False,
+                                              "onComplete": [show("shelfDrive", False)]}}])
+    taken = [show("shelfZone", False), call("shelfDrive", "Restart", component="TweenAnimation"), play("snap"),
+             show("shelfTarget", False), show("benchTarget"), show("benchZone"), *say("hintBack"),
+             call("toBench", "FindPath", component="PathManager")]
+    return [boxed,
+            obj("Shelf Target", "shelfTarget", SHELF_FRONT, active=False, components=[{"type": "PathTarget"}]),
+            obj("Bench Target", "benchTarget", [0, 0, 1.7], active=False, components=[{"type": "PathTarget"}]),
+            walk_zone("Shelf Zone", "shelfZone", SHELF_FRONT, [1.2, 2, 1.4], taken),
+            walk_zone("Bench Zone", "benchZone", [0, 0, 1.6], [2.6, 2, 1.0],
+                      [show("benchZone", False), show("benchTarget", False), fire("backAtBench")]),
+            *path_guide("toShelf", "shelfGuide"), *path_guide("toBench", "benchGuide"),
+            relay("Free HUD", "freeHud", []), relay("Focus HUD", "focusHud", [])]
 
 
 # ---- level 5: re-paste and refit the processor cooler ----------------------------------------
@@ -1067,6 +1123,10 @@ def gameplay_components(n):
 def gameplay_overrides(n):
     """Level 2's conversation gives the HUD's focus back when it ends: the repair takes it again.
     The hand set-ups close the technician's fingers on what they hold."""
+    focus = lambda on: call("managers", "Focus", on, "Orv::UIManager")
+    if n == 4:  # the walk to the shelf gives the stick back; the bench takes it again
+        return [{"path": path, "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [focus(on)]}}
+                for path, on in (("Free HUD", False), ("Focus HUD", True))]
     if n != 2:
         return []
     poser = {"RightHandPoser": ref("player/rightHand", "HandPoser")}
