@@ -410,7 +410,8 @@ EASE_IN_OUT = 1
 
 def arrival_timeline():
     """Wide on the room with the customer by the bench, then the camera sweeps in to the PC."""
-    sweep = [[0, -2.6, 1.9, -0.2], [1.5, -1.2, 1.6, 0.9], [3.2, DEVICE[0] - 0.15, DEVICE[1] + 0.5, DEVICE[2] - 1.15]]
+    # In a curve that keeps clear of the customer's head, past her shoulder to the case.
+    sweep = [[0, -2.6, 1.9, -0.2], [1.5, -0.45, 1.75, 0.55], [3.2, DEVICE[0] - 0.15, DEVICE[1] + 0.5, DEVICE[2] - 1.15]]
     return {"duration": ARRIVAL_SECONDS, "outputs": ["Camera", "Scene", "Sweep", "Banner", "Customer"], "tracks": [
         {"type": "Camera", "output": "Camera", "name": "Shots",
          "clips": [{"start": 0, "duration": 2.4, "camera": "Shots/Wide"},
