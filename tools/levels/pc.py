@@ -799,7 +799,7 @@ def scan_panel():
 
 
 def level4():
-    rows = ["Scan for viruses", "Read the disk report", "Fetch a drive from the shelf", "Take the old drive out",
+    rows = ["Scan for viruses", "Read the disk report", "Fetch the new drive", "Take the old drive out",
             "Fit the new drive", "Install the system"]
     HINTS.clear()
     hints = [

@@ -5,6 +5,7 @@
 # the frame figures of each run (--stats) in $STATS (default /tmp/pc-level-stats).
 # The pictures show the level, not the HUD: they are taken from a copy of the content whose
 # gameplay scene has the HUD's Pause and Skip buttons switched off.
+# Levels by number as arguments (default all five): tools/levels/pc_pictures.sh 2 4
 # On a shared machine run it under the display lock: flock /tmp/gm-xvfb.lock tools/levels/pc_pictures.sh
 set -euo pipefail
 repo="$(cd "$(dirname "$0")/../.." && pwd)"
@@ -35,7 +36,9 @@ for o in gameplay["objects"]:
 (copy / "scenes" / "Gameplay.json").write_text(json.dumps(gameplay))
 PY
 moments=(15 16.4 9.2 5.8 10.2)  # seconds into each level: a moment in the middle of the repair
-for n in 1 2 3 4 5; do
+levels=("$@")
+[ ${#levels[@]} -gt 0 ] || levels=(1 2 3 4 5)
+for n in "${levels[@]}"; do
   at="${moments[$((n - 1))]}"
   for size in 1280x720 320x200; do
     data="$(mktemp -d)"
