@@ -271,7 +271,7 @@ TEST_F(GltfModels, TheCommittedPcHasItsNamedPartsAndTexturedMaterials) {
     const json& root = model->document["objects"][0];
     EXPECT_EQ("PC", root["name"]);
     // Paths a scene wires by: every one must stay.
-    for (const char* path : {"SidePanel/Screw3", "CaseFan1/Hub", "PowerSupply", "Motherboard/MemorySlots/MemoryStick1",
+    for (const char* path : {"SidePanel/Screw3", "CaseFan1/Rotor/Hub", "PowerSupply", "Motherboard/MemorySlots/MemoryStick1",
                              "Motherboard/ProcessorCooler/CoolerFan", "DriveCage/Drive2", "Case/Front/PowerButton"}) {
         const json* at = &root;
         std::string rest = path;
