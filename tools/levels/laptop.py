@@ -518,8 +518,25 @@ def level2():
 
 # ---- level 3: the cracked hinge ----
 
+def bezel_screws(ids, on_each=()):
+    """Four screws in the bezel's corners. The one under the screwdriver (id "driver") answers a
+    tap: it goes, the driver glides to the next, and `on_each` runs."""
+    def screw(i, name):
+        x, y = (-0.155 if i % 2 == 0 else 0.155), (-0.096 if i < 2 else 0.096)
+        nxt = ([call(ids[i + 1], "ClickStatus", True, "MouseEvents_"),
+                call("pointer", "Target1", ref(ids[i + 1], "Transform"), "Tutorial_"),
+                call("pointer", "Target2", ref(ids[i + 1], "Transform"), "Tutorial_")]
+               if i + 1 < len(ids) else [])
+        return box(f"Bezel Screw {i + 1}", name, [x, y, 0.0022], [0.008, 0.0015, 0.008], "#c9ccd2", mesh=CYLINDER,
+                   rot=[90, 0, 0], components=tappable(
+                       [1.8, 6, 1.8], [call(name, "ClickStatus", False, "MouseEvents_"), show(name, False),
+                                       call("driver", "TargetCounter", component="FollowTargets"), *on_each, *nxt],
+                       can_click=False))
+    return [screw(i, s) for i, s in enumerate(ids)]
+
+
 def level3():
-    bezel_screws = [f"BezelScrew{i}" for i in range(1, 5)]
+    screws = [f"BezelScrew{i}" for i in range(1, 5)]
     steps = [
         Step("screws", "The screwdriver waits on each bezel screw: tap the screw under it", "driver",
              on_begin=[call("BezelScrew1", "ClickStatus", True, "MouseEvents_")], log="bezel unscrewed"),
@@ -535,17 +552,6 @@ def level3():
     ]
     chain = Chain(steps)
 
-    def screw(i, name):
-        x, y = (-0.155, 0.095)[i % 2] if False else (-0.155 if i % 2 == 0 else 0.155), (-0.096 if i < 2 else 0.096)
-        nxt = ([call(bezel_screws[i + 1], "ClickStatus", True, "MouseEvents_"),
-                call("pointer", "Target1", ref(bezel_screws[i + 1], "Transform"), "Tutorial_"),
-                call("pointer", "Target2", ref(bezel_screws[i + 1], "Transform"), "Tutorial_")]
-               if i + 1 < len(bezel_screws) else [])
-        return box(name.replace("BezelScrew", "Bezel Screw "), name, [x, y, 0.0022], [0.008, 0.0015, 0.008],
-                   "#c9ccd2", mesh=CYLINDER, rot=[90, 0, 0], components=tappable(
-                       [1.8, 6, 1.8], [call(name, "ClickStatus", False, "MouseEvents_"), show(name, False),
-                                       call("driver", "TargetCounter", component="FollowTargets"), *nxt],
-                       can_click=False))
     hinge = part_size("Hinge1")
     bezel_off = {"type": "Rotator", "fields": {"start": ref("bezelOn", "Transform"), "end": ref("bezelOff", "Transform"),
                                                "speed": 6, "controlRotation": True, "endEvent": chain.done(1)}}
@@ -559,7 +565,7 @@ def level3():
             "Lid": [lid_close],
             "Hinge1": draggable("Hinge1", "OldHinge", [0.05, 0.02, 0.02], "wrong_old", can_drag=False),
         }, extra={
-            "Bezel": [screw(i, s) for i, s in enumerate(bezel_screws)],
+            "Bezel": bezel_screws(screws),
             "Laptop": [marker("lidOpen", OPEN_LID["position"], OPEN_LID["rotation"]),
                        marker("lidClosed", CLOSED_LID["position"], CLOSED_LID["rotation"]), hinge_home],
             "Lid": [marker("bezelOn", [0, 0.11, 0.001])],
@@ -567,7 +573,7 @@ def level3():
         {"model": "models/screwdriver.glb", "name": "Screwdriver", "id": "driver",
          "transform": {"position": [0.2, DESK_TOP + 0.1, 2.7], "rotation": [-75, 0, 0]},
          "components": [{"type": "FollowTargets", "fields": {
-             "screwTargets": [ref(s) for s in bezel_screws], "speed": 6, "taskCompletedEvent": chain.done(0)}}]},
+             "screwTargets": [ref(s) for s in screws], "speed": 6, "taskCompletedEvent": chain.done(0)}}]},
         box("Parts Tray", "tray", [-0.36, DESK_TOP + 0.006, 2.95], [0.16, 0.012, 0.12], "#3b4a5c"),
         drop_zone("Tray Spot", "traySpot", [-0.36, DESK_TOP + 0.02, 2.95], [0.2, 0.22, 0.2], "OldHinge", "Hinge1",
                   chain.done(2)),
@@ -672,6 +678,8 @@ GRIP = [-0.05, 0.012, 0.118]      # the laptop's front edge, right of the touchp
 EASE_IN_OUT = 1
 BEZEL_ON = [0, 0.11, 0.001]       # the bezel's place on the lid (the model's)
 PLUG_ON = [0, 0.012, 0.005]       # the display plug in its socket, on the lid
+DISPLAY_ON = [0, 0.114, 0.0025]   # the display panel's place in the lid (the model's)
+NEW_PANEL = "#9fd0ff"
 TRAY2 = [-0.38, DESK_TOP + 0.03, 2.95]
 ZONES = ["traySpot", "traySpot2", "plugSpot", "panelSeat"]
 
@@ -726,9 +734,11 @@ def cutscene(on_end):
             "playableAsset": {"asset": INTRO}, "playOnAwake": False,
             "bindings": [{"streamName": "Scene", "object": ref("cutscene")},
                          {"streamName": "Customer", "object": ref("customer")}]}},
-        {"type": "Orv::TimelineEvents", "fields": {"SkipAble": True, "Cameras": ref("shots"), "OnTimelineEnd": on_end}},
+        {"type": "Orv::TimelineEvents", "fields": {
+            "SkipAble": True, "Cameras": ref("shots"), "OtherCharacters": [ref("customer", "TimelineHandler")],
+            "OnTimelineEnd": on_end}},
     ], "children": [{"name": "Shots", "id": "shots", "active": False, "children": [
-        shot("Door", [0.6, 1.55, 0.9], "customer", 52, (0, 1.25, 0)),
+        shot("Door", [-0.6, 1.6, 1.2], "customer", 48, (0, 1.2, 0)),
         shot("Desk", [0.55, DESK_TOP + 0.75, 2.1], "look", 42),
     ]}]}
     starter = {"name": "Cut-scene Starter", "id": "cutsceneStarter", "components": [
@@ -768,6 +778,8 @@ def customer():
     """The customer, out of sight at the door until the cut-scene walks them in."""
     return [{"template": "Customer", "id": "customer", "name": "Customer",
              "transform": {"position": DOOR, "rotation": [0, _heading(DOOR, CUSTOMER_AT), 0]},
+             # While the cut-scene plays, the timeline's steps drive the body, not its animator.
+             "components": [{"type": "TimelineHandler"}],
              "overrides": [{"path": "", "component": "Orv::HumanoidBehavior", "fields": {
                  "CharacterName": "Ms Lindqvist", "DefaultAction": ref("customerIdle", "Orv::ActionTrigger")}}]},
             action("Customer Idle", "customerIdle", "Idle", Behavior=ref("customer", "Orv::HumanoidBehavior")),
@@ -800,8 +812,8 @@ def handover(on_handed):
         later("thanksTimer", 1.6, [show("handCamera", False), talk("thanks")]),
         conversation("thanks", [("It looks brand new! Thank you so much.", "customerTalk"),
                                 ("See you next time!", None)], on_handed),
-        marker("handLook", [0.1, DESK_TOP + 0.25, 2.55]),
-        {"name": "Hand Camera", "id": "handCamera", "active": False, "transform": {"position": [0.95, 1.45, 1.55]},
+        marker("handLook", [0.05, DESK_TOP + 0.3, 2.4]),
+        {"name": "Hand Camera", "id": "handCamera", "active": False, "transform": {"position": [1.25, 1.7, 1.25]},
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 20, "fieldOfView": 44, "lookAt": ref("handLook", "Transform")}}]},
     ]
@@ -814,24 +826,6 @@ def carried():
             {"type": "Orv::TransformPositionLerp", "fields": {
                 "IsPlayer": True, "BoneToFollow": RIGHT_HAND, "PositionOffset": [-GRIP[0], -GRIP[1], -GRIP[2]],
                 "RotationOffset": [0, 180, 0]}}]
-
-
-def bezel_screws(ids):
-    """Four screws in the bezel's corners. The one under the screwdriver answers a tap: it goes,
-    the driver glides to the next, and the task manager counts it."""
-    def screw(i, name):
-        x, y = (-0.155 if i % 2 == 0 else 0.155), (-0.096 if i < 2 else 0.096)
-        nxt = ([call(ids[i + 1], "ClickStatus", True, "MouseEvents_"),
-                call("pointer", "Target1", ref(ids[i + 1], "Transform"), "Tutorial_"),
-                call("pointer", "Target2", ref(ids[i + 1], "Transform"), "Tutorial_")]
-               if i + 1 < len(ids) else [])
-        return box(f"Bezel Screw {i + 1}", name, [x, y, 0.0022], [0.008, 0.0015, 0.008], "#c9ccd2", mesh=CYLINDER,
-                   rot=[90, 0, 0], components=tappable(
-                       [1.8, 6, 1.8], [call(name, "ClickStatus", False, "MouseEvents_"), show(name, False),
-                                       call("driver", "TargetCounter", component="FollowTargets"),
-                                       call("tasks", "ScrewCounter", component="CustomTaskManager"), *nxt],
-                       can_click=False))
-    return [screw(i, s) for i, s in enumerate(ids)]
 
 
 def level5():
@@ -865,7 +859,7 @@ def level5():
     cracks = [box(f"Crack{i}", f"crack{i}", [x, y, 0.0008], [l, 0.003, 0.0004], "#e8eef5", rot=[0, 0, a], lit=False)
               for i, (x, y, l, a) in enumerate([(0.02, 0.02, 0.2, 35), (-0.05, -0.01, 0.16, -20), (0.06, -0.03, 0.12, 70)], 1)]
     # Fitted, the panel also turns from its lean on the stand into the lid's angle.
-    seat = drop_zone("Panel Seat", "panelSeat", [0, 0.114, 0.0025], [0.3, 0.2, 0.2], "NewPanel", "newPanel",
+    seat = drop_zone("Panel Seat", "panelSeat", DISPLAY_ON, [0.3, 0.2, 0.2], "NewPanel", "newPanel",
                      [call("newPanel", "Restart", component="TweenAnimation"), *chain.done(4)])
 
     def latch(i, x):
@@ -885,13 +879,16 @@ def level5():
         "Display": draggable("Display", "OldPanel", [display[0], display[1], 0.006], "wrong_old", can_drag=False),
     }, tags={"Bezel": "Bezel", "Display": "OldPanel"}, extra={
         "Display": cracks,
-        "Bezel": [marker("bezelEdge", [0, 0.1, 0.003]), *bezel_screws(screws),
+        "Bezel": [marker("bezelEdge", [0, 0.1, 0.003]),
+                  *bezel_screws(screws, [call("tasks", "ScrewCounter", component="CustomTaskManager")]),
                   box("Loose", "bezelLoose", [0, 0, 0.0035], [bezel[0], bezel[1], 0.0004], "#f0a03060", lit=False,
                       active=False)],
         "Lid": [box("Display Plug", "plug", PLUG_ON, [0.03, 0.008, 0.006], "#f08a30", tag_name="Plug",
                     components=draggable("plug", "Plug", [1.4, 2.5, 3], "wrong_plug", can_drag=False)),
                 seat, latch(1, -0.13), latch(2, 0.13),
-                marker("bezelHome", BEZEL_ON), marker("plugHome", PLUG_ON)],
+                marker("bezelHome", BEZEL_ON), marker("plugHome", PLUG_ON),
+                # Locked in, the new panel becomes part of the lid, so it goes where the laptop goes.
+                {**part_copy("Fitted Panel", "fittedPanel", "Display", DISPLAY_ON, tint=NEW_PANEL), "active": False}],
         "Laptop": [marker("laptopGrip", GRIP),
                    # Over the front of the base, clear of the unplugged cable resting on the keyboard.
                    {"name": "Hand Over Pad", "id": "handoverPad", "active": False,
@@ -899,7 +896,7 @@ def level5():
     })
     device["components"] = carried()
     new_panel = part_copy("New Panel", "newPanel", "Display", [0.4, DESK_TOP + 0.075, 2.97], rot=PANEL_ON_STAND,
-                          tint="#9fd0ff", tag="NewPanel", components=[
+                          tint=NEW_PANEL, tag="NewPanel", components=[
                               *draggable("newPanel", "NewPanel", [display[0], display[1], 0.006], "wrong_new"),
                               {"type": "TweenAnimation", "fields": {"id": "seat", "kind": 2, "from": PANEL_ON_STAND,
                                                                     "to": LID_OPEN, "duration": 0.4, "ease": 5,
@@ -936,7 +933,8 @@ def level5():
         box("Panel Stand", "stand", [0.4, DESK_TOP + 0.004, 2.99], [0.2, 0.008, 0.06], "#3b4a5c"),
         # Locked in, the panel gets its cable and its bezel back.
         {"name": "Panel Lock", "id": "panelLock", "components": [{"type": "TaskManager_", "fields": {
-            "lockCounterEvents": chain.done(5, *refit("Bezel", "bezelHome"), *refit("plug", "plugHome"))}}]},
+            "lockCounterEvents": chain.done(5, *refit("Bezel", "bezelHome"), *refit("plug", "plugHome"),
+                                            show("newPanel", False), show("fittedPanel"))}}]},
         {**part_copy("Cracked Panel", "crackedOnTray", "Display", TRAY2, rot=LID_OPEN), "active": False,
          "children": [dict(c, id=c["id"] + "Copy") for c in cracks]},
         *camera([0.05, DESK_TOP + 0.36, 2.42], [0.02, DESK_TOP + 0.12, 2.92], 52),
