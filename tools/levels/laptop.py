@@ -8,6 +8,7 @@ event lists. Run from the repository root, then regenerate the gameplay scene:
     python3 tools/levels/laptop.py && python3 tools/generate_level_scenes.py
 """
 import json
+import math
 import struct
 import sys
 from pathlib import Path
@@ -690,15 +691,15 @@ def refit(part, home):
             call(part, "ChangeTarget", ref(home, "Transform"), "Drag_3d_Objects")]
 
 
-def _heading(frm, to):
-    import math
+def heading(frm, to):
+    """The turn about the vertical that faces from `frm` towards `to`, in degrees."""
     return round(math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2])), 1)
 
 
 def intro_timeline():
     """The customer walks in from the door to the desk while the camera follows, then the view
     sweeps down onto the cracked laptop."""
-    walk_heading = _heading(DOOR, CUSTOMER_AT)
+    walk_heading = heading(DOOR, CUSTOMER_AT)
     return {
         "duration": INTRO_SECONDS,
         "outputs": ["Camera", "Scene", "Customer"],
@@ -777,7 +778,7 @@ def talk(obj_id):
 def customer():
     """The customer, out of sight at the door until the cut-scene walks them in."""
     return [{"template": "Customer", "id": "customer", "name": "Customer",
-             "transform": {"position": DOOR, "rotation": [0, _heading(DOOR, CUSTOMER_AT), 0]},
+             "transform": {"position": DOOR, "rotation": [0, heading(DOOR, CUSTOMER_AT), 0]},
              # While the cut-scene plays, the timeline's steps drive the body, not its animator.
              "components": [{"type": "TimelineHandler"}],
              "overrides": [{"path": "", "component": "Orv::HumanoidBehavior", "fields": {
@@ -806,7 +807,7 @@ def handover(on_handed):
                                  call("thanksTimer", "Restart", component="TweenAnimation")])
     return [
         marker("handoverSpot", HANDOVER_SPOT),
-        marker("giveSpot", GIVE_SPOT, [0, _heading(GIVE_SPOT, CUSTOMER_AT), 0]),
+        marker("giveSpot", GIVE_SPOT, [0, heading(GIVE_SPOT, CUSTOMER_AT), 0]),
         reach_set_up, reach, lift,
         later("liftTimer", 2.0, [call("lift", "SetAction", component="Orv::ActionTrigger")]),
         later("thanksTimer", 1.6, [show("handCamera", False), talk("thanks")]),
@@ -904,7 +905,8 @@ def level5():
     scene = [
         device,
         *customer(),
-        *cutscene([log_step("the customer brought the laptop in"), talk("complaint")]),
+        *cutscene([log_step("the customer brought the laptop in"), talk("complaint"),
+                   call("hint_listen", "HelpText", component="HelpText_")]),
         conversation("complaint", [
             ("Hi! I knocked my laptop off the sofa last night and the screen cracked.", "customerTalk"),
             ("It still starts, but I can hardly read a thing through the cracks.", None),
@@ -939,7 +941,8 @@ def level5():
          "children": [dict(c, id=c["id"] + "Copy") for c in cracks]},
         *camera([0.05, DESK_TOP + 0.36, 2.42], [0.02, DESK_TOP + 0.12, 2.92], 52),
     ]
-    wrong = [("wrong_bezel", "The bezel goes on the grey tray, left of the laptop"),
+    wrong = [("hint_listen", "A customer: hear what happened, then tap Next"),
+             ("wrong_bezel", "The bezel goes on the grey tray, left of the laptop"),
              ("wrong_plug", "Pull the plug down off its socket and let go on the keyboard"),
              ("wrong_old", "The cracked panel goes on the grey tray"),
              ("wrong_new", "Let go of the new panel in the empty lid, where the ring points")]
