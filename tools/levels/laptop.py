@@ -686,9 +686,14 @@ ZONES = ["traySpot", "traySpot2", "plugSpot", "panelSeat"]
 
 
 def refit(part, home):
-    """A part that was taken off glides back to its place on the device and stays there."""
+    """A part that was taken off glides back to its place on the device. (Its home is a point in
+    the world: once there it must stop returning, or it stays behind when the device moves.)"""
     return [call(part, "CanDrag", False, "Drag_3d_Objects"),
             call(part, "ChangeTarget", ref(home, "Transform"), "Drag_3d_Objects")]
+
+
+def settled(part):
+    return call(part, "CanReturn", False, "Drag_3d_Objects")
 
 
 def heading(frm, to):
@@ -813,8 +818,8 @@ def handover(on_handed):
         later("thanksTimer", 1.6, [show("handCamera", False), talk("thanks")]),
         conversation("thanks", [("It looks brand new! Thank you so much.", "customerTalk"),
                                 ("See you next time!", None)], on_handed),
-        marker("handLook", [0.05, DESK_TOP + 0.3, 2.4]),
-        {"name": "Hand Camera", "id": "handCamera", "active": False, "transform": {"position": [1.25, 1.7, 1.25]},
+        marker("handLook", [0.0, DESK_TOP + 0.25, 2.35]),
+        {"name": "Hand Camera", "id": "handCamera", "active": False, "transform": {"position": [1.0, 1.85, 2.75]},
          "components": [{"type": "VirtualCamera", "fields": {
              "priority": 20, "fieldOfView": 44, "lookAt": ref("handLook", "Transform")}}]},
     ]
@@ -936,7 +941,9 @@ def level5():
         # Locked in, the panel gets its cable and its bezel back.
         {"name": "Panel Lock", "id": "panelLock", "components": [{"type": "TaskManager_", "fields": {
             "lockCounterEvents": chain.done(5, *refit("Bezel", "bezelHome"), *refit("plug", "plugHome"),
-                                            show("newPanel", False), show("fittedPanel"))}}]},
+                                            show("newPanel", False), show("fittedPanel"),
+                                            call("refitted", "Restart", component="TweenAnimation"))}}]},
+        later("refitted", 1.2, [settled("Bezel"), settled("plug")]),
         {**part_copy("Cracked Panel", "crackedOnTray", "Display", TRAY2, rot=LID_OPEN), "active": False,
          "children": [dict(c, id=c["id"] + "Copy") for c in cracks]},
         *camera([0.05, DESK_TOP + 0.36, 2.42], [0.02, DESK_TOP + 0.12, 2.92], 52),
