@@ -922,7 +922,8 @@ def level5():
                      is_player=True),
         *handover(chain.done(6)),
         {"model": "models/screwdriver.glb", "name": "Screwdriver", "id": "driver", "active": False,
-         "transform": {"position": [0.25, DESK_TOP + 0.12, 2.72], "rotation": [-75, 0, 0]},
+         # Its handle leans up and to the right, out of the line of sight onto the screws.
+         "transform": {"position": [0.25, DESK_TOP + 0.12, 2.72], "rotation": [-40, 0, -45]},
          "components": [{"type": "FollowTargets", "fields": {
              "screwTargets": [ref(s) for s in screws], "speed": 6, "taskCompletedEvent": [show("driver", False)]}}]},
         # The fourth screw out, the bezel springs loose and the next step comes up.
