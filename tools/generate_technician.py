@@ -42,6 +42,7 @@ CUSTOMER_LOOK = {
 THIGH, SHIN, ANKLE = 0.42, 0.42, 0.07
 HIP_WIDTH = 0.1
 HIPS_Y = THIGH + SHIN + ANKLE + 0.05  # upper legs hang 0.05 under the hips bone
+SEAT_DROP = -THIGH  # seated, thighs level and shins upright: the hips come down a thigh's length
 UPPER_ARM, FOREARM = 0.28, 0.25
 SHOULDER = (0.21, 0.2)  # across and above the chest bone
 
@@ -389,6 +390,17 @@ def hold(t):
     return pose
 
 
+def sit(t):
+    """Sitting on a chair at a desk: thighs level, shins down, leaning in, hands forward on the desk."""
+    phase = 2 * math.pi * t / 2.4
+    breathe = math.sin(phase)
+    pose = {"Hips": hips(y=SEAT_DROP, z=-0.05), "Spine": rot(8 + 0.6 * breathe), "Chest": rot(6 + 1.2 * breathe),
+            "Neck": rot(4), "Head": rot(10 - 1.5 * breathe, 3 * math.sin(phase / 2))}
+    pose.update(arms_hanging(-38, -38, -55, spread=10))
+    pose.update(legs(-88, 86, -88, 86, foot_follow=1.0))
+    return pose
+
+
 CLIPS = {
     "Idle": (2.4, 12, idle, True),
     "Hold": (2.4, 12, hold, True),
@@ -402,6 +414,7 @@ CLIPS = {
     "Fall": (0.8, 20, fall, True),
     "Land": (0.45, 30, land(0.45, 0.8), False),
     "RunLand": (0.3, 30, run_land, False),
+    "Sit": (2.4, 12, sit, True),
 }
 
 FOOTSTEPS = {"Walk": (0.0, 0.5), "Run": (0.0, 0.34)}

@@ -2,7 +2,8 @@
 // customer's cut-scene, skipped, ends at once; the customer explains the fault
 // in the dialogue box; the repair's steps come in order and the technician's
 // hand-over ends the level on the mission-complete panel. Unskipped, the
-// cut-scene plays to its end before the customer speaks.
+// cut-scene plays to its end before the customer speaks. The seated laptop
+// levels put the technician on the office chair.
 
 #include <gtest/gtest.h>
 
@@ -20,10 +21,11 @@ constexpr const char* kArrived = "step: the customer brought the laptop in";
 
 class LaptopStoryTest : public GameProcessTest {
 protected:
-    json Play(const std::string& script, double seconds) {
-        const Outcome run = RunGame(Common() + " --scene Gameplay --set-int Mode=1 --set-int Activity1=4" +
-                                    " --set-int UnlockedLevels1=4 --seconds " + std::to_string(seconds) +
-                                    " --script " + Write("lap5.txt", script).string());
+    json Play(const std::string& script, double seconds, int level = 5) {
+        const std::string index = std::to_string(level - 1);
+        const Outcome run = RunGame(Common() + " --scene Gameplay --set-int Mode=1 --set-int Activity1=" + index +
+                                    " --set-int UnlockedLevels1=" + index + " --seconds " + std::to_string(seconds) +
+                                    " --script " + Write("lap.txt", script).string());
         EXPECT_EQ(run.exitCode, 0) << run.output;
         json dump = ReadDump();
         for (const auto& line : dump["log"]) EXPECT_EQ(line["level"], "log") << line["text"];
@@ -67,6 +69,18 @@ TEST_F(LaptopStoryTest, UnskippedTheCutScenePlaysOutThenTheCustomerSpeaks) {
     EXPECT_FALSE(line.empty());
     EXPECT_EQ(std::string("Hi! I knocked my laptop off the sofa last night and the screen cracked.").rfind(line, 0), 0u)
         << "her first line, typed from its start: " << line;
+}
+
+// Every laptop level but the walked first one is played from the office chair.
+TEST_F(LaptopStoryTest, TheTechnicianSitsOnTheChairAtTheDesk) {
+    for (int level : {2, 3, 4, 5}) {
+        const json dump = Play("at 2.5 move 640 360\n", 3, level);
+        ASSERT_TRUE(dump.contains("player")) << "level " << level;
+        EXPECT_EQ(dump["player"]["animatorState"], "Sit") << "level " << level;
+        const json& at = dump["player"]["position"];
+        EXPECT_NEAR(at[0].get<double>(), 0.2, 0.01) << "level " << level;
+        EXPECT_NEAR(at[2].get<double>(), 2.0, 0.01) << "level " << level;
+    }
 }
 
 }  // namespace

@@ -295,7 +295,24 @@ def camera(pos, look_at, fov=40):
                  "priority": 20, "fieldOfView": fov, "lookAt": ref("look", "Transform")}}]}]
 
 
-def level(n, caption, chain, scene, ui, wrong=(), walked=False, opening=None):
+CHAIR_SEAT = [0.2, 0, 2.0]     # the office chair (tools/generate_environment_scenes.py), turned to the desk
+CHAIR_FACING = [0, -15, 0]
+
+
+def sit_down():
+    """The technician takes the chair at the desk and stays there: held in place (the chair would
+    push a body standing in it away), out of the walking controls, feet off the ground solver."""
+    return [call("tasks", "ControlPlayerGrounder", component="CustomTaskManager"),
+            call("sitDown", "SetAction", component="Orv::ActionTrigger")]
+
+
+def seat():
+    return [marker("chairSeat", CHAIR_SEAT, CHAIR_FACING),
+            {"name": "Sit Down", "id": "sitDown", "components": [{"type": "Orv::ActionTrigger", "fields": {
+                "ActionToPerform": "Sit", "IsPlayer": True, "TeleportPosition": ref("chairSeat", "Transform")}}]}]
+
+
+def level(n, caption, chain, scene, ui, wrong=(), walked=False, opening=None, tasks=None):
     """The level template. A walked level starts with the technician crossing the office (the
     scene's bench walk), a level with an `opening` (events run when the level starts) starts
     seated with whatever it shows first; either begins its repair when `Restart` is called on
@@ -312,12 +329,13 @@ def level(n, caption, chain, scene, ui, wrong=(), walked=False, opening=None):
         activity["OnInit"] = [call("hint_walk", "HelpText", component="HelpText_")]
         wrong = [("hint_walk", "Walk over to the workbench"), *wrong]
     else:
-        activity.update({"PlayerInitPosition": ref("seat", "Transform"), "OnInit": opening or chain.start()})
+        activity.update({"PlayerInitPosition": ref("seat", "Transform"),
+                         "OnInit": [*sit_down(), *(opening or chain.start())]})
     extra = [{"name": "Begin", "id": "begin", "components": [{"type": "TweenAnimation", "fields": {
         "id": "begin", "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": 0.1, "autoPlay": False,
         "onComplete": [show("deviceCamera"), show("pointer"), call("seatedAgain", "OnEvent",
                                                                   component="ConditionalTriggerEvents"),
-                       *chain.start()]}}]},
+                       *(sit_down() if walked else []), *chain.start()]}}]},
         # The scene fills it: the HUD's focus comes back after a cut-scene or a talk took it.
         {"name": "Seated Again", "id": "seatedAgain", "components": [{"type": "ConditionalTriggerEvents"}]},
     ] if delayed else []
@@ -330,6 +348,8 @@ def level(n, caption, chain, scene, ui, wrong=(), walked=False, opening=None):
                  "InitFromGameManager": False, "sceneName": ENVIRONMENTS}}]},
             # The technician's place at the desk, beside the chair, out of the camera's way.
             marker("seat", [-0.5, 0, 2.0]),
+            *seat(), {"name": "Tasks", "id": "tasks", "components": [{"type": "CustomTaskManager",
+                                                                      "fields": tasks or {}}]},
             *scene, chain.hints(wrong), *sounds, *extra, canvas]}
     if delayed:
         hide_until_begun(root, {"deviceCamera", "pointer"})
@@ -926,9 +946,6 @@ def level5():
          "transform": {"position": [0.25, DESK_TOP + 0.12, 2.72], "rotation": [-40, 0, -45]},
          "components": [{"type": "FollowTargets", "fields": {
              "screwTargets": [ref(s) for s in screws], "speed": 6, "taskCompletedEvent": [show("driver", False)]}}]},
-        # The fourth screw out, the bezel springs loose and the next step comes up.
-        {"name": "Tasks", "id": "tasks", "components": [{"type": "CustomTaskManager", "fields": {
-            "damageFan": ref("Bezel"), "replacedFan": ref("bezelLoose"), "fanTrigger": ref("bezelFreed")}}]},
         {**later("bezelFreed", 0.5, chain.done(0), auto=True), "active": False},
         box("Parts Tray", "tray", [-0.38, DESK_TOP + 0.006, 2.95], [0.2, 0.012, 0.16], "#3b4a5c"),
         drop_zone("Tray Spot", "traySpot", [-0.38, DESK_TOP + 0.02, 2.95], [0.26, 0.3, 0.24], "Bezel", "Bezel",
@@ -956,7 +973,9 @@ def level5():
              ("wrong_new", "Let go of the new panel in the empty lid, where the ring points")]
     ui = [button("Skip Intro", "Skip intro", [], (-140, 80), (230, 96), anchor=(1, 0), obj_id="skipIntro", caption_size=30,
                  active=False)]
-    return level(5, "Replace the cracked display", chain, scene, ui, wrong, opening=[play_cutscene()])
+    # The fourth screw out, the task manager springs the bezel loose and the next step comes up.
+    tasks = {"damageFan": ref("Bezel"), "replacedFan": ref("bezelLoose"), "fanTrigger": ref("bezelFreed")}
+    return level(5, "Replace the cracked display", chain, scene, ui, wrong, opening=[play_cutscene()], tasks=tasks)
 
 
 LEVELS = [level1, level2, level3, level4, level5]
