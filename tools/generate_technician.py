@@ -394,8 +394,8 @@ def sit(t):
     """Sitting on a chair at a desk: thighs level, shins down, leaning in, hands forward on the desk."""
     phase = 2 * math.pi * t / 2.4
     breathe = math.sin(phase)
-    pose = {"Hips": hips(y=SEAT_DROP, z=-0.05), "Spine": rot(8 + 0.6 * breathe), "Chest": rot(6 + 1.2 * breathe),
-            "Neck": rot(4), "Head": rot(10 - 1.5 * breathe, 3 * math.sin(phase / 2))}
+    pose = {"Hips": hips(y=SEAT_DROP, z=-0.05), "Spine": rot(4 + 0.6 * breathe), "Chest": rot(3 + 1.2 * breathe),
+            "Neck": rot(-2), "Head": rot(2 - 1.5 * breathe, 3 * math.sin(phase / 2))}
     pose.update(arms_hanging(-38, -38, -55, spread=10))
     pose.update(legs(-88, 86, -88, 86, foot_follow=1.0))
     return pose
