@@ -46,6 +46,7 @@ CUSTOMER_LOOK = {
 THIGH, SHIN, ANKLE = 0.42, 0.42, 0.07
 HIP_WIDTH = 0.1
 HIPS_Y = THIGH + SHIN + ANKLE + 0.05  # upper legs hang 0.05 under the hips bone
+SEAT_DROP = -THIGH  # seated, thighs level and shins upright: the hips come down a thigh's length
 UPPER_ARM, FOREARM = 0.28, 0.25
 SHOULDER = (0.21, 0.2)  # across and above the chest bone
 
@@ -464,22 +465,14 @@ def pick_up(t):
     return blend_poses(blend_poses(idle(0), low, down), hold(0), up)
 
 
-# Sitting: the thighs' joints SEAT above the floor (the seat under them about 8 cm lower), thighs level,
-# shins upright and the feet flat on the floor.
-SEAT = SHIN + ANKLE
-
-
 def sit(t):
-    """Sitting at a desk: thighs level, a slight lean towards the screen, the forearms forward over it."""
-    phase = 2 * math.pi * t / 3.0
+    """Sitting on a chair at a desk: thighs level, shins down, leaning in, hands forward on the desk."""
+    phase = 2 * math.pi * t / 2.4
     breathe = math.sin(phase)
-    pose = {"Hips": hips(y=SEAT + 0.05 - HIPS_Y + 0.003 * breathe),
-            "Spine": rot(6 + 0.8 * breathe), "Chest": rot(5 + 1.2 * breathe), "Neck": rot(2),
-            "Head": rot(9 - 1.5 * breathe, 5 * math.sin(phase / 2))}
-    pose.update({"LeftUpperArm": rot(-32 + breathe, 0, -10), "RightUpperArm": rot(-32 + breathe, 0, 10),
-                 "LeftLowerArm": rot(-58), "RightLowerArm": rot(-58),
-                 "LeftHand": rot(8, 0, 6), "RightHand": rot(8, 0, -6)})
-    pose.update(legs(-90, 90, -88, 88, foot_follow=1.0))
+    pose = {"Hips": hips(y=SEAT_DROP, z=-0.05), "Spine": rot(4 + 0.6 * breathe), "Chest": rot(3 + 1.2 * breathe),
+            "Neck": rot(-2), "Head": rot(2 - 1.5 * breathe, 3 * math.sin(phase / 2))}
+    pose.update(arms_hanging(-38, -38, -55, spread=10))
+    pose.update(legs(-88, 86, -88, 86, foot_follow=1.0))
     return pose
 
 
@@ -502,7 +495,7 @@ CLIPS = {
     "Land": (0.45, 30, land(0.45, 0.8), False, ()),
     "RunLand": (0.3, 30, run_land, False, ()),
     "PickUp": (1.3, 20, pick_up, False, ()),
-    "Sit": (3.0, 12, sit, True, ()),
+    "Sit": (2.4, 12, sit, True, ()),
 }
 CLIP_MODEL = "models/technician.glb"
 
