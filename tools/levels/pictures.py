@@ -2,6 +2,8 @@
 """Takes the pictures of levels from the game itself, in its window under Xvfb: the screenshot
 docs/screenshots/levels/<level>.png (1280 x 720) and the selection screen's preview
 content/sprites/selection/<mode>_<n>.png (320 x 200, a 1280 x 800 window shrunk four times).
+The preview is taken without the HUD's buttons and help panel (from a copy of the content whose
+gameplay scene has them switched off), so it shows the level rather than the game's frame.
 
 Each level's input script plays it, and its line `# picture: SECONDS` says which moment to show.
 Run it from the repository root under the shared display lock:
@@ -9,7 +11,9 @@ Run it from the repository root under the shared display lock:
 """
 import argparse
 import os
+import json
 import re
+import shutil
 import struct
 import subprocess
 import sys
@@ -90,7 +94,28 @@ def write_png(path, rows):
                            chunk(b"IEND", b""))
 
 
-def shoot(game, level, size, seconds, out):
+HUD_PARTS = {"pauseButton", "skipButton", "helpPanel"}  # ids in the gameplay scene
+
+
+def without_hud(folder):
+    """A copy of the content in `folder` whose gameplay scene starts with the HUD's parts off."""
+    content = Path(folder) / "content"
+    shutil.copytree(REPO / "content", content)
+    scene_path = content / "scenes" / "Gameplay.json"
+    scene = json.loads(scene_path.read_text())
+
+    def switch_off(objects):
+        for o in objects:
+            if o.get("id") in HUD_PARTS:
+                o["active"] = False
+            switch_off(o.get("children", []))
+
+    switch_off(scene["objects"])
+    scene_path.write_text(json.dumps(scene))
+    return content
+
+
+def shoot(game, level, size, seconds, out, content=None):
     prefix, n = re.match(r"([a-z]+)(\d)$", level).groups()
     mode = MODES[prefix][0]
     with tempfile.TemporaryDirectory(prefix=f"gm-picture-{level}-") as tmp:
@@ -98,6 +123,8 @@ def shoot(game, level, size, seconds, out):
                    "--scene", "Gameplay", "--set-int", f"Mode={mode}", "--set-int", f"Activity{mode}={int(n) - 1}",
                    "--set-int", f"UnlockedLevels{mode}={int(n) - 1}", "--script", str(SCRIPTS / f"{level}.txt"),
                    "--window-size", size, "--frame-time", "0.0166667", "--screenshot", str(out), "--at", str(seconds)]
+        if content:
+            command += ["--content", str(content)]
         env = {**os.environ, "ASAN_OPTIONS": "detect_leaks=0"}
         run = subprocess.run(command, capture_output=True, text=True, env=env, timeout=600)
         if run.returncode != 0 or not Path(out).exists():
@@ -117,7 +144,7 @@ def main():
         shoot(args.game, level, "1280x720", seconds, REPO / "docs" / "screenshots" / "levels" / f"{level}.png")
         with tempfile.TemporaryDirectory() as tmp:
             big = Path(tmp) / "preview.png"
-            shoot(args.game, level, "1280x800", seconds, big)
+            shoot(args.game, level, "1280x800", seconds, big, without_hud(tmp))
             _, _, rows = read_png(big)
         prefix, n = re.match(r"([a-z]+)(\d)$", level).groups()
         write_png(REPO / "content" / "sprites" / "selection" / f"{MODES[prefix][1]}_{n}.png", shrink(rows, 4))
