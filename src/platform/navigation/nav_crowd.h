@@ -1,8 +1,9 @@
 #pragma once
 // The engine's crowd of navigation agents on a crowd simulation (Detour's
 // crowd module, crowd_simulation.h): joins agents to it, steps it after every
-// physics step and copies its results to the agents. Rebuilt (agents rejoin where they stand) when the navigation
-// mesh is rebuilt or more agents walk than it has room for.
+// physics step and copies its results to the agents. Rebuilt (agents rejoin
+// where they stand) when the navigation mesh is rebuilt or more agents walk
+// than it has room for.
 
 #include <cstdint>
 #include <memory>
