@@ -1,7 +1,7 @@
 #pragma once
 // The 3D scene from the main camera: meshes with their materials under the
 // sun (with its shadow map), sky and ground ambient and point lights; opaque
-// first, then the see-through meshes back to front.
+// first (their depth, then their colour), then the see-through meshes back to front.
 
 #include <array>
 #include <vector>
@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/math/types.h"
+#include "platform/render/gl/depth_program.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/lighting.h"
 #include "platform/render/gl/shader.h"
@@ -52,6 +53,8 @@ private:
         const std::vector<Matrix4x4>* joints;  // a skinned mesh's, this frame
     };
     void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
+    // The opaque meshes' depth alone, so the colour pass shades each pixel once.
+    void DrawDepth(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -67,6 +70,7 @@ private:
     Font& font_;
     TextureCache& textures_;
     LitMeshProgram lit_;
+    DepthProgram depth_;
     std::unique_ptr<ShadowPass> shadow_;  // null: shadows off
     Shader textShader_;
     Shader effectShader_;
