@@ -153,6 +153,8 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
         if (!frame_.lighting.points.empty()) features |= kLitPointLights;
     }
     if (emissionMap) features |= kLitEmissionMap;
+    const float highlight = std::clamp(r.DrawnHighlight(), 0.0f, 1.0f);
+    if (highlight > 0) features |= kLitHighlight;
 
     glActiveTexture(GL_TEXTURE0 + kMainUnit);
     glBindTexture(GL_TEXTURE_2D, mainTex ? mainTex : textures_.White());
@@ -169,7 +171,6 @@ void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const M
     const Matrix4x4 mvp = viewProjection * model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
     const Color c = r.BaseColor();
-    const float highlight = std::clamp(r.DrawnHighlight(), 0.0f, 1.0f);
     // The values a draw sets on whichever program it uses.
     const auto setDraw = [&](const Variant& v) {
         glUniformMatrix4fv(v.at.mvp, 1, GL_FALSE, glm::value_ptr(mvp));

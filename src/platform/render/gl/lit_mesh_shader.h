@@ -24,7 +24,8 @@ inline constexpr unsigned kLitPointLights = 1u << 3;
 inline constexpr unsigned kLitEmissionMap = 1u << 4;
 inline constexpr unsigned kLitOutline = 1u << 5;      // the touchable-part outline hull: its colour, nothing else
 inline constexpr unsigned kLitSkinned = 1u << 6;      // bent by joints
-inline constexpr unsigned kLitFeatureSets = 1u << 7;
+inline constexpr unsigned kLitHighlight = 1u << 7;    // the touchable-part glow over the face
+inline constexpr unsigned kLitFeatureSets = 1u << 8;
 
 // The defines that switch the features of `features` on, for the front of both stages.
 inline std::string LitDefines(unsigned features) {
@@ -39,6 +40,7 @@ inline std::string LitDefines(unsigned features) {
     define(kLitEmissionMap, "EMISSION_MAP");
     define(kLitOutline, "OUTLINE");
     define(kLitSkinned, "SKINNED");
+    define(kLitHighlight, "HIGHLIGHT");
     return out;
 }
 
@@ -107,7 +109,9 @@ uniform vec3 uCameraPosition;
 uniform vec4 uColor;
 uniform sampler2D uMainTex;
 uniform vec3 uEmission;
+#ifdef HIGHLIGHT
 uniform float uHighlight;
+#endif
 #ifdef EMISSION_MAP
 uniform sampler2D uEmissionMap;
 #endif
@@ -224,12 +228,12 @@ void main() {
 #else
     vec3 color = base.rgb + emission;
 #endif
-    if (uHighlight > 0.0) {
-        // A rim that breathes: bright at the outline, a soft wash over the face.
-        float rim = pow(1.0 - max(dot(n, v), 0.0), 2.0);
-        float pulse = 0.75 + 0.25 * sin(uTime * 5.0);
-        color = mix(color, uHighlightColor, clamp(uHighlight * pulse * (0.1 + 0.6 * rim), 0.0, 1.0));
-    }
+#ifdef HIGHLIGHT
+    // A rim that breathes: bright at the outline, a soft wash over the face.
+    float rim = pow(1.0 - max(dot(n, v), 0.0), 2.0);
+    float pulse = 0.75 + 0.25 * sin(uTime * 5.0);
+    color = mix(color, uHighlightColor, clamp(uHighlight * pulse * (0.1 + 0.6 * rim), 0.0, 1.0));
+#endif
     outColor = vec4(ToDisplay(color), base.a);
 }
 #endif
