@@ -272,6 +272,16 @@ const ScenePass::GpuMesh& ScenePass::MeshFor(const MeshRenderer& renderer) {
 
 void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const Camera* camera = Camera::main();
+    const int width = static_cast<int>(framebufferSize.x), height = static_cast<int>(framebufferSize.y);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(framebufferSize.x * sceneScale_)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(framebufferSize.y * sceneScale_)));
+    const bool offscreen = camera && (sceneWidth < width || sceneHeight < height);
+    if (offscreen) target_.Bind(sceneWidth, sceneHeight);
+    DrawScene(engine, camera, offscreen ? Vector2(sceneWidth, sceneHeight) : framebufferSize);
+    if (offscreen) target_.Present(width, height);
+}
+
+void ScenePass::DrawScene(Engine& engine, const Camera* camera, Vector2 framebufferSize) {
     const Color bg = camera ? camera->backgroundColor : kNoCameraBackground;
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);

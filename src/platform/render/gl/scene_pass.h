@@ -3,6 +3,7 @@
 // sun (with its shadow map), sky and ground ambient and point lights; opaque
 // first (their depth, then their colour), then the see-through meshes back to front.
 
+#include <algorithm>
 #include <array>
 #include <vector>
 #include <map>
@@ -12,6 +13,7 @@
 #include "platform/render/gl/depth_program.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/lighting.h"
+#include "platform/render/gl/scene_target.h"
 #include "platform/render/gl/shader.h"
 #include "platform/render/primitive_mesh.h"
 
@@ -40,12 +42,15 @@ public:
     // The quality setting's half that lives here: the sun's shadow map, normal maps and point
     // lights on or off.
     void SetShadows(bool on);
+    // The share of the window's width and height the scene is drawn at (stretched to the window).
+    void SetSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
     // Forgets material textures whose pictures are gone.
     void PruneTextures() { lit_.Prune(); }
     // The meshes marked overUi, found by the last Draw, over everything drawn since.
     void DrawOverUi();
 
 private:
+    void DrawScene(Engine& engine, const Camera* camera, Vector2 framebufferSize);
     struct DrawItem {
         const MeshRenderer* renderer;
         Matrix4x4 model;
@@ -72,6 +77,8 @@ private:
     LitMeshProgram lit_;
     DepthProgram depth_;
     std::unique_ptr<ShadowPass> shadow_;  // null: shadows off
+    SceneTarget target_;
+    float sceneScale_ = 1;
     Shader textShader_;
     Shader effectShader_;
     std::array<GpuMesh, 6> primitives_{};
