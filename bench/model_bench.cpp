@@ -41,5 +41,7 @@ BENCHMARK_CAPTURE(ReadModel, air_blower, std::string("air_blower"))->Unit(benchm
 BENCHMARK_CAPTURE(ReadModel, syringe, std::string("syringe"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadModel, pick, std::string("pick"))->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(ReadModel, multimeter, std::string("multimeter"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadModel, technician, std::string("technician"))->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(ReadModel, customer, std::string("customer"))->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -44,3 +44,16 @@ function(gm_relax_web_warnings)
   target_compile_options(gm_warnings INTERFACE -Wno-dollar-in-identifier-extension -Wno-infinite-recursion
                          -Wno-unused-private-field)
 endfunction()
+
+# Navigation in the page: the npm WebAssembly build of Recast/Detour (tools/web/package.json,
+# installed by scripts/setup-web), loaded beside the game's module.
+set(GM_NAV_MODULE_DIR "${CMAKE_SOURCE_DIR}/tools/web/node_modules/@recast-navigation/wasm/dist")
+set(GM_NAV_MODULE_FILES "${GM_NAV_MODULE_DIR}/recast-navigation.wasm.js" "${GM_NAV_MODULE_DIR}/recast-navigation.wasm.wasm")
+foreach(file ${GM_NAV_MODULE_FILES})
+  if(NOT EXISTS "${file}")
+    message(FATAL_ERROR "${file} is missing: run scripts/setup-web")
+  endif()
+endforeach()
+# Test programs under node load it from where npm put it.
+set(GM_NAV_MODULE_LOCATION "${CMAKE_BINARY_DIR}/nav-module-location.js")
+file(WRITE "${GM_NAV_MODULE_LOCATION}" "Module.gmNavModuleFolder = '${GM_NAV_MODULE_DIR}';\n")

@@ -82,7 +82,7 @@ def walking_customer(position, heading, ai_fields, name="Customer", obj_id="cust
         if component["type"] == "Orv::CharacterController":
             component["fields"]["m_Character"] = {"ref": "customerModel", "component": "Animator"}
     root["components"] = [c for c in root["components"] if c["type"] != "Orv::ControllerInputManager"]
-    find(root, "Body")["components"] = tech.body("models/visitor.glb")["components"]  # tech.VISITOR_LOOK
+    find(root, "Body")["components"] = tech.body("models/technician.glb", "materials/Visitor.json")["components"]
     root["components"] += [
         {"type": "Orv::AIController", "fields": ai_fields},
         {"type": "StepsManager", "fields": {

@@ -80,7 +80,8 @@ def hud():
     help_tween = {"type": "TweenAnimation", "fields": {
         "id": "help", "kind": 5, "from": [0, 120, 0], "to": [0, -80, 0], "duration": 0.4, "ease": 11,
         "autoPlay": False}}
-    help_panel = widget("Help", rect((0.5, 1), (0, 120), (560, 110)), panel_image(), help_tween,
+    # A notice with nothing to press: the parts under it keep taking presses while it shows.
+    help_panel = widget("Help", rect((0.5, 1), (0, 120), (560, 110)), panel_image(raycast=False), help_tween,
                         obj_id="helpPanel",
                         children=[widget("Text", rect((0, 0), (0, 0), (-30, -20), (1, 1)), text("", 26),
                                          obj_id="helpText")])

@@ -1,24 +1,28 @@
 #!/usr/bin/env python3
-"""Writes the technician: the player character template, its animation clips,
-its animation controller and its ground finder; and the customer, a second
-character on the same skeleton and clips with another build and clothes.
+"""Writes the technician: the player character template, its animation
+controller and its ground finder; and the customer, a second character on the
+same skeleton and clips with another build and clothes.
 
     content/templates/Technician.json           the character (bones and a skinned body)
     content/templates/Customer.json             the customer the technician talks to
-    content/animations/Technician*.clip.json    idle, walk, run, turns, jump, fall, landings, actions
     content/animations/Technician.controller.json
     content/settings/TechnicianGrounder.json
+    content/materials/Visitor.json, content/textures/visitor_palette.png   the walking visitor's colours
 
 The body is laid out as the engine's primitive shapes hung on bone objects
 named as the humanoid look-up expects; tools/models/person.py turns that
 layout into one skinned mesh (content/models/technician.glb, customer.glb),
-and the templates keep the bones and draw that mesh over them. The clips are authored here as
-functions of the cycle phase and sampled into keys. Run it from the
-repository root after changing it:
+and the templates keep the bones and draw that mesh over them. The clips
+(idle, walk, run, turns, jump, fall, landings, actions) are authored here as
+functions of the cycle phase; tools/models/technician.py keys them into the
+technician's .glb, where the controller finds them (`models/technician.glb#Walk`).
+Run it from the repository root after changing it, and
+`tools/build-models technician customer` after changing the body or a clip:
     python3 tools/generate_technician.py
 """
 import math
 
+from generate_textures import write_png
 from scene_kit import ACCENT, ROOT, write
 
 BOX, SPHERE, CYLINDER, CAPSULE = 0, 1, 2, 3
@@ -42,6 +46,7 @@ CUSTOMER_LOOK = {
 THIGH, SHIN, ANKLE = 0.42, 0.42, 0.07
 HIP_WIDTH = 0.1
 HIPS_Y = THIGH + SHIN + ANKLE + 0.05  # upper legs hang 0.05 under the hips bone
+SEAT_DROP = -THIGH  # seated, thighs level and shins upright: the hips come down a thigh's length
 UPPER_ARM, FOREARM = 0.28, 0.25
 SHOULDER = (0.21, 0.2)  # across and above the chest bone
 
@@ -150,6 +155,65 @@ def torso(look):
     return bone("Hips", (0, HIPS_Y, 0), pelvis, [spine, leg("Left", look), leg("Right", look)])
 
 
+# ---- palette ----
+# A person's colours sit in one picture, a square of SWATCH-pixel swatches in the order the body first uses
+# them; the mesh's texture coordinates point at swatch centres. Looks of one build (the technician and the
+# walking visitor) use their colours in the same order, so one mesh draws both, each with its own picture.
+SWATCH = 8
+
+
+def part_colors(look):
+    """The colour of every shape of the body, in the order of the tree."""
+    found = []
+
+    def visit(node):
+        found.extend(c["fields"]["color"] for c in node.get("components", []) if c["type"] == "MeshRenderer")
+        for child in node.get("children", []):
+            visit(child)
+    visit(torso(look))
+    return found
+
+
+def palette_colors(look):
+    return list(dict.fromkeys(part_colors(look)))
+
+
+def palette_layout(count):
+    """Swatches a row (a power of two, so the picture is too) for `count` colours."""
+    per_row = 1
+    while per_row * per_row < count:
+        per_row *= 2
+    return per_row
+
+
+def palette_pixels(colors):
+    """The picture as (side, pixel rows top to bottom of (r, g, b, a) bytes): colour i at swatch column
+    i % per_row of swatch row i // per_row, counted from the bottom as texture coordinates count."""
+    per_row = palette_layout(len(colors))
+    side = per_row * SWATCH
+    pixels = [(0, 0, 0, 255)] * (side * side)
+    for i, color in enumerate(colors):
+        rgb = tuple(int(color.lstrip("#")[k:k + 2], 16) for k in (0, 2, 4))
+        x0, y0 = (i % per_row) * SWATCH, side - (i // per_row + 1) * SWATCH
+        for y in range(y0, y0 + SWATCH):
+            for x in range(x0, x0 + SWATCH):
+                pixels[y * side + x] = (*rgb, 255)
+    return side, pixels
+
+
+def visitor_material():
+    """The visitor: the technician's mesh with the visitor's palette."""
+    def swatches(look):
+        order = palette_colors(look)
+        return [order.index(c) for c in part_colors(look)]
+    assert swatches(VISITOR_LOOK) == swatches(TECHNICIAN_LOOK), "every shape must take the same swatch"
+    return {"colors": {"_Color": "#ffffff"}, "floats": {"_Metallic": 0.0, "_Roughness": 0.75},
+            "textures": {"_MainTex": VISITOR_PALETTE}}
+
+
+VISITOR_PALETTE = "textures/visitor_palette.png"
+
+
 def skeleton(tree):
     """The bones of a body tree without the shapes hung on them: the skinned body (tools/models/person.py,
     built from the same tree) is drawn over them."""
@@ -161,10 +225,11 @@ def skeleton(tree):
     return bone_node
 
 
-def body(model_file):
-    """The skinned body: one mesh following the bones beside it by name."""
+def body(model_file, material=None):
+    """The skinned body: one mesh following the bones beside it by name (with the model's material, or
+    another drawing it in other colours)."""
     return {"name": "Body", "components": [{"type": "SkinnedMeshRenderer", "fields": {
-        "meshFile": {"asset": model_file + "#mesh0.0"}, "material": {"asset": model_file + "#material0"}}}]}
+        "meshFile": {"asset": model_file + "#mesh0.0"}, "material": {"asset": material or model_file + "#material0"}}}]}
 
 
 def hand_ik():
@@ -228,19 +293,8 @@ def customer():
 
 
 # ---- clips ----
-
-def sample(length, keys_per_second, pose_at, loop=True):
-    """Samples pose_at(t) -> {bone: {"position": (x, y, z)?, "rotation": (x, y, z)?}} into tracks."""
-    count = max(2, round(length * keys_per_second))
-    tracks = {}
-    for i in range(count + 1):
-        t = length * i / count
-        for name, channels in pose_at(t).items():
-            track = tracks.setdefault(name, {})
-            for channel, value in channels.items():
-                track.setdefault(channel, []).append([round(t, 4), *[round(v, 4) for v in value]])
-    return {"length": length, "loop": loop, "tracks": tracks}
-
+# Poses as functions of time: {bone: {"position": (x, y, z)?, "rotation": Euler degrees?}}. The technician's
+# model script keys them into Blender actions (tools/models/person.py), exported into its .glb.
 
 def rot(x=0.0, y=0.0, z=0.0):
     return {"rotation": (x, y, z)}
@@ -256,11 +310,13 @@ def arms_hanging(swing_left=0.0, swing_right=0.0, elbow=-10.0, spread=6.0):
             "LeftHand": rot(), "RightHand": rot()}
 
 
-def legs(thigh_l, knee_l, thigh_r, knee_r, foot_follow=0.85):
-    # Thighs forward are negative about X, knees bend backwards (positive); the feet stay near level.
-    return {"LeftUpperLeg": rot(thigh_l), "LeftLowerLeg": rot(knee_l), "LeftFoot": rot(-(thigh_l + knee_l) * foot_follow),
+def legs(thigh_l, knee_l, thigh_r, knee_r, foot_follow=0.85, roll_l=0.0, roll_r=0.0):
+    # Thighs forward are negative about X, knees bend backwards (positive); the feet stay near level,
+    # turned by their roll (toes down positive).
+    return {"LeftUpperLeg": rot(thigh_l), "LeftLowerLeg": rot(knee_l),
+            "LeftFoot": rot(-(thigh_l + knee_l) * foot_follow + roll_l),
             "RightUpperLeg": rot(thigh_r), "RightLowerLeg": rot(knee_r),
-            "RightFoot": rot(-(thigh_r + knee_r) * foot_follow)}
+            "RightFoot": rot(-(thigh_r + knee_r) * foot_follow + roll_r)}
 
 
 def idle(t):
@@ -274,24 +330,33 @@ def idle(t):
     return pose
 
 
-def gait(t, length, stride, thigh, knee, arm, elbow, lean, bob):
+def gait(t, length, stride, thigh, knee, arm, elbow, lean, bob, roll, vaults):
+    """A stride cycle: the left leg swings through at t = 0 and strikes the ground at a quarter, the right
+    half a cycle later. A walk vaults over the straight stance leg (the hips highest above it, lowest as
+    the legs spread); a run sinks into it and rises in the flight between. Each foot rolls from heel
+    (toes up as it strikes) to toes (pushing off behind)."""
     phase = 2 * math.pi * t / length
     s, c = math.sin(phase), math.cos(phase)
-    pose = {"Hips": hips(y=-0.02 - bob * math.cos(2 * phase), z=stride * t / length, yaw=5 * s, roll=2 * c),
+    rise = math.cos(2 * phase) * (1 if vaults else -1)
+    pose = {"Hips": hips(y=-0.02 + bob * rise, z=stride * t / length, yaw=5 * s, roll=2 * c),
             "Spine": rot(lean * 0.5, -4 * s), "Chest": rot(lean * 0.5, -5 * s), "Neck": rot(-lean * 0.4),
             "Head": rot(-lean * 0.3, 3 * s)}
     pose.update(arms_hanging(arm * s, -arm * s, elbow - 8 * abs(s)))
+
+    def foot_roll(forward):  # forward: 1 as the leg reaches out ahead, -1 trailing behind
+        return roll * (max(0.0, -forward) - 0.5 * max(0.0, forward))
     # Each knee bends while its leg swings forward (thigh angle falling).
-    pose.update(legs(-thigh * s, 6 + knee * max(0.0, c), thigh * s, 6 + knee * max(0.0, -c)))
+    pose.update(legs(-thigh * s, 6 + knee * max(0.0, c), thigh * s, 6 + knee * max(0.0, -c),
+                     roll_l=foot_roll(s), roll_r=foot_roll(-s)))
     return pose
 
 
 def walk(t):
-    return gait(t, 1.0, 1.35, thigh=24, knee=38, arm=18, elbow=-14, lean=5, bob=0.018)
+    return gait(t, 1.0, 1.35, thigh=24, knee=38, arm=18, elbow=-14, lean=5, bob=0.018, roll=16, vaults=True)
 
 
 def run(t):
-    return gait(t, 0.68, 2.5, thigh=40, knee=75, arm=38, elbow=-75, lean=13, bob=0.04)
+    return gait(t, 0.68, 2.5, thigh=40, knee=75, arm=38, elbow=-75, lean=13, bob=0.04, roll=20, vaults=False)
 
 
 def turn(direction):
@@ -389,26 +454,54 @@ def hold(t):
     return pose
 
 
-CLIPS = {
-    "Idle": (2.4, 12, idle, True),
-    "Hold": (2.4, 12, hold, True),
-    "Talk": (2.0, 20, talk, True),
-    "Reach": (0.6, 20, reach, False),
-    "Walk": (1.0, 30, walk, True),
-    "Run": (0.68, 40, run, True),
-    "TurnLeft": (0.8, 24, turn(-1), True),
-    "TurnRight": (0.8, 24, turn(1), True),
-    "Jump": (0.35, 30, jump, False),
-    "Fall": (0.8, 20, fall, True),
-    "Land": (0.45, 30, land(0.45, 0.8), False),
-    "RunLand": (0.3, 30, run_land, False),
-}
+def pick_up(t):
+    """Bending down at the knees and back for something low, the right hand reaching for it, then rising into
+    the hold pose with it."""
+    down, up = ease(t / 0.5), ease((t - 0.75) / 0.55)
+    low = crouch(0.9)
+    low.update({"Spine": rot(24), "Chest": rot(18), "Neck": rot(-4), "Head": rot(6),
+                "RightUpperArm": rot(-38, 0, 6), "RightLowerArm": rot(-12), "RightHand": rot(10),
+                "LeftUpperArm": rot(-10, 0, -14), "LeftLowerArm": rot(-35)})
+    return blend_poses(blend_poses(idle(0), low, down), hold(0), up)
 
-FOOTSTEPS = {"Walk": (0.0, 0.5), "Run": (0.0, 0.34)}
+
+def sit(t):
+    """Sitting on a chair at a desk: thighs level, shins down, leaning in, hands forward on the desk."""
+    phase = 2 * math.pi * t / 2.4
+    breathe = math.sin(phase)
+    pose = {"Hips": hips(y=SEAT_DROP, z=-0.05), "Spine": rot(4 + 0.6 * breathe), "Chest": rot(3 + 1.2 * breathe),
+            "Neck": rot(-2), "Head": rot(2 - 1.5 * breathe, 3 * math.sin(phase / 2))}
+    pose.update(arms_hanging(-38, -38, -55, spread=10))
+    pose.update(legs(-88, 86, -88, 86, foot_follow=1.0))
+    return pose
+
+
+STEPS_WALK = ((0.0, "FootStep"), (0.5, "FootStep"))
+STEPS_RUN = ((0.0, "FootStep"), (0.34, "FootStep"))
+
+# name: (seconds, keys a second, pose at a time, loops, events (time, operation)). tools/models/technician.py
+# keys them as Blender actions, carried in content/models/technician.glb as the animations of these names.
+CLIPS = {
+    "Idle": (2.4, 12, idle, True, ()),
+    "Hold": (2.4, 12, hold, True, ()),
+    "Talk": (2.0, 20, talk, True, ()),
+    "Reach": (0.6, 20, reach, False, ()),
+    "Walk": (1.0, 30, walk, True, STEPS_WALK),
+    "Run": (0.68, 40, run, True, STEPS_RUN),
+    "TurnLeft": (0.8, 24, turn(-1), True, ()),
+    "TurnRight": (0.8, 24, turn(1), True, ()),
+    "Jump": (0.35, 30, jump, False, ()),
+    "Fall": (0.8, 20, fall, True, ()),
+    "Land": (0.45, 30, land(0.45, 0.8), False, ()),
+    "RunLand": (0.3, 30, run_land, False, ()),
+    "PickUp": (1.3, 20, pick_up, False, ()),
+    "Sit": (2.4, 12, sit, True, ()),
+}
+CLIP_MODEL = "models/technician.glb"
 
 
 def clip_file(name):
-    return f"animations/Technician{name}.clip.json"
+    return CLIP_MODEL + "#" + name
 
 
 def when(parameter, mode, threshold=None):
@@ -467,13 +560,10 @@ def grounder():
 def main():
     write(ROOT / "templates" / "Technician.json", template())
     write(ROOT / "templates" / "Customer.json", customer())
-    for name, (length, rate, pose_at, loop) in CLIPS.items():
-        clip = sample(length, rate, pose_at, loop)
-        if name in FOOTSTEPS:
-            clip["events"] = [{"time": at, "function": "FootStep"} for at in FOOTSTEPS[name]]
-        write(ROOT / clip_file(name), clip)
     write(ROOT / "animations" / "Technician.controller.json", controller())
     write(ROOT / "settings" / "TechnicianGrounder.json", grounder())
+    write(ROOT / "materials" / "Visitor.json", visitor_material())
+    write_png(ROOT / VISITOR_PALETTE, *palette_pixels(palette_colors(VISITOR_LOOK)))
 
 
 if __name__ == "__main__":

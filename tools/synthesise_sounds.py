@@ -3,7 +3,8 @@
 in content/sounds/: a button click, a success jingle, footsteps, a repair's
 ratchet, air puff, snap and step chime, a wrong-drop buzz, and a music loop that
 repeats without a seam. Everything is synthesised here; run it again after a
-change and commit the WAVs."""
+change, then tools/encode_sounds (the Ogg Vorbis twins the game reads), and
+commit both."""
 
 import math
 import pathlib

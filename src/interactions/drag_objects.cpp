@@ -38,10 +38,14 @@ void DragGrab::Follow(Transform& object) const {
 void Drag_3d_Objects::Start() { defaultPosition_ = transform().position(); }
 
 void Drag_3d_Objects::Update() {
+    // Updates run after the frame's physics steps, so a later step time means the
+    // triggers have seen where the part was let go.
+    if (releasePending_ && Time::fixedTime() > releasedAtStep_) FinishRelease();
     if (canReturn) transform().SetPosition(Lerp(transform().position(), defaultPosition_, speed * Time::deltaTime()));
 }
 
 void Drag_3d_Objects::OnMouseDown() {
+    if (releasePending_) FinishRelease();  // the earlier press ends before this one begins
     if (canDrag) mouseDownEvent.Invoke();
     TakeGrab();  // after the event: a move the event makes is part of the grab
 }
@@ -51,7 +55,19 @@ void Drag_3d_Objects::OnMouseDrag() {
 }
 
 void Drag_3d_Objects::OnMouseUp() {
-    if (canDrag) mouseUpEvent.Invoke();
+    if (!canDrag) return;
+    releasePending_ = true;
+    releasedAtStep_ = Time::fixedTime();
+}
+
+void Drag_3d_Objects::FinishRelease() {
+    releasePending_ = false;
+    if (canDrag) mouseUpEvent.Invoke();  // not when a target took the part meanwhile
+}
+
+void Drag_3d_Objects::OnDisable() {
+    releasePending_ = false;
+    ShowTouchable(*this, false);
 }
 
 void Drag_3d_Objects::ChangeTarget(Transform& target) {

@@ -5,6 +5,9 @@
 //
 // Drag_3d_Objects: a part with a home it glides back to while return is
 // allowed; ChangeTarget moves the home onto a target and ends the dragging.
+// Its release event waits for the next physics step, so a target the part was
+// flicked into has seen it (and ended the dragging) before the release counts
+// as a drop elsewhere.
 // Drag_Object: a tool docked at a spot of the screen; it follows the camera
 // while not held and flies back there after a release.
 
@@ -58,13 +61,16 @@ protected:
     void OnMouseUp() override;
     void OnMouseEnter() override { ShowTouchable(*this, canDrag); }
     void OnMouseExit() override { ShowTouchable(*this, false); }
-    void OnDisable() override { ShowTouchable(*this, false); }
+    void OnDisable() override;
 
 private:
     void TakeGrab();
+    void FinishRelease();
 
     DragGrab grab_;
     engine::Vector3 defaultPosition_{0, 0, 0};
+    bool releasePending_ = false;
+    double releasedAtStep_ = 0;  // the physics clock when the press ended
 };
 
 class Drag_Object : public engine::Component {

@@ -5,7 +5,10 @@
 #include <vector>
 
 #include "interactions/drag_objects.h"
+#include "platform/core/time.h"
 #include "platform/math/mathf.h"
+#include "platform/physics/rigidbody.h"
+#include "platform/physics/trigger_zone.h"
 #include "scene_press_fixture.h"
 
 namespace interaction_testing {
@@ -26,6 +29,12 @@ protected:
         home = part->transform().position();
     }
 
+    // A release counts once the next physics step has run: two more frames hold one.
+    void Drop(Vector2 at) {
+        Release(at);
+        Frames(2);
+    }
+
     Drag_3d_Objects* part = nullptr;
     Vector3 home{0, 0, 0};
 };
@@ -40,7 +49,7 @@ TEST_F(PartTest, DraggingKeepsTheGrabDepthAndTheFingersOffset) {
         EXPECT_NEAR(now.z, start.z, 1e-3f) << "the depth in front of the camera stays";
         EXPECT_NEAR(glm::length(Vector2(now) - to - (Vector2(start) - grip)), 0.0f, 1e-2f) << "the finger's offset stays";
     }
-    Release({1000, 650});
+    Drop({1000, 650});
     EXPECT_EQ(fired, (std::vector<std::string>{"down", "up"}));
     EXPECT_GT(Gap(part->transform().position(), home), 5.0f) << "with speed 0 it never goes back";
 }
@@ -50,7 +59,7 @@ TEST_F(PartTest, APartThatCannotBeDraggedStaysAndFiresNothingButStillTakesAGrab)
     const Vector2 grip = ScreenOf(part->gameObject()) + Vector2(5, 5);
     Press(grip);
     Move({900, 100});
-    Release({900, 100});
+    Drop({900, 100});
     EXPECT_TRUE(fired.empty());
     EXPECT_NEAR(Gap(part->transform().position(), home), 0.0f, 1e-5f);
     EXPECT_NEAR(glm::length(Vector2(part->grab().screenPoint) - ScreenOf(part->gameObject())), 0.0f, 1e-3f);
@@ -72,7 +81,7 @@ TEST_F(PartTest, AReturningPartTrailsHomeAtItsRateAndGlidesIntoANewTarget) {
     part->ChangeTarget(target.transform());  // as a drop check's event would
     EXPECT_FALSE(part->canDrag);
     EXPECT_EQ(part->defaultPosition(), target.transform().position());
-    Release({1100, 600});
+    Drop({1100, 600});
     EXPECT_EQ(fired, (std::vector<std::string>{"down"})) << "the release after ChangeTarget fires no up event";
     Frames(300);
     EXPECT_NEAR(Gap(part->transform().position(), target.transform().position()), 0.0f, 1e-3f);
@@ -80,6 +89,60 @@ TEST_F(PartTest, AReturningPartTrailsHomeAtItsRateAndGlidesIntoANewTarget) {
     Move({100, 100});
     Release({100, 100});
     EXPECT_NEAR(Gap(part->transform().position(), target.transform().position()), 0.0f, 1e-3f) << "docked for good";
+}
+
+// A quick flick: the part lands in its slot's trigger on the last drag frame and the
+// finger lifts on the next, which may come before any physics step has seen it there.
+TEST_F(PartTest, AFlickIntoItsSlotIsTakenByTheSlotAndNeverCountsAsAWrongDrop) {
+    part->speed = 6;
+    part->gameObject().AddComponent<Rigidbody>().isKinematic = true;
+    Hook(part->mouseDownEvent, "hold");  // as the levels do: no pull home while held
+    part->mouseDownEvent.AddListener([this] { part->CanReturn(false); });
+    part->mouseUpEvent.AddListener([this] { part->CanReturn(true); });
+    auto slot = Pressable("Slot", {2, -1, 1});
+    slot->GetComponent<BoxCollider>()->isTrigger = true;
+    auto& zone = slot->AddComponent<TriggerZone>();
+    Object& target = Add(std::move(slot));
+    zone.onEnter.AddListener([this, &target] {
+        fired.push_back("slot");
+        part->ChangeTarget(target.transform());
+        part->CanReturn(true);
+    });
+    auto start = Detached("Home");
+    start->transform().SetPosition(home);
+    Object& homeSpot = Add(std::move(start));
+    const Vector2 into = ScreenOf(target);
+    const struct {
+        const char* name;
+        bool stepFirst;  // a physics step runs in the release frame, before the release
+        bool onTarget;   // let go over the slot
+    } cases[] = {
+        {"released before any step has seen it there", false, true},
+        {"released just after a step", true, true},
+        {"let go beside the slot", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fired.clear();
+        part->ChangeTarget(homeSpot.transform());  // a fresh part at home
+        part->CanDrag(true);
+        part->transform().SetPosition(home);
+        Frames(2);
+        Press(ScreenOf(part->gameObject()));
+        const Vector2 to = c.onTarget ? into : Vector2(150, 120);
+        Move(to);  // one quick frame: the part is there at once
+        const double untilStep = Time::fixedDeltaTime() - engine_->time().fixedStepLag;
+        input().PointerUp(to);
+        Frames(1, static_cast<float>(c.stepFirst ? untilStep + 0.001 : untilStep / 2));
+        Frames(3);
+        if (c.onTarget) {
+            EXPECT_EQ(fired, (std::vector<std::string>{"down", "hold", "slot"})) << "no wrong-drop event before the snap";
+            Frames(120);
+            EXPECT_NEAR(Gap(part->transform().position(), target.transform().position()), 0.0f, 1e-2f);
+        } else {
+            EXPECT_EQ(fired, (std::vector<std::string>{"down", "hold", "up"}));
+        }
+    }
 }
 
 TEST_F(PartTest, AReGrabsAtThePointerWithoutMovingOrFiring) {

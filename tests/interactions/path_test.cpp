@@ -155,14 +155,16 @@ TEST_F(PathTest, FadeHoldsThenStepsDownAndReleasesFindPath) {
 TEST_F(PathTest, FindPathIsLockedUntilTheFadeEnds) {
     PathManager& pm = Manager(false);
     pm.FindPath();
-    LineRenderer* first = pm.ribbon();
+    // A handle, not the address: a fresh ribbon may take the freed one's memory.
+    const Handle<LineRenderer> first = pm.ribbon();
     player->transform().SetPosition({-8, 0, 2});
     Frames(250, kFrame);  // 2.5 s
     pm.FindPath();
-    EXPECT_EQ(pm.ribbon(), first);
+    EXPECT_EQ(pm.ribbon(), first.get());
     Frames(30, kFrame);
     pm.FindPath();
-    EXPECT_NE(pm.ribbon(), first);
+    EXPECT_FALSE(first) << "the first ribbon is replaced";
+    ASSERT_NE(pm.ribbon(), nullptr);
     EXPECT_EQ(pm.currentCorners(), NavCorners({-8, 0, 2}));
 }
 
@@ -252,10 +254,11 @@ TEST_F(PathTest, AQueryThatFindsNothingDrawsThePreviousCornersAgain) {
     PathManager& pm = Manager(false);
     pm.FindPath();
     const auto before = pm.currentCorners();
-    LineRenderer* first = pm.ribbon();
+    const Handle<LineRenderer> first = pm.ribbon();
     player->transform().SetPosition({0, 0, 50});
     pm.AssignPath(player->transform(), target->transform());
-    EXPECT_NE(pm.ribbon(), first);  // a fresh ribbon ...
+    EXPECT_FALSE(first);  // a fresh ribbon ...
+    ASSERT_NE(pm.ribbon(), nullptr);
     EXPECT_EQ(pm.ribbon()->positions, before);  // ... through the same corners
     EXPECT_TRUE(Warnings().empty());
 }

@@ -1,15 +1,21 @@
-// Sound clips from WAV files, and what sources ask of the sound device.
+// Sound clips from WAV and Ogg Vorbis files (the shipped sounds' encoded
+// twins), and what sources ask of the sound device.
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 
 #include "engine_fixture.h"
 #include "platform/audio/audio_output.h"
 #include "platform/audio/audio_source.h"
 #include "platform/audio/music_track.h"
+#include "platform/audio/ogg_vorbis.h"
+#include "platform/audio/sound_file.h"
 #include "platform/audio/wav.h"
 #include "platform/core/transform.h"
 
@@ -88,20 +94,68 @@ TEST(Wav, RefusesWhatItCannotPlayNamingTheFile) {
     }
 }
 
-TEST(Wav, EveryShippedSoundLoads) {
-    const std::filesystem::path sounds = std::filesystem::path(GM_CONTENT_DIR) / "sounds";
-    int count = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(sounds)) {
+std::vector<std::uint8_t> Bytes(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+const std::filesystem::path kSounds = std::filesystem::path(GM_CONTENT_DIR) / "sounds";
+
+// Every WAV has its encoded twin, which is what is read, and it plays the same length at the same rate.
+TEST(SoundFile, EveryShippedSoundReadsAsItsOggTwin) {
+    for (const auto& entry : std::filesystem::directory_iterator(kSounds)) {
         if (entry.path().extension() != ".wav") continue;
         SCOPED_TRACE(entry.path().filename().string());
+        std::filesystem::path twin = entry.path();
+        twin.replace_extension(".ogg");
+        ASSERT_EQ(SoundFileToRead(entry.path()), twin) << "run tools/encode_sounds";
         std::string error;
-        const auto clip = ReadWavClip(entry.path(), error);
-        ASSERT_TRUE(clip) << error;
-        EXPECT_GT(clip->length, 0.01f);
-        EXPECT_LT(clip->length, 30.0f) << "sounds are small";
-        ++count;
+        const auto wav = ParseWav(Bytes(entry.path()), entry.path().string(), error);
+        ASSERT_TRUE(wav) << error;
+        const auto read = ReadSoundClip(entry.path(), error);
+        ASSERT_TRUE(read) << error;
+        EXPECT_EQ(read->sampleRate, wav->sampleRate);
+        EXPECT_EQ(read->channels, wav->channels);
+        EXPECT_NEAR(read->length, wav->length, 0.001f);
+        EXPECT_GT(wav->length, 0.01f);
+        EXPECT_LT(wav->length, 30.0f) << "sounds are small";
     }
-    EXPECT_GT(count, 0);
+}
+
+TEST(SoundFile, AWavWithoutATwinIsReadAsItIs) {
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("gm-sound-file-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path wav = folder / "beep.wav";
+    const std::vector<std::uint8_t> bytes = Wav(1, 4000, 8, std::vector<std::uint8_t>(2000, 128));
+    std::ofstream(wav, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                               static_cast<std::streamsize>(bytes.size()));
+    std::string error;
+    const auto clip = ReadSoundClip(wav, error);
+    ASSERT_TRUE(clip) << error;
+    EXPECT_FLOAT_EQ(clip->length, 0.5f);
+    std::filesystem::remove_all(folder);
+}
+
+TEST(SoundFile, RefusesOggFilesItCannotPlayNamingThem) {
+    std::vector<std::uint8_t> truncated = Bytes(kSounds / "success.ogg");
+    truncated.resize(truncated.size() / 8);
+    const struct {
+        const char* what;
+        std::vector<std::uint8_t> bytes;
+        const char* problem;
+    } cases[] = {
+        {"a WAV", Wav(1, 8000, 16, {0, 0}), "no OggS header"},
+        {"an Ogg page of nothing", {'O', 'g', 'g', 'S', 0, 2, 0, 0}, "not a readable Ogg Vorbis stream"},
+        {"the first eighth of a sound", truncated, "not a readable Ogg Vorbis stream"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string error;
+        EXPECT_FALSE(ParseOggVorbis(c.bytes, "sounds/x.ogg", error));
+        EXPECT_NE(error.find("sounds/x.ogg: "), std::string::npos) << error;
+        EXPECT_NE(error.find(c.problem), std::string::npos) << error;
+    }
 }
 
 // Records what sources ask of the device.

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +15,7 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/animation/animation_clip.h"
+#include "platform/animation/animator_controller.h"
 #include "platform/app/asset_loaders.h"
 #include "platform/app/platform_types.h"
 #include "platform/camera_rig/virtual_camera.h"
@@ -21,6 +23,7 @@
 #include "platform/core/object.h"
 #include "platform/core/scene_builder.h"
 #include "platform/core/transform.h"
+#include "platform/math/mathf.h"
 #include "platform/physics/colliders.h"
 #include "platform/render/bitmap.h"
 #include "platform/render/gltf_model.h"
@@ -268,7 +271,7 @@ TEST_F(GltfModels, TheCommittedPcHasItsNamedPartsAndTexturedMaterials) {
     const json& root = model->document["objects"][0];
     EXPECT_EQ("PC", root["name"]);
     // Paths a scene wires by: every one must stay.
-    for (const char* path : {"SidePanel/Screw3", "CaseFan1/Hub", "PowerSupply", "Motherboard/MemorySlots/MemoryStick1",
+    for (const char* path : {"SidePanel/Screw3", "CaseFan1/Rotor/Hub", "PowerSupply", "Motherboard/MemorySlots/MemoryStick1",
                              "Motherboard/ProcessorCooler/CoolerFan", "DriveCage/Drive2", "Case/Front/PowerButton"}) {
         const json* at = &root;
         std::string rest = path;
@@ -291,7 +294,7 @@ TEST_F(GltfModels, TheCommittedPcHasItsNamedPartsAndTexturedMaterials) {
     EXPECT_TRUE(textured);
 }
 
-TEST_F(GltfModels, EveryCommittedModelReadsWithTextureCoordinatesAndTangents) {
+TEST_F(GltfModels, EveryCommittedModelReadsWithTextureCoordinatesAndWholeTangents) {
     std::size_t models = 0;
     for (const auto& entry : fs::directory_iterator(fs::path(GM_CONTENT_DIR) / "models")) {
         if (entry.path().extension() != ".glb") continue;
@@ -303,8 +306,8 @@ TEST_F(GltfModels, EveryCommittedModelReadsWithTextureCoordinatesAndTangents) {
         EXPECT_GT(model->triangleCount, 0u) << name;
         for (const auto& [key, mesh] : model->meshes) {
             EXPECT_EQ(mesh->data.positions.size(), mesh->data.uvs.size()) << name << " " << key;
-            // The people's palette-coloured skins have no normal maps to need tangents.
-            if (!mesh->skin) {
+            // The devices carry tangents for normal maps; the people and the furniture have none to need them.
+            if (!mesh->tangents.empty()) {
                 EXPECT_EQ(mesh->data.positions.size(), mesh->tangents.size()) << name << " " << key;
             }
         }
@@ -338,6 +341,110 @@ TEST_F(GltfModels, TheMannequinFromBlenderHasItsJointsAndWalkClip) {
     bool skinned = false;
     for (const auto& [key, mesh] : model->meshes) skinned = skinned || mesh->joints.size() == mesh->data.positions.size();
     EXPECT_TRUE(skinned);
+}
+
+TEST_F(GltfModels, ClipExtrasSayWhetherItLoopsAndGiveItsEventsInTimeOrder) {
+    json doc = RigDocument();
+    doc["animations"][0]["extras"] = json::parse(R"json({"loop": false, "events": [
+        {"time": 0.75, "function": "FootR", "argument": "soft"}, {"time": 0.25, "function": "FootL"}]})json");
+    std::string error;
+    const auto model = Read(doc, error);
+    ASSERT_TRUE(model) << error;
+    const AnimationClip& walk = *model->clips.at("Walk");
+    EXPECT_FALSE(walk.loop);
+    ASSERT_EQ(2u, walk.events.size());
+    EXPECT_FLOAT_EQ(0.25f, walk.events[0].time);
+    EXPECT_EQ("FootL", walk.events[0].function);
+    EXPECT_FALSE(walk.events[0].stringParameter);
+    EXPECT_EQ("FootR", walk.events[1].function);
+    EXPECT_EQ("soft", walk.events[1].stringParameter.value_or(""));
+
+    const struct {
+        json extras;
+        const char* expected;
+    } faults[] = {
+        {{{"loop", "yes"}}, "animations[0].extras.loop: expected true or false"},
+        {{{"events", {{"time", 0.5}}}}, "animations[0].extras.events: expected a list"},
+        {{{"events", json::array({{{"time", 0.5}}})}}, "extras.events[0]: expected {\"time\": seconds, \"function\": name}"},
+        {{{"events", json::array({{{"time", 2}, {"function", "FootL"}}})}}, "extras.events[0]: time 2 is outside the clip's 1 seconds"},
+        {{{"events", json::array({{{"time", 0}, {"function", "FootL"}, {"argument", 3}}})}}, "extras.events[0].argument: expected a string"},
+    };
+    for (const auto& f : faults) {
+        doc["animations"][0]["extras"] = f.extras;
+        EXPECT_FALSE(Read(doc, error)) << f.extras;
+        EXPECT_NE(std::string::npos, error.find(f.expected)) << error;
+    }
+}
+
+TEST_F(GltfModels, AControllerPlaysAClipInsideAModelAndNamesTheFileAndClipItCannotFind) {
+    Write("models/device.gltf", RigDocument().dump());
+    fs::create_directories(content_ / "animations");
+    Write("animations/Walker.controller.json",
+          R"json({"states": [{"name": "Walk", "clip": "models/device.gltf#Walk"}]})json");
+    std::string error;
+    const auto walker = assets_->Load<AnimatorController>("animations/Walker.controller.json", error);
+    ASSERT_TRUE(walker) << error;
+    EXPECT_EQ(assets_->Load<AnimationClip>("models/device.gltf#Walk", error), walker->states.at(0).clip);
+
+    const struct {
+        const char* clip;
+        const char* expected;
+    } missing[] = {
+        {"models/device.gltf#Wave", "states[0].clip: models/device.gltf: the model has no animation 'Wave'"},
+        {"models/none.glb#Walk", "states[0].clip: models/none.glb: the model file does not exist"},
+    };
+    for (const auto& m : missing) {
+        const std::string file = std::string("animations/Broken") + std::to_string(&m - missing) + ".controller.json";
+        Write(file, json{{"states", json::array({{{"name", "Wave"}, {"clip", m.clip}}})}}.dump());
+        EXPECT_FALSE(assets_->Load<AnimatorController>(file, error)) << m.clip;
+        EXPECT_NE(std::string::npos, error.find(file)) << error;
+        EXPECT_NE(std::string::npos, error.find(m.expected)) << error;
+    }
+}
+
+// The clips tools/models/technician.py keys from the poses of generate_technician.py,
+// against those poses worked out by hand at key times.
+TEST_F(GltfModels, TheTechniciansClipsFromBlenderHoldTheirPosesAtKeyTimes) {
+    AssetStore content(GM_CONTENT_DIR);
+    InstallAssetLoaders(content);
+    std::string error;
+    const auto walk = content.Load<AnimationClip>("models/technician.glb#Walk", error);
+    ASSERT_TRUE(walk) << error;
+    EXPECT_NEAR(1.0f, walk->length, 1e-5f);
+    EXPECT_TRUE(walk->loop);
+    ASSERT_EQ(2u, walk->events.size());
+    EXPECT_EQ("FootStep", walk->events[1].function);
+    EXPECT_NEAR(0.5f, walk->events[1].time, 1e-5f);
+    const auto jump = content.Load<AnimationClip>("models/technician.glb#Jump", error);
+    ASSERT_TRUE(jump) << error;
+    EXPECT_FALSE(jump->loop);
+
+    // The walk's phase p = 2π t: hips at (0, 0.94 + 0.018 cos 2p, 1.35 t), yawed 5 sin p and rolled
+    // 2 cos p; the left thigh swings −24 sin p, the knees bend 6 + 38 max(0, ±cos p).
+    const float s = std::sqrt(3.0f) / 2;
+    const struct {
+        const char* bone;
+        float time;
+        Vector3 position;  // NaN: not keyed
+        Vector3 euler;
+    } poses[] = {
+        {"Hips", 0.5f, {0, 0.958f, 0.675f}, {0, 0, -2}},
+        {"Hips", 1 / 6.0f, {0, 0.931f, 0.225f}, {0, 5 * s, 1}},
+        {"LeftUpperLeg", 1 / 6.0f, Vector3(NAN), {-24 * s, 0, 0}},
+        {"LeftLowerLeg", 1 / 6.0f, Vector3(NAN), {25, 0, 0}},
+        {"RightLowerLeg", 0.5f, Vector3(NAN), {44, 0, 0}},
+        {"LeftLowerLeg", 0.5f, Vector3(NAN), {6, 0, 0}},
+    };
+    for (const auto& p : poses) {
+        const AnimationClip::Track* track = walk->FindTrack(p.bone);
+        ASSERT_TRUE(track) << p.bone;
+        const BonePose pose = AnimationClip::Sample(*track, p.time, BonePose{});
+        if (!std::isnan(p.position.x)) {
+            EXPECT_NEAR(0, glm::length(pose.position - p.position), 1e-3f) << p.bone << " " << p.time;
+        }
+        const float apart = glm::degrees(2 * std::acos(std::min(1.0f, std::abs(glm::dot(pose.rotation, Euler(p.euler))))));
+        EXPECT_NEAR(0, apart, 0.05f) << p.bone << " " << p.time;
+    }
 }
 
 struct Fault {

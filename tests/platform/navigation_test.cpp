@@ -1,12 +1,13 @@
 // The navigation mesh: built from the surfaces of the loaded scenes, path
 // queries around obstacles, partial paths to islands, none off the mesh, and
-// rebuilds when surfaces come and go. Agents walking it: round an obstacle to
+// rebuilds when surfaces come and go; the triangles built. Agents walking it: round an obstacle to
 // a destination, stopping short of it, keeping apart, warping, the position
 // and rotation switches; meshes read from OBJ files.
 
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 #include "engine_fixture.h"
 #include "platform/core/transform.h"
@@ -150,6 +151,22 @@ TEST_F(NavigationTest, SamplePositionFindsTheClosestPointOnTheMesh) {
     EXPECT_NEAR(hit.position.x, -6, 0.01f);
     EXPECT_FALSE(mesh().Sample({-6, 5, 0}, hit, 2.0f, NavMesh::AllAreas));
     EXPECT_FALSE(hit.hit);
+}
+
+TEST_F(NavigationTest, TrianglesCoverTheFloorsButTheWallAndTheAgentsMargin) {
+    mesh().EnsureBuilt();
+    const std::vector<Vector3> triangles = mesh().Triangles();
+    ASSERT_FALSE(triangles.empty());
+    ASSERT_EQ(triangles.size() % 3, 0u);
+    float area = 0;
+    for (std::size_t i = 0; i < triangles.size(); i += 3) {
+        const Vector3 centre = (triangles[i] + triangles[i + 1] + triangles[i + 2]) / 3.0f;
+        EXPECT_NEAR(centre.y, 0, 0.2f);
+        EXPECT_FALSE(std::abs(centre.x) < 1.4f && std::abs(centre.z) < 3.4f) << "inside the wall's margin";
+        area += 0.5f * Magnitude(glm::cross(triangles[i + 1] - triangles[i], triangles[i + 2] - triangles[i]));
+    }
+    // 19 x 9 of the floor and 9 x 9 of the island, less the wall and its margin (3 x 7).
+    EXPECT_NEAR(area, 19 * 9 + 9 * 9 - 3 * 7, 12.0f);
 }
 
 constexpr float kStep = 0.02f;

@@ -8,13 +8,14 @@ event lists. Run from the repository root, then regenerate the gameplay scene:
     python3 tools/levels/laptop.py && python3 tools/generate_level_scenes.py
 """
 import json
+import math
 import struct
 import sys
 from pathlib import Path
 
 sys.path.insert(0, str(Path(__file__).resolve().parent.parent))
 from scene_kit import (ACCENT, DARK, ENVIRONMENTS, GOOD, LIGHT, PANEL, REFERENCE, ROOT, WARN, call,  # noqa: E402
-                       bench_walk, click_sound, full_screen, image, rect, ref, show, text, widget, write)
+                       bench_walk, button, click_sound, full_screen, image, rect, ref, show, text, widget, write)
 
 MODEL = "models/laptop.glb"
 DESK_TOP = 0.80                # the office desk's top (tools/generate_environment_scenes.py)
@@ -294,9 +295,28 @@ def camera(pos, look_at, fov=40):
                  "priority": 20, "fieldOfView": fov, "lookAt": ref("look", "Transform")}}]}]
 
 
-def level(n, caption, chain, scene, ui, wrong=(), walked=False):
+CHAIR_SEAT = [0.2, 0, 2.0]     # the office chair (tools/generate_environment_scenes.py), turned to the desk
+CHAIR_FACING = [0, -15, 0]
+
+
+def sit_down():
+    """The technician takes the chair at the desk and stays there: held in place (the chair would
+    push a body standing in it away), out of the walking controls, feet off the ground solver."""
+    return [call("tasks", "ControlPlayerGrounder", component="CustomTaskManager"),
+            call("sitDown", "SetAction", component="Orv::ActionTrigger")]
+
+
+def seat():
+    return [marker("chairSeat", CHAIR_SEAT, CHAIR_FACING),
+            {"name": "Sit Down", "id": "sitDown", "components": [{"type": "Orv::ActionTrigger", "fields": {
+                "ActionToPerform": "Sit", "IsPlayer": True, "TeleportPosition": ref("chairSeat", "Transform")}}]}]
+
+
+def level(n, caption, chain, scene, ui, wrong=(), walked=False, opening=None, tasks=None):
     """The level template. A walked level starts with the technician crossing the office (the
-    scene's bench walk); its repair begins when the walk's cut-away calls `Restart` on `begin`."""
+    scene's bench walk), a level with an `opening` (events run when the level starts) starts
+    seated with whatever it shows first; either begins its repair when `Restart` is called on
+    `begin`. The others start seated with the repair."""
     sounds = [{"name": f"StepSound{i}", "id": f"stepSound{i}", "components": [
         {"type": "AudioSource", "fields": {"clip": {"asset": s}, "volume": 0.8, "spatialBlend": 0}}]}
         for i, s in enumerate(STEP_SOUNDS)]
@@ -304,15 +324,21 @@ def level(n, caption, chain, scene, ui, wrong=(), walked=False):
         {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}}, *click_sound()],
         "children": [title(caption), *ui, pointer(chain.steps[0].point_from)]}
     activity = {"Cash": 100, "OnInitDelayTimer": 1.2}
+    delayed = walked or opening is not None
     if walked:
         activity["OnInit"] = [call("hint_walk", "HelpText", component="HelpText_")]
         wrong = [("hint_walk", "Walk over to the workbench"), *wrong]
-        extra = [{"name": "Begin", "id": "begin", "components": [{"type": "TweenAnimation", "fields": {
-            "id": "begin", "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": 0.1, "autoPlay": False,
-            "onComplete": [show("deviceCamera"), show("pointer"), *chain.start()]}}]}]
     else:
-        activity.update({"PlayerInitPosition": ref("seat", "Transform"), "OnInit": chain.start()})
-        extra = []
+        activity.update({"PlayerInitPosition": ref("seat", "Transform"),
+                         "OnInit": [*sit_down(), *(opening or chain.start())]})
+    extra = [{"name": "Begin", "id": "begin", "components": [{"type": "TweenAnimation", "fields": {
+        "id": "begin", "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": 0.1, "autoPlay": False,
+        "onComplete": [show("deviceCamera"), show("pointer"), call("seatedAgain", "OnEvent",
+                                                                  component="ConditionalTriggerEvents"),
+                       *(sit_down() if walked else []), *chain.start()]}}]},
+        # The scene fills it: the HUD's focus comes back after a cut-scene or a talk took it.
+        {"name": "Seated Again", "id": "seatedAgain", "components": [{"type": "ConditionalTriggerEvents"}]},
+    ] if delayed else []
     root = {
         "id": "level", "name": "Level",
         "components": [{"type": "Orv::Activity", "fields": activity}, {"type": "DebugLog"}],
@@ -322,8 +348,10 @@ def level(n, caption, chain, scene, ui, wrong=(), walked=False):
                  "InitFromGameManager": False, "sceneName": ENVIRONMENTS}}]},
             # The technician's place at the desk, beside the chair, out of the camera's way.
             marker("seat", [-0.5, 0, 2.0]),
+            *seat(), {"name": "Tasks", "id": "tasks", "components": [{"type": "CustomTaskManager",
+                                                                      "fields": tasks or {}}]},
             *scene, chain.hints(wrong), *sounds, *extra, canvas]}
-    if walked:
+    if delayed:
         hide_until_begun(root, {"deviceCamera", "pointer"})
     return {"objects": [root]}
 
@@ -335,10 +363,10 @@ def hide_until_begun(tree, ids):
         hide_until_begun(o, ids)
 
 
-def later(obj_id, seconds, events):
-    """Runs `events` `seconds` after its `Restart`."""
+def later(obj_id, seconds, events, auto=False):
+    """Runs `events` `seconds` after its `Restart` (with `auto`, after it comes on)."""
     return {"name": obj_id[0].upper() + obj_id[1:], "id": obj_id, "components": [{"type": "TweenAnimation", "fields": {
-        "id": obj_id, "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": seconds, "autoPlay": False,
+        "id": obj_id, "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": seconds, "autoPlay": auto,
         "onComplete": events}}]}
 
 
@@ -511,8 +539,25 @@ def level2():
 
 # ---- level 3: the cracked hinge ----
 
+def bezel_screws(ids, on_each=()):
+    """Four screws in the bezel's corners. The one under the screwdriver (id "driver") answers a
+    tap: it goes, the driver glides to the next, and `on_each` runs."""
+    def screw(i, name):
+        x, y = (-0.155 if i % 2 == 0 else 0.155), (-0.096 if i < 2 else 0.096)
+        nxt = ([call(ids[i + 1], "ClickStatus", True, "MouseEvents_"),
+                call("pointer", "Target1", ref(ids[i + 1], "Transform"), "Tutorial_"),
+                call("pointer", "Target2", ref(ids[i + 1], "Transform"), "Tutorial_")]
+               if i + 1 < len(ids) else [])
+        return box(f"Bezel Screw {i + 1}", name, [x, y, 0.0022], [0.008, 0.0015, 0.008], "#c9ccd2", mesh=CYLINDER,
+                   rot=[90, 0, 0], components=tappable(
+                       [1.8, 6, 1.8], [call(name, "ClickStatus", False, "MouseEvents_"), show(name, False),
+                                       call("driver", "TargetCounter", component="FollowTargets"), *on_each, *nxt],
+                       can_click=False))
+    return [screw(i, s) for i, s in enumerate(ids)]
+
+
 def level3():
-    bezel_screws = [f"BezelScrew{i}" for i in range(1, 5)]
+    screws = [f"BezelScrew{i}" for i in range(1, 5)]
     steps = [
         Step("screws", "The screwdriver waits on each bezel screw: tap the screw under it", "driver",
              on_begin=[call("BezelScrew1", "ClickStatus", True, "MouseEvents_")], log="bezel unscrewed"),
@@ -528,17 +573,6 @@ def level3():
     ]
     chain = Chain(steps)
 
-    def screw(i, name):
-        x, y = (-0.155, 0.095)[i % 2] if False else (-0.155 if i % 2 == 0 else 0.155), (-0.096 if i < 2 else 0.096)
-        nxt = ([call(bezel_screws[i + 1], "ClickStatus", True, "MouseEvents_"),
-                call("pointer", "Target1", ref(bezel_screws[i + 1], "Transform"), "Tutorial_"),
-                call("pointer", "Target2", ref(bezel_screws[i + 1], "Transform"), "Tutorial_")]
-               if i + 1 < len(bezel_screws) else [])
-        return box(name.replace("BezelScrew", "Bezel Screw "), name, [x, y, 0.0022], [0.008, 0.0015, 0.008],
-                   "#c9ccd2", mesh=CYLINDER, rot=[90, 0, 0], components=tappable(
-                       [1.8, 6, 1.8], [call(name, "ClickStatus", False, "MouseEvents_"), show(name, False),
-                                       call("driver", "TargetCounter", component="FollowTargets"), *nxt],
-                       can_click=False))
     hinge = part_size("Hinge1")
     bezel_off = {"type": "Rotator", "fields": {"start": ref("bezelOn", "Transform"), "end": ref("bezelOff", "Transform"),
                                                "speed": 6, "controlRotation": True, "endEvent": chain.done(1)}}
@@ -552,7 +586,7 @@ def level3():
             "Lid": [lid_close],
             "Hinge1": draggable("Hinge1", "OldHinge", [0.05, 0.02, 0.02], "wrong_old", can_drag=False),
         }, extra={
-            "Bezel": [screw(i, s) for i, s in enumerate(bezel_screws)],
+            "Bezel": bezel_screws(screws),
             "Laptop": [marker("lidOpen", OPEN_LID["position"], OPEN_LID["rotation"]),
                        marker("lidClosed", CLOSED_LID["position"], CLOSED_LID["rotation"]), hinge_home],
             "Lid": [marker("bezelOn", [0, 0.11, 0.001])],
@@ -560,7 +594,7 @@ def level3():
         {"model": "models/screwdriver.glb", "name": "Screwdriver", "id": "driver",
          "transform": {"position": [0.2, DESK_TOP + 0.1, 2.7], "rotation": [-75, 0, 0]},
          "components": [{"type": "FollowTargets", "fields": {
-             "screwTargets": [ref(s) for s in bezel_screws], "speed": 6, "taskCompletedEvent": chain.done(0)}}]},
+             "screwTargets": [ref(s) for s in screws], "speed": 6, "taskCompletedEvent": chain.done(0)}}]},
         box("Parts Tray", "tray", [-0.36, DESK_TOP + 0.006, 2.95], [0.16, 0.012, 0.12], "#3b4a5c"),
         drop_zone("Tray Spot", "traySpot", [-0.36, DESK_TOP + 0.02, 2.95], [0.2, 0.22, 0.2], "OldHinge", "Hinge1",
                   chain.done(2)),
@@ -643,33 +677,216 @@ def level4():
     return level(4, "Upgrade the drive to a solid-state drive", chain, scene, ui, wrong)
 
 
-# ---- level 5: the cracked display ----
+# ---- level 5: the cracked display, brought in by a customer ----
+#
+# The story level: a cut-scene on a timeline brings the customer in, who explains the fault in
+# the dialogue box; the screwdriver glides from bezel screw to screw and the task manager's screw
+# counter frees the bezel on the fourth; the panel swap; and at the end the technician's hand
+# reaches for the repaired laptop (hand IK), lifts it and hands it back.
 
-LID_FACING_US = [-15, 180, 0]  # the open lid's pose in the world: a new panel stands at it
+LID_OPEN = [-15, 180, 0]          # the open lid's pose in the world, where the new panel ends up
+PANEL_ON_STAND = [-70, 180, 0]    # the new panel leans back on its stand
+DOOR = [3.7, 0, -2.6]             # just inside the office door
+CUSTOMER_AT = [1.05, 0, 1.9]      # beside the desk, across from the technician
+CUSTOMER_FACING = [0, -96, 0]     # towards the technician at the seat
+INTRO = "timelines/LaptopCustomer.timeline.json"
+INTRO_SECONDS = 6.5
+WALK_SECONDS = 4.2
+RIGHT_HAND = 10                   # the humanoid bone identifier
+HANDOVER_SPOT = [-0.16, 0, 2.3]   # against the desk, in reach of the laptop's front edge
+GIVE_SPOT = [0.1, 0, 1.95]        # a step towards the customer, to hold the laptop out
+GRIP = [-0.05, 0.012, 0.118]      # the laptop's front edge, right of the touchpad, in the model's axes
+EASE_IN_OUT = 1
+BEZEL_ON = [0, 0.11, 0.001]       # the bezel's place on the lid (the model's)
+PLUG_ON = [0, 0.012, 0.005]       # the display plug in its socket, on the lid
+DISPLAY_ON = [0, 0.114, 0.0025]   # the display panel's place in the lid (the model's)
+NEW_PANEL = "#9fd0ff"
+TRAY2 = [-0.38, DESK_TOP + 0.03, 2.95]
+ZONES = ["traySpot", "traySpot2", "plugSpot", "panelSeat"]
+
+
+def refit(part, home):
+    """A part that was taken off glides back to its place on the device. (Its home is a point in
+    the world: once there it must stop returning, or it stays behind when the device moves.)"""
+    return [call(part, "CanDrag", False, "Drag_3d_Objects"),
+            call(part, "ChangeTarget", ref(home, "Transform"), "Drag_3d_Objects")]
+
+
+def settled(part):
+    return call(part, "CanReturn", False, "Drag_3d_Objects")
+
+
+def heading(frm, to):
+    """The turn about the vertical that faces from `frm` towards `to`, in degrees."""
+    return round(math.degrees(math.atan2(to[0] - frm[0], to[2] - frm[2])), 1)
+
+
+def intro_timeline():
+    """The customer walks in from the door to the desk while the camera follows, then the view
+    sweeps down onto the cracked laptop."""
+    walk_heading = heading(DOOR, CUSTOMER_AT)
+    return {
+        "duration": INTRO_SECONDS,
+        "outputs": ["Camera", "Scene", "Customer"],
+        "tracks": [
+            {"type": "Camera", "output": "Camera", "name": "Shots",
+             "clips": [{"start": 0, "duration": 3.6, "camera": "Shots/Door"},
+                       {"start": 3.6, "duration": INTRO_SECONDS - 3.6, "camera": "Shots/Desk"}]},
+            {"type": "Activation", "output": "Scene", "name": "Cut-scene",
+             "clips": [{"start": 0, "duration": INTRO_SECONDS}], "postPlayback": "Inactive"},
+            {"type": "Transform", "output": "Customer", "name": "Walk in",
+             "clips": [{"start": 0, "duration": INTRO_SECONDS,
+                        "position": [[0, *DOOR], [WALK_SECONDS, *CUSTOMER_AT], [INTRO_SECONDS, *CUSTOMER_AT]],
+                        "rotation": [[0, 0, walk_heading, 0], [WALK_SECONDS - 0.3, 0, walk_heading, 0],
+                                     [WALK_SECONDS + 0.5, *CUSTOMER_FACING], [INTRO_SECONDS, *CUSTOMER_FACING]]}]},
+            {"type": "Animation", "output": "Customer", "name": "Steps",
+             "clips": [{"start": 0, "duration": WALK_SECONDS, "blendOut": 0.4,
+                        "clip": "animations/TechnicianWalk.clip.json"}]},
+        ],
+    }
+
+
+def shot(name, pos, look_at, fov, offset=(0, 0, 0)):
+    # Priority 0: only the timeline's camera track shows it.
+    return {"name": name, "transform": {"position": list(pos)}, "components": [{"type": "VirtualCamera", "fields": {
+        "priority": 0, "fieldOfView": fov, "lookAt": ref(look_at, "Transform"), "lookAtOffset": list(offset)}}]}
+
+
+def cutscene(on_end):
+    """The director, its shots and the skip button's manager; `on_end` runs when it is over
+    (played out or skipped)."""
+    director = {"name": "Cut-scene", "id": "cutscene", "active": False, "components": [
+        {"type": "PlayableDirector", "fields": {
+            "playableAsset": {"asset": INTRO}, "playOnAwake": False,
+            "bindings": [{"streamName": "Scene", "object": ref("cutscene")},
+                         {"streamName": "Customer", "object": ref("customer")}]}},
+        {"type": "Orv::TimelineEvents", "fields": {
+            "SkipAble": True, "Cameras": ref("shots"), "OtherCharacters": [ref("customer", "TimelineHandler")],
+            "OnTimelineEnd": on_end}},
+    ], "children": [{"name": "Shots", "id": "shots", "active": False, "children": [
+        shot("Door", [-0.6, 1.6, 1.2], "customer", 48, (0, 1.2, 0)),
+        shot("Desk", [0.55, DESK_TOP + 0.75, 2.1], "look", 42),
+    ]}]}
+    starter = {"name": "Cut-scene Starter", "id": "cutsceneStarter", "components": [
+        {"type": "Orv::TimelineController", "fields": {"playableDirector": ref("cutscene", "PlayableDirector")}},
+        {"type": "Orv::TimelineManager", "fields": {"InitFromGameManager": False,
+                                                    "SkipButton": ref("skipIntro", "Button")}}]}
+    return [director, starter]
+
+
+def play_cutscene():
+    return call("cutsceneStarter", "Play", component="Orv::TimelineController")
+
+
+def action(name, obj_id, state, **fields):
+    return {"name": name, "id": obj_id, "components": [
+        {"type": "Orv::ActionTrigger", "fields": {"ActionToPerform": state, **fields}}]}
+
+
+def conversation(obj_id, lines, on_end, is_player=False):
+    """Lines said in the dialogue box under the talk camera; the customer speaks unless `is_player`."""
+    dialogues = {"dialogue": [{"sentences": s, **({"Actions": ref(a, "Orv::ActionTrigger")} if a else {})}
+                              for s, a in lines],
+                 "Focus": ref("talkCamera", "VirtualCamera"), "FiledOfview": 40,
+                 "BlendModeStart": {"style": EASE_IN_OUT, "time": 1.0},
+                 "BlendModeEnd": {"style": EASE_IN_OUT, "time": 0.8}, "DialogueEndEvent": on_end}
+    if not is_player:
+        dialogues["Human"] = ref("customer", "Orv::HumanoidBehavior")
+    return {"name": obj_id[0].upper() + obj_id[1:], "id": obj_id, "components": [
+        {"type": "Orv::DialogueTrigger", "fields": {"isPlayer": is_player, "dialogues": dialogues}}]}
+
+
+def talk(obj_id):
+    return call(obj_id, "TriggerDialogue", component="Orv::DialogueTrigger")
+
+
+def customer():
+    """The customer, out of sight at the door until the cut-scene walks them in."""
+    return [{"template": "Customer", "id": "customer", "name": "Customer",
+             "transform": {"position": DOOR, "rotation": [0, heading(DOOR, CUSTOMER_AT), 0]},
+             # While the cut-scene plays, the timeline's steps drive the body, not its animator.
+             "components": [{"type": "TimelineHandler"}],
+             "overrides": [{"path": "", "component": "Orv::HumanoidBehavior", "fields": {
+                 "CharacterName": "Ms Lindqvist", "DefaultAction": ref("customerIdle", "Orv::ActionTrigger")}}]},
+            action("Customer Idle", "customerIdle", "Idle", Behavior=ref("customer", "Orv::HumanoidBehavior")),
+            action("Customer Talk", "customerTalk", "Talk", Behavior=ref("customer", "Orv::HumanoidBehavior")),
+            marker("talkLook", [0.55, 1.2, 1.95]),
+            {"name": "Talk Camera", "id": "talkCamera", "active": False, "transform": {"position": [-1.35, 1.6, 0.75]},
+             "components": [{"type": "VirtualCamera", "fields": {
+                 "priority": 0, "fieldOfView": 40, "lookAt": ref("talkLook", "Transform")}}]}]
+
+
+def handover(on_handed):
+    """The technician steps to the desk, reaches for the laptop's front edge, lifts the laptop
+    (it follows the right hand) and holds it out; the customer thanks, then `on_handed` runs."""
+    reach_set_up = {"name": "Reach Set-up", "id": "reachSetUp", "components": [{"type": "Orv::StateIK", "fields": {
+        "IsPlayer": True, "EffectRotation": False, "RightHand": ref("laptopGrip", "Transform")}}]}
+    reach = action("Reach", "reach", "Reach", IsPlayer=True, TeleportPosition=ref("handoverSpot", "Transform"),
+                   Lerp=True, LerpSpeed=3, Ik=ref("reachSetUp", "Orv::StateIK"),
+                   OnActionStart=[show("deviceCamera", False), show("handCamera"), show("pointer", False),
+                                  call("liftTimer", "Restart", component="TweenAnimation")])
+    # Holding it, the technician turns to the customer.
+    lift = action("Lift", "lift", "Hold", IsPlayer=True, Ik=ref("Laptop", "Orv::StateIK"),
+                  TeleportPosition=ref("giveSpot", "Transform"), Lerp=True, LerpSpeed=2,
+                  OnActionStart=[call("reachSetUp", "SetIk", False, component="Orv::StateIK"),
+                                 call("thanksTimer", "Restart", component="TweenAnimation")])
+    return [
+        marker("handoverSpot", HANDOVER_SPOT),
+        marker("giveSpot", GIVE_SPOT, [0, heading(GIVE_SPOT, CUSTOMER_AT), 0]),
+        reach_set_up, reach, lift,
+        later("liftTimer", 2.0, [call("lift", "SetAction", component="Orv::ActionTrigger")]),
+        later("thanksTimer", 1.6, [show("handCamera", False), talk("thanks")]),
+        conversation("thanks", [("It looks brand new! Thank you so much.", "customerTalk"),
+                                ("See you next time!", None)], on_handed),
+        marker("handLook", [0.0, DESK_TOP + 0.25, 2.35]),
+        {"name": "Hand Camera", "id": "handCamera", "active": False, "transform": {"position": [1.0, 1.85, 2.75]},
+         "components": [{"type": "VirtualCamera", "fields": {
+             "priority": 20, "fieldOfView": 44, "lookAt": ref("handLook", "Transform")}}]},
+    ]
+
+
+def carried():
+    """On the laptop's root: the hand set-up of the lift and the follower that keeps the laptop
+    in the right hand, the grip at the palm, its screen towards the customer."""
+    return [{"type": "Orv::StateIK", "fields": {"IsPlayer": True}},
+            {"type": "Orv::TransformPositionLerp", "fields": {
+                "IsPlayer": True, "BoneToFollow": RIGHT_HAND, "PositionOffset": [-GRIP[0], -GRIP[1], -GRIP[2]],
+                "RotationOffset": [0, 180, 0]}}]
 
 
 def level5():
+    screws = [f"bezelScrew{i}" for i in range(1, 5)]
     steps = [
-        Step("bezel", "Hold the bezel by its top edge and drag it onto the grey tray", "bezelEdge", "traySpot",
-             reveal=["traySpot"],
-             on_begin=[call("Bezel", "CanDrag", True, "Drag_3d_Objects")], log="bezel removed"),
+        Step("screws", "Tap the screw under the screwdriver: four screws hold the bezel", screws[0],
+             on_begin=[show("driver"), call(screws[0], "ClickStatus", True, "MouseEvents_")], log="bezel unscrewed"),
+        Step("bezel", "Hold the loose bezel by its top edge and drag it onto the grey tray", "bezelEdge", "traySpot",
+             enable=["bezelLoose"], reveal=["traySpot"], on_begin=[call("Bezel", "CanDrag", True, "Drag_3d_Objects")],
+             log="bezel removed"),
         Step("cable", "Unplug the display cable: drag its orange plug down onto the keyboard", "plug", "plugSpot",
-             reveal=["plugSpot"], on_begin=[call("plug", "CanDrag", True, "Drag_3d_Objects")], log="display cable unplugged"),
+             reveal=["plugSpot"], on_begin=[call("plug", "CanDrag", True, "Drag_3d_Objects")],
+             log="display cable unplugged"),
         Step("old", "Drag the cracked panel out onto the tray", "Display", "traySpot2", reveal=["traySpot2"],
              on_begin=[call("Display", "CanDrag", True, "Drag_3d_Objects")], log="cracked panel taken out"),
-        Step("new", "Drag the new panel from its stand into the lid", "newPanel", "panelSeat", reveal=["panelSeat"],
-             log="new panel fitted"),
+        Step("new", "Drag the customer's new panel from its stand into the lid", "newPanel", "panelSeat",
+             reveal=["panelSeat"], log="new panel fitted"),
         Step("latches", "Tap both latches at the bottom of the lid to lock the panel in", "latch1", "latch2",
              on_begin=[call(f"latch{i}", "ClickStatus", True, "MouseEvents_") for i in (1, 2)],
              log="both latches clicked"),
+        # Lifted, the laptop carries its parts through the drop zones: they go first. The cracked
+        # panel stays on the tray: a copy takes its place.
+        Step("handover", "All done: tap the laptop to hand it back to the customer", "handoverPad",
+             enable=["handoverPad"], on_begin=[*[show(z, False) for z in ZONES], show("Display", False),
+                                               show("crackedOnTray")],
+             log="laptop handed back"),
     ]
     chain = Chain(steps)
     display = part_size("Display")
     bezel = part_size("Bezel")
     cracks = [box(f"Crack{i}", f"crack{i}", [x, y, 0.0008], [l, 0.003, 0.0004], "#e8eef5", rot=[0, 0, a], lit=False)
               for i, (x, y, l, a) in enumerate([(0.02, 0.02, 0.2, 35), (-0.05, -0.01, 0.16, -20), (0.06, -0.03, 0.12, 70)], 1)]
-    seat = drop_zone("Panel Seat", "panelSeat", [0, 0.114, 0.0025], [0.3, 0.2, 0.2], "NewPanel", "newPanel",
-                     chain.done(3))
+    # Fitted, the panel also turns from its lean on the stand into the lid's angle.
+    seat = drop_zone("Panel Seat", "panelSeat", DISPLAY_ON, [0.3, 0.2, 0.2], "NewPanel", "newPanel",
+                     [call("newPanel", "Restart", component="TweenAnimation"), *chain.done(4)])
 
     def latch(i, x):
         return box(f"Latch {i}", f"latch{i}", [x, 0.006, 0.004], [0.02, 0.006, 0.004], "#f0c060",
@@ -678,36 +895,87 @@ def level5():
                                                        call("panelLock", "LockCounter", component="TaskManager_")],
                                        can_click=False),
                    children=[box("Shut", f"latchShut{i}", [0, 0, 0.6], [1.1, 1.1, 0.4], GOOD, lit=False, active=False)])
+    loosen = {"type": "TweenAnimation", "fields": {
+        "id": "damage fan", "kind": 1, "from": BEZEL_ON, "to": [0, 0.11, 0.006], "duration": 0.3,
+        "ease": 5, "autoPlay": False}}
+    hand_over = [call("handoverPad", "ClickStatus", False, "MouseEvents_"),
+                 call("reach", "SetAction", component="Orv::ActionTrigger")]
+    device = laptop(parts={
+        "Bezel": [loosen, *draggable("Bezel", "Bezel", [bezel[0], bezel[1], 0.006], "wrong_bezel", can_drag=False)],
+        "Display": draggable("Display", "OldPanel", [display[0], display[1], 0.006], "wrong_old", can_drag=False),
+    }, tags={"Bezel": "Bezel", "Display": "OldPanel"}, extra={
+        "Display": cracks,
+        "Bezel": [marker("bezelEdge", [0, 0.1, 0.003]),
+                  *bezel_screws(screws, [call("tasks", "ScrewCounter", component="CustomTaskManager")]),
+                  box("Loose", "bezelLoose", [0, 0, 0.0035], [bezel[0], bezel[1], 0.0004], "#f0a03060", lit=False,
+                      active=False)],
+        "Lid": [box("Display Plug", "plug", PLUG_ON, [0.03, 0.008, 0.006], "#f08a30", tag_name="Plug",
+                    components=draggable("plug", "Plug", [1.4, 2.5, 3], "wrong_plug", can_drag=False)),
+                seat, latch(1, -0.13), latch(2, 0.13),
+                marker("bezelHome", BEZEL_ON), marker("plugHome", PLUG_ON),
+                # Locked in, the new panel becomes part of the lid, so it goes where the laptop goes.
+                {**part_copy("Fitted Panel", "fittedPanel", "Display", DISPLAY_ON, tint=NEW_PANEL), "active": False}],
+        "Laptop": [marker("laptopGrip", GRIP),
+                   # Over the front of the base, clear of the unplugged cable resting on the keyboard.
+                   {"name": "Hand Over Pad", "id": "handoverPad", "active": False,
+                    "transform": {"position": [0, 0.02, 0.075]}, "components": tappable([0.34, 0.04, 0.09], hand_over)}],
+    })
+    device["components"] = carried()
+    new_panel = part_copy("New Panel", "newPanel", "Display", [0.4, DESK_TOP + 0.075, 2.97], rot=PANEL_ON_STAND,
+                          tint=NEW_PANEL, tag="NewPanel", components=[
+                              *draggable("newPanel", "NewPanel", [display[0], display[1], 0.006], "wrong_new"),
+                              {"type": "TweenAnimation", "fields": {"id": "seat", "kind": 2, "from": PANEL_ON_STAND,
+                                                                    "to": LID_OPEN, "duration": 0.4, "ease": 5,
+                                                                    "autoPlay": False}}])
     scene = [
-        laptop(parts={
-            "Bezel": draggable("Bezel", "Bezel", [bezel[0], bezel[1], 0.006], "wrong_bezel", can_drag=False),
-            "Display": draggable("Display", "OldPanel", [display[0], display[1], 0.006], "wrong_old", can_drag=False),
-        }, tags={"Bezel": "Bezel", "Display": "OldPanel"}, extra={
-            "Display": cracks,
-            "Bezel": [marker("bezelEdge", [0, 0.1, 0.003])],
-            "Lid": [box("Display Plug", "plug", [0, 0.012, 0.005], [0.03, 0.008, 0.006], "#f08a30", tag_name="Plug",
-                        components=draggable("plug", "Plug", [1.4, 2.5, 3], "wrong_plug", can_drag=False)),
-                    seat, latch(1, -0.13), latch(2, 0.13)],
-        }),
+        device,
+        *customer(),
+        *cutscene([log_step("the customer brought the laptop in"), talk("complaint"),
+                   call("hint_listen", "HelpText", component="HelpText_")]),
+        conversation("complaint", [
+            ("Hi! I knocked my laptop off the sofa last night and the screen cracked.", "customerTalk"),
+            ("It still starts, but I can hardly read a thing through the cracks.", None),
+            ("I bought a new panel on the way here. Could you fit it?", None)],
+            [talk("reply")]),
+        conversation("reply", [("Sure. The bezel comes off first, then I swap the panel.", None)],
+                     [log_step("the customer explained the fault"), call("begin", "Restart", component="TweenAnimation")],
+                     is_player=True),
+        *handover(chain.done(6)),
+        {"model": "models/screwdriver.glb", "name": "Screwdriver", "id": "driver", "active": False,
+         # Its handle leans up and to the right, out of the line of sight onto the screws.
+         "transform": {"position": [0.25, DESK_TOP + 0.12, 2.72], "rotation": [-40, 0, -45]},
+         "components": [{"type": "FollowTargets", "fields": {
+             "screwTargets": [ref(s) for s in screws], "speed": 6, "taskCompletedEvent": [show("driver", False)]}}]},
+        {**later("bezelFreed", 0.5, chain.done(0), auto=True), "active": False},
         box("Parts Tray", "tray", [-0.38, DESK_TOP + 0.006, 2.95], [0.2, 0.012, 0.16], "#3b4a5c"),
         drop_zone("Tray Spot", "traySpot", [-0.38, DESK_TOP + 0.02, 2.95], [0.26, 0.3, 0.24], "Bezel", "Bezel",
-                  chain.done(0)),
-        drop_zone("Tray Spot 2", "traySpot2", [-0.38, DESK_TOP + 0.03, 2.95], [0.26, 0.3, 0.24], "OldPanel", "Display",
-                  chain.done(2)),
-        drop_zone("Plug Spot", "plugSpot", [0, DESK_TOP + 0.03, 2.9], [0.12, 0.1, 0.08], "Plug", "plug",
                   chain.done(1)),
-        part_copy("New Panel", "newPanel", "Display", [0.4, DESK_TOP + 0.1, 2.97], rot=LID_FACING_US, tint="#9fd0ff",
-                  tag="NewPanel", components=draggable("newPanel", "NewPanel", [display[0], display[1], 0.006], "wrong_new")),
+        drop_zone("Tray Spot 2", "traySpot2", TRAY2, [0.26, 0.3, 0.24], "OldPanel", "Display",
+                  chain.done(3)),
+        drop_zone("Plug Spot", "plugSpot", [0, DESK_TOP + 0.03, 2.9], [0.12, 0.1, 0.08], "Plug", "plug",
+                  chain.done(2)),
+        new_panel,
         box("Panel Stand", "stand", [0.4, DESK_TOP + 0.004, 2.99], [0.2, 0.008, 0.06], "#3b4a5c"),
+        # Locked in, the panel gets its cable and its bezel back.
         {"name": "Panel Lock", "id": "panelLock", "components": [{"type": "TaskManager_", "fields": {
-            "lockCounterEvents": chain.done(4)}}]},
+            "lockCounterEvents": chain.done(5, *refit("Bezel", "bezelHome"), *refit("plug", "plugHome"),
+                                            show("newPanel", False), show("fittedPanel"),
+                                            call("refitted", "Restart", component="TweenAnimation"))}}]},
+        later("refitted", 1.2, [settled("Bezel"), settled("plug")]),
+        {**part_copy("Cracked Panel", "crackedOnTray", "Display", TRAY2, rot=LID_OPEN), "active": False,
+         "children": [dict(c, id=c["id"] + "Copy") for c in cracks]},
         *camera([0.05, DESK_TOP + 0.36, 2.42], [0.02, DESK_TOP + 0.12, 2.92], 52),
     ]
-    wrong = [("wrong_bezel", "The bezel goes on the grey tray, left of the laptop"),
+    wrong = [("hint_listen", "A customer: hear what happened, then tap Next"),
+             ("wrong_bezel", "The bezel goes on the grey tray, left of the laptop"),
              ("wrong_plug", "Pull the plug down off its socket and let go on the keyboard"),
              ("wrong_old", "The cracked panel goes on the grey tray"),
              ("wrong_new", "Let go of the new panel in the empty lid, where the ring points")]
-    return level(5, "Replace the cracked display", chain, scene, [], wrong)
+    ui = [button("Skip Intro", "Skip intro", [], (-140, 80), (230, 96), anchor=(1, 0), obj_id="skipIntro", caption_size=30,
+                 active=False)]
+    # The fourth screw out, the task manager springs the bezel loose and the next step comes up.
+    tasks = {"damageFan": ref("Bezel"), "replacedFan": ref("bezelLoose"), "fanTrigger": ref("bezelFreed")}
+    return level(5, "Replace the cracked display", chain, scene, ui, wrong, opening=[play_cutscene()], tasks=tasks)
 
 
 LEVELS = [level1, level2, level3, level4, level5]
@@ -724,18 +992,28 @@ def seated(obj_id, auto):
 
 def gameplay_children(n):
     """Level 1 is walked: across the office to the desk, where its repair begins after the cut-away.
-    The others start seated."""
+    Level 5 has its dialogue box. The others start seated."""
     if n == 1:
-        restart = lambda obj_id: call(obj_id, "Restart", component="TweenAnimation")
         return [*bench_walk("lap", "Laptop", [
             call("managers", "SetPlayerPosition", ref("lap1/seat", "Transform"), "Orv::GameManager"),
-            restart("lap1Seated"), restart("lap1/begin")]), seated("lap1Seated", False)]
+            call("lap1/begin", "Restart", component="TweenAnimation")]), seated("lap1Seated", False)]
+    if n == 5:
+        return [{"template": "DialogueBox", "id": "lap5Dialogue"}, seated("lap5Seated", True)]
     return [seated(f"lap{n}Seated", True)]
+
+
+def gameplay_overrides(n):
+    """A level that begins its repair late sits the technician down again as it begins."""
+    if n not in (1, 5):
+        return []
+    return [{"path": "Seated Again", "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
+        call(f"lap{n}Seated", "Restart", component="TweenAnimation")]}}]
 
 
 def main():
     for n, make in enumerate(LEVELS, 1):
         write(ROOT / "templates" / f"LevelLaptop{n}.json", make())
+    write(ROOT / INTRO, intro_timeline())
 
 
 if __name__ == "__main__":

@@ -11,6 +11,7 @@ Run from the repository root, then regenerate the gameplay scene:
     python3 tools/levels/pc.py && python3 tools/generate_level_scenes.py
 """
 import copy
+import math
 import sys
 from pathlib import Path
 
@@ -226,16 +227,17 @@ def screw_tap(ids, k, *extra):
             *([call(nxt, "ClickStatus", True, "MouseEvents_"), *point(nxt)] if nxt else []), *extra]
 
 
-def screws(path, ids, on_tap_extra):
+def screws(path, ids, on_tap_extra, first_ready=True):
     """Overrides making four screws of the model tappable one after another; `on_tap_extra(k)`
-    are the events of screw k's tap besides undoing it."""
+    are the events of screw k's tap besides undoing it. Without `first_ready` the first screw
+    waits for its step to switch it on."""
     out = []
     for k, screw_id in enumerate(ids):
         tap = screw_tap(ids, k, *on_tap_extra(k))
         # Three times the size and bright steel, so a finger finds them on the dark panel.
         out.append({"path": f"{path}/Screw{k + 1}", "id": screw_id, "transform": {"scale": [3, 3, 3]},
                     "component": "MeshRenderer", "fields": {"color": "#e8e8ec"},
-                    "components": tappable(0.008, tap, can_click=k == 0)})
+                    "components": tappable(0.008, tap, can_click=first_ready and k == 0)})
     return out
 
 
@@ -394,18 +396,169 @@ def parts_box(name, obj_id, at, colour, tag, part, on_fit):
     return [box, rest, zone]
 
 
+# The story of level 2: the customer is at the bench when the level starts; a short cut-scene
+# sweeps from the room to the smoking PC, the customer explains, and the technician, standing at
+# the bench's right end (out of the repair camera's frame), later reaches the new supply in by hand.
+ARRIVAL = "timelines/PCCustomerArrives.timeline.json"
+ARRIVAL_SECONDS = 6
+CUSTOMER_AT = [-0.95, 0, 1.75]
+TECH_SIDE = [0.62, 0, 2.22]    # beside the case, clear of the repair camera
+TECH_FRONT = [0.3, 0, 2.25]    # at the case's right, to reach into the supply's bay
+RIGHT_HAND = 10                # the humanoid bone the held part follows
+EASE_IN_OUT = 1
+
+
+def arrival_timeline():
+    """Wide on the room with the customer by the bench, then the camera sweeps in to the PC."""
+    # In a curve that keeps clear of the customer's head, past her shoulder to the case.
+    sweep = [[0, -2.6, 1.9, -0.2], [1.5, -0.45, 1.75, 0.55], [3.2, DEVICE[0] - 0.15, DEVICE[1] + 0.5, DEVICE[2] - 1.15]]
+    return {"duration": ARRIVAL_SECONDS, "outputs": ["Camera", "Scene", "Sweep", "Banner", "Customer"], "tracks": [
+        {"type": "Camera", "output": "Camera", "name": "Shots",
+         "clips": [{"start": 0, "duration": 2.4, "camera": "Shots/Wide"},
+                   {"start": 2.4, "duration": ARRIVAL_SECONDS - 2.4, "camera": "Shots/Sweep", "blendIn": 0.6}]},
+        {"type": "Transform", "output": "Sweep", "name": "Sweep",
+         "clips": [{"start": 2.4, "duration": 3.4, "position": sweep}]},
+        {"type": "Activation", "output": "Scene", "name": "Cut-scene",
+         "clips": [{"start": 0, "duration": ARRIVAL_SECONDS}], "postPlayback": "Inactive"},
+        {"type": "Activation", "output": "Banner", "name": "Banner",
+         "clips": [{"start": 0.3, "duration": ARRIVAL_SECONDS - 0.6}], "postPlayback": "Inactive"},
+        {"type": "Signal", "output": "Customer", "name": "Wave",
+         "markers": [{"time": 0.8, "component": "Orv::ActionTrigger", "operation": "SetAction"}]},
+    ]}
+
+
+def cutscene_camera(name, pos, look_id, look_at, fov):
+    return [obj(f"{name} Look", look_id, look_at),
+            obj(name, None, pos, components=[{"type": "VirtualCamera", "fields": {
+                "priority": 0, "fieldOfView": fov, "lookAt": ref(look_id, "Transform")}}])]
+
+
+def arrival():
+    """The cut-scene's director (played when the level starts) and its two shots. Its end, or the
+    skip, brings in the conversation."""
+    wide = cutscene_camera("Wide", [3.0, 2.1, -2.6], "wideLook", [-0.5, 1.0, 2.0], 50)
+    sweep = cutscene_camera("Sweep", [-2.6, 1.9, -0.2], "sweepLook", [DEVICE[0], DEVICE[1] + 0.25, DEVICE[2]], 42)
+    sweep[1]["id"] = "sweepCamera"
+    director = obj("Cut-scene", "cutscene", active=False, components=[
+        {"type": "PlayableDirector", "fields": {
+            "playableAsset": {"asset": ARRIVAL}, "playOnAwake": False,
+            "bindings": [{"streamName": s, "object": ref(o)} for s, o in (
+                ("Scene", "cutscene"), ("Sweep", "sweepCamera"), ("Banner", "banner"), ("Customer", "customerWave"))]}},
+        {"type": "Orv::TimelineEvents", "fields": {
+            "SkipAble": True, "Cameras": ref("shots"),
+            "OnTimelineEnd": [call("talk", "TriggerDialogue", component="Orv::DialogueTrigger")]}}],
+        children=[obj("Shots", "shots", children=[wide[1], sweep[1]]), wide[0], sweep[0]])
+    starter = obj("Cut-scene Starter", "cutsceneStarter", components=[
+        {"type": "Orv::TimelineController", "fields": {"playableDirector": ref("cutscene", "PlayableDirector")}}])
+    return [director, starter]
+
+
+def customer():
+    """Mrs Brandt, who brought the PC in; she waves in the cut-scene and explains in the dialogue."""
+    who = ref("customer", "Orv::HumanoidBehavior")
+    body = {"template": "Customer", "id": "customer", "transform": {"position": CUSTOMER_AT, "rotation": [0, 75, 0]},
+            "overrides": [{"path": "", "component": "Orv::HumanoidBehavior", "fields": {
+                "CharacterName": "Mrs Brandt", "DefaultAction": ref("customerIdle", "Orv::ActionTrigger")}}]}
+    actions = [obj("Customer Idle", "customerIdle", components=[action("Idle", Behavior=who)]),
+               obj("Customer Wave", "customerWave", components=[action("Talk", Behavior=who)])]
+    # Her head in the upper half of the picture, over the dialogue box.
+    look = obj("Talk Look", "talkLook", [CUSTOMER_AT[0], 1.22, CUSTOMER_AT[2]])
+    camera = obj("Talk Camera", "talkCamera", [0.8, 1.65, 0.85], components=[{"type": "VirtualCamera", "fields": {
+        "priority": 0, "fieldOfView": 40, "lookAt": ref("talkLook", "Transform")}}])
+    lines = ["Morning! I switched my PC on and there was a smell of burning.",
+             "A puff of smoke came out of the back, and now it won't start at all.",
+             "I've bought a new power supply. It's on your bench, next to the case."]
+    talk = obj("Conversation", "talk", components=[{"type": "Orv::DialogueTrigger", "fields": {"dialogues": {
+        "Human": who, "dialogue": [{"sentences": lines[0], "Actions": ref("customerWave", "Orv::ActionTrigger")},
+                                   *[{"sentences": t} for t in lines[1:]]],
+        "Focus": ref("talkCamera", "VirtualCamera"), "FiledOfview": 40,
+        "BlendModeStart": {"style": EASE_IN_OUT, "time": 1.0}, "BlendModeEnd": {"style": EASE_IN_OUT, "time": 0.8},
+        "DialogueEndEvent": [log_step("the customer explained the burning smell"), fire("focusHud"),
+                             fire("begin")]}}}])
+    return [body, *actions, look, camera, talk]
+
+
+def action(state, **fields):
+    return {"type": "Orv::ActionTrigger", "fields": {"ActionToPerform": state, **fields}}
+
+
+def hand_delivery(psu_at, bay):
+    """Tapping the new supply: the technician reaches it (hand IK on its grip), lifts it (it follows
+    the right hand), steps in front of the case, reaches into the bay and lets go; the supply
+    slides home and the technician steps back aside."""
+    grip = [psu_at[0] - 0.02, psu_at[1] + 0.05, psu_at[2] - 0.04]
+    mouth = [bay[0] + 0.02, bay[1] + 0.03, bay[2] - 0.2]
+
+    def timer(obj_id, seconds, on_done):
+        return obj(obj_id.capitalize(), obj_id, components=[{"type": "TweenAnimation", "fields": {
+            "id": obj_id, "kind": 3, "from": [1, 1, 1], "to": [1, 1, 1], "duration": seconds, "autoPlay": False,
+            "onComplete": on_done}}])
+
+    def hand_target(name, obj_id, target):
+        return obj(name, obj_id, components=[{"type": "Orv::StateIK", "fields": {
+            "IsPlayer": True, "RightHand": ref(target, "Transform")}}])
+
+    steps = [
+        obj("Side Spot", "sideSpot", TECH_SIDE, [0, -25, 0]),
+        obj("Front Spot", "frontSpot", TECH_FRONT, [0, -35, 0]),
+        obj("Grip", "psuGrip", grip),
+        obj("Bay Mouth", "bayMouth", mouth),
+        hand_target("Reach Set-up", "reachSetUp", "psuGrip"),
+        hand_target("Carry Set-up", "carrySetUp", "bayMouth"),
+        obj("Reach", "reach", components=[action(
+            "Reach", IsPlayer=True, TeleportPosition=ref("sideSpot", "Transform"), Lerp=True, LerpSpeed=3,
+            Ik=ref("reachSetUp", "Orv::StateIK"),
+            OnActionStart=[show("handCamera"), call("liftTimer", "Restart", component="TweenAnimation")])]),
+        timer("liftTimer", 1.4, [call("lift", "SetAction", component="Orv::ActionTrigger")]),
+        obj("Lift", "lift", components=[action(
+            "Hold", IsPlayer=True, TeleportPosition=ref("frontSpot", "Transform"), Lerp=True, LerpSpeed=2.5,
+            Ik=ref("newPsu", "Orv::StateIK"),
+            OnActionStart=[call("reachSetUp", "SetIk", False, "Orv::StateIK"), play("snap"),
+                           call("carryTimer", "Restart", component="TweenAnimation")])]),
+        timer("carryTimer", 1.8, [call("carry", "SetAction", component="Orv::ActionTrigger")]),
+        obj("Carry", "carry", components=[action(
+            "Reach", IsPlayer=True, Ik=ref("carrySetUp", "Orv::StateIK"),
+            OnActionStart=[call("releaseTimer", "Restart", component="TweenAnimation")])]),
+        timer("releaseTimer", 1.2, [
+            call("newPsu", "SetIk", False, "Orv::StateIK"), call("carrySetUp", "SetIk", False, "Orv::StateIK"),
+            call("newPsu", "Restart", component="TweenAnimation"),
+            call("stepBack", "SetAction", component="Orv::ActionTrigger")]),
+        obj("Step Back", "stepBack", components=[action(
+            "Idle", IsPlayer=True, TeleportPosition=ref("sideSpot", "Transform"), Lerp=True, LerpSpeed=2.5)]),
+        # From high at the technician's left, past his shoulder onto the hand and the part.
+        obj("Hand Look", "handLook", [0.25, 1.0, 2.65]),
+        obj("Hand Camera", "handCamera", [-0.5, 2.1, 1.5], active=False, components=[
+            {"type": "VirtualCamera", "fields": {"priority": 35, "fieldOfView": 44,
+                                                 "lookAt": ref("handLook", "Transform")}}]),
+    ]
+    part = prim("New Power Supply", BOX, psu_at, [0.16, 0.086, 0.15], "#26282c", "newPsu", components=[
+        collider_box([1, 1, 1]),
+        {"type": "MouseEvents_", "fields": {"canClick": False, "mouseDownEvents": [
+            call("newPsu", "ClickStatus", False, "MouseEvents_"), show("pointer", False),
+            call("reach", "SetAction", component="Orv::ActionTrigger")]}},
+        {"type": "Orv::StateIK", "fields": {"IsPlayer": True}},
+        {"type": "Orv::TransformPositionLerp", "fields": {
+            "IsPlayer": True, "BoneToFollow": RIGHT_HAND, "PositionOffset": [0, -0.06, 0.04]}},
+        # Let go at the bay's mouth, it slides in; then the step is done.
+        {"type": "TweenAnimation", "fields": {"id": "slideIn", "kind": 0, "from": mouth, "to": bay, "duration": 0.5,
+                                              "ease": 5, "autoPlay": False,
+                                              "onComplete": [show("handCamera", False), fire("fitted")]}}])
+    part["children"] = [prim("Label", BOX, [0, 0.51, 0], [0.55, 0.02, 0.6], "#c9ccd1"),
+                        prim("Fan Grille", CYLINDER, [0, 0.51, 0.1], [0.5, 0.01, 0.5], "#55595f")]
+    return [part, *steps]
+
+
 def level2():
-    rows = ["Unplug the power cable", "Undo the supply's screws", "Bin the burnt supply",
-            "Fit the new supply", "Plug the cable back in", "Switch on and test"]
+    rows = ["Unscrew the side panel", "Unplug the power cable", "Bin the burnt supply",
+            "Hand in the new supply", "Plug the cable back in", "Switch on and test"]
     HINTS.clear()
     hints = [
+        help_line("hintScrews", "Tap the screw under the ring: the screwdriver undoes it. Four free the panel"),
         help_line("hintUnplug", "Smoke! Drag the red plug off the power supply onto the hook"),
         help_line("hintWrongPlug", "The plug goes on the green hook (or into its socket when the new supply is in)"),
-        help_line("hintScrews", "Tap each bright screw to undo it"),
         help_line("hintBin", "Drag the burnt power supply into the recycling box"),
         help_line("hintWrongPsu", "Not there: burnt parts go into the green recycling box"),
-        help_line("hintFit", "Drag the new power supply into the bay at the bottom of the case"),
-        help_line("hintWrongNew", "The new supply goes into the green bay inside the case"),
+        help_line("hintFetch", "Tap the new power supply on the bench: the technician puts it in"),
         help_line("hintReplug", "Drag the plug back into the new power supply"),
         help_line("hintPower", "Tap the power button on the front and watch the voltages"),
     ]
@@ -413,33 +566,51 @@ def level2():
     socket = [psu[0] + 0.02, psu[1] + 0.06, psu[2] - 0.09]
     hook = [DEVICE[0] + 0.4, DEVICE[1] + 0.38, DEVICE[2] - 0.09]
     bin_at = [DEVICE[0] + 0.6, BENCH_TOP + 0.07, DEVICE[2] + 0.1]
-    new_at = [DEVICE[0] + 0.37, BENCH_TOP + 0.045, DEVICE[2] - 0.05]
+    new_at = [DEVICE[0] + 0.4, BENCH_TOP + 0.045, DEVICE[2] - 0.12]
+    screw_ids = [f"screw{k}" for k in range(1, 5)]
+    count = [call("screwdriver", "TargetCounter", component="FollowTargets"),
+             call("tasks", "ScrewCounter", component="CustomTaskManager")]
+    panel_out = [PANEL_CENTRE[0] + 0.3, PANEL_CENTRE[1] - 0.05, PANEL_CENTRE[2] + 0.35]
     overrides = [
-        open_case(),
+        *screws("SidePanel", screw_ids, lambda k: count, first_ready=False),
+        # The fourth screw frees the panel: the task manager's "damage fan" tween takes it off.
+        {"path": "SidePanel", "id": "sidePanel", "components": [{"type": "TweenAnimation", "fields": {
+            "id": "damage fan", "kind": 1, "from": PANEL_CENTRE, "to": panel_out, "duration": 0.7, "ease": 5,
+            "autoPlay": False, "onComplete": [show("sidePanel", False)]}}]},
         {"path": "PowerSupply", "id": "oldPsu", "tag": "OldPsu",
          "component": "MeshRenderer", "fields": {"color": "#4a2c1c"},
-         "components": [collider_box(PSU_SIZE), kinematic(), draggable("oldPsu", "hintWrongPsu"),
-                        {"type": "ParticleSystem", "fields": {
-                            "looping": True, "playOnAwake": True, "startLifetime": 1.6, "startSpeed": 0.12,
-                            "startSize": 0.035, "startColor": [0.35, 0.33, 0.32, 0.7], "rateOverTime": 10,
-                            "spreadAngle": 25, "maxParticles": 40}}]},
+         "components": [collider_box(PSU_SIZE), kinematic(), draggable("oldPsu", "hintWrongPsu")]},
         {"path": "Case/Front/PowerButton", "id": "powerButton",
          "components": tappable(0.025, [call("powerButton", "ClickStatus", False, "MouseEvents_"),
                                         show("pointer", False), show("testBar"), show("powerLight"),
                                         call("testBar", "StartSlider", component="Slider_")])},
     ]
-    # The power supply's two screws face the room (the case's open side).
-    screw_ids = ["psuScrew1", "psuScrew2"]
-    psu_screws = []
-    for k, (dz, sid) in enumerate(zip((-0.06, 0.06), screw_ids)):
-        tap = screw_tap(screw_ids, k, *([fire("screwsOut")] if k + 1 == len(screw_ids) else []))
-        psu_screws.append(prim(f"Screw{k + 1}", CYLINDER, [psu[0] + dz, psu[1] + 0.02, psu[2] - 0.085], [0.016, 0.004, 0.016],
-                               "#e8e8ec", sid, rot=[90, 0, 0], components=tappable(0.6, tap)))
+    smoke_fields = {"looping": True, "playOnAwake": True, "startLifetime": 1.6, "startSpeed": 0.12,
+                    "startSize": 0.035, "startColor": [0.35, 0.33, 0.32, 0.7], "rateOverTime": 10,
+                    "spreadAngle": 25, "maxParticles": 40}
+    # Wisps from the closed case's top; once the panel is off, from the burnt supply itself.
+    vent_smoke = obj("Vent Smoke", "ventSmoke", [DEVICE[0] - 0.05, DEVICE[1] + 0.44, DEVICE[2] + 0.05],
+                     components=[{"type": "ParticleSystem", "fields": {**smoke_fields, "rateOverTime": 6}}])
+    inner_smoke = obj("Inner Smoke", "innerSmoke", [psu[0], psu[1] + 0.03, psu[2] - 0.06], active=False,
+                      components=[{"type": "ParticleSystem", "fields": smoke_fields}])
+    case_open = obj("Case Open", "caseOpen", active=False, components=[{"type": "EventTriggersDelay", "fields": {
+        "EnableDelay": 0.7, "OnEnableEvent": [fire("caseOpened")]}}])
+    tasks = obj("Tasks", "tasks", components=[
+        {"type": "AudioSource", "fields": {"volume": 0.8}},
+        {"type": "CustomTaskManager", "fields": {
+            "audioSource": ref("tasks", "AudioSource"), "damageFan": ref("sidePanel"),
+            "replacedFan": ref("innerSmoke"), "fanTrigger": ref("caseOpen")}}])
+    screwdriver = model("models/screwdriver.glb", "Screwdriver", "screwdriver",
+                        [DEVICE[0] + 0.3, DEVICE[1] + 0.3, DEVICE[2] - 0.3], [-70, 0, 20], active=False)
+    screwdriver["components"] = [{"type": "FollowTargets", "fields": {
+        "screwTargets": [ref(s) for s in screw_ids], "canMove": True, "speed": 6,
+        "taskCompletedEvent": [*step_done(1, "side panel unscrewed"), show("screwdriver", False)]}}]
     plug = prim("Plug", BOX, socket, [0.03, 0.02, 0.03], "#d8322a", "plug", components=[
-        collider_box([1.6, 1.6, 1.6]), kinematic(), draggable("plug", "hintWrongPlug", can_drag=True)])
+        collider_box([1.6, 1.6, 1.6]), kinematic(), draggable("plug", "hintWrongPlug")])
     plug["tag"] = "Plug"
+    plug["active"] = False  # inside the closed case until the panel comes off
     cable = prim("Cable", BOX, [psu[0] + 0.1, psu[1] + 0.12, psu[2] - 0.09], [0.012, 0.14, 0.012], "#202020", "cable",
-                 rot=[0, 0, -40])
+                 rot=[0, 0, -40], active=False)
     hook_rest = obj("Hook", "hook", hook, children=[prim("Peg", CYLINDER, [0, 0.03, 0.03], [0.012, 0.05, 0.012], "#9aa3ad",
                                                         rot=[90, 0, 0])])
     hook_zone = drop_zone("Hook Zone", "hookZone", hook, [0.12, 0.12, 0.2], "Plug", "plug", "hook", [fire("unplugged")])
@@ -447,12 +618,7 @@ def level2():
     socket_zone = drop_zone("Socket Zone", "socketZone", socket, [0.08, 0.08, 0.2], "Plug", "plug", "socket",
                             [fire("replugged")])
     recycling = parts_box("Recycling Box", "recycling", bin_at, "#3f8f5a", "OldPsu", "oldPsu", [fire("binned")])
-    new_psu = prim("New Power Supply", BOX, new_at, [0.16, 0.086, 0.15], "#26282c", "newPsu", components=[
-        collider_box([1, 1, 1]), kinematic(), draggable("newPsu", "hintWrongNew")])
-    new_psu["tag"] = "NewPsu"
-    new_psu["children"] = [prim("Label", BOX, [0, 0.51, 0], [0.55, 0.02, 0.6], "#c9ccd1")]
     bay_rest = obj("Bay", "bay", psu)
-    bay_zone = drop_zone("Bay Zone", "bayZone", psu, [0.18, 0.16, 0.4], "NewPsu", "newPsu", "bay", [fire("fitted")])
     light = prim("Power Light", SPHERE, world([0.0, 0.42 * 0.34, 0.232]), [0.014, 0.014, 0.014], "#5dff7a", "powerLight",
                  lit=False, active=False)
     reading_lines = [widget(name, rect((0.5, 0), (x, 165), (170, 34)), text(label, 24, GOOD), obj_id=rid, active=False)
@@ -464,27 +630,37 @@ def level2():
             {"eachTaskStatus": True, "specificValue": 0.3, "specificEvent": [show("volt3"), play("snap")]},
             {"eachTaskStatus": True, "specificValue": 0.6, "specificEvent": [show("volt5"), play("snap")]}],
         "sliderEndEvent": [show("volt12"), fire("tested")]}}
+    banner = widget("Banner", rect((0.5, 1), (0, -120), (760, 64)), panel_image(), obj_id="banner", active=False,
+                    children=[widget("Label", full_screen(), text("A customer has brought in a PC that smells of burning",
+                                                                  26, LIGHT))])
     steps = [
+        relay("Begin", "begin", [show("repairCamera"), show("screwdriver"), *step_begins(1), *say("hintScrews"),
+                                 call("screw1", "ClickStatus", True, "MouseEvents_"), *point("screw1")]),
+        # Scene side: takes the HUD's focus again once the conversation has given it back.
+        relay("Focus HUD", "focusHud", []),
+        relay("Case Opened", "caseOpened", [
+            show("plug"), show("cable"), *step_begins(2), *say("hintUnplug"), show("hookZone"), call("plug", "CanDrag", True, "Drag_3d_Objects"),
+            *point("plug", "hook")]),
         relay("Unplugged", "unplugged", [
-            *step_done(1, "power cable unplugged"), *step_begins(2), *say("hintScrews"),
-            call("psuScrew1", "ClickStatus", True, "MouseEvents_"), *point("psuScrew1")]),
-        relay("Screws Out", "screwsOut", [
-            *next_drag(2, "power supply screws undone", "hintBin", "recyclingZone", "oldPsu", "recyclingRest")]),
+            *next_drag(2, "power cable unplugged", "hintBin", "recyclingZone", "oldPsu", "recyclingRest")]),
         relay("Binned", "binned", [
-            *next_drag(3, "burnt power supply binned", "hintFit", "bayZone", "newPsu", "bay",
-                       call("oldPsu", "Stop", component="ParticleSystem"))]),
+            *step_done(3, "burnt power supply binned"), call("innerSmoke", "Stop", component="ParticleSystem"),
+            call("ventSmoke", "Stop", component="ParticleSystem"), *step_begins(4), *say("hintFetch"),
+            call("newPsu", "ClickStatus", True, "MouseEvents_"), *point("newPsu")]),
         relay("Fitted", "fitted", [
-            *next_drag(4, "new power supply fitted", "hintReplug", "socketZone", "plug", "socket")]),
+            *next_drag(4, "new power supply handed in", "hintReplug", "socketZone", "plug", "socket")]),
         relay("Replugged", "replugged", [
             *step_done(5, "power cable plugged in"), *step_begins(6), *say("hintPower"),
             call("powerButton", "ClickStatus", True, "MouseEvents_"), *point("powerButton")]),
         relay("Tested", "tested", finish(6, "power supply tested")),
     ]
-    return level_root("New power supply", rows,
-                      start_repair(1, "hintUnplug", show("hookZone"), *point("plug", "hook")),
-                      [pc(overrides), *psu_screws, plug, cable, hook_rest, hook_zone, socket_rest, socket_zone,
-                       *recycling, new_psu, bay_rest, bay_zone, light, *level_camera(), *steps, *hints],
-                      [bar("Test Bar", "testBar", "Testing the power supply", test_slider), *reading_lines])
+    on_init = [call("tasks", "PlayerPositionAndRotation", ref("sideSpot", "Transform"), "CustomTaskManager"),
+               call("cutsceneStarter", "Play", component="Orv::TimelineController")]
+    return level_root("New power supply", rows, on_init,
+                      [pc(overrides), screwdriver, tasks, case_open, vent_smoke, inner_smoke, plug, cable,
+                       hook_rest, hook_zone, socket_rest, socket_zone, *recycling, bay_rest, light,
+                       *hand_delivery(new_at, psu), *arrival(), *customer(), *level_camera(), *steps, *hints],
+                      [bar("Test Bar", "testBar", "Testing the power supply", test_slider), *reading_lines, banner, skip_button()])
 
 
 # ---- level 3: seat a new stick of memory -----------------------------------------------------
@@ -623,13 +799,15 @@ def scan_panel():
 
 
 def level4():
-    rows = ["Scan for viruses", "Read the disk report", "Take the old drive out", "Fit the new drive",
-            "Install the system"]
+    rows = ["Scan for viruses", "Read the disk report", "Fetch the new drive", "Take the old drive out",
+            "Fit the new drive", "Install the system"]
     HINTS.clear()
     hints = [
         help_line("hintScan", "The PC is slow and clicks. Tap Scan to rule out viruses first"),
         help_line("hintReport", "Viruses removed, still clicking: swipe up to scroll the disk report"),
-        help_line("hintOut", "The disk is failing: drag the old drive out into the grey box"),
+        help_line("hintShelf", "The disk is failing: walk to the parts shelf for a new one (follow the path)"),
+        help_line("hintBack", "Got it: walk back to the workbench"),
+        help_line("hintOut", "Drag the old drive out into the grey box"),
         help_line("hintWrongOld", "Not there: the old drive goes into the grey box on the right"),
         help_line("hintIn", "Drag the new drive into the empty bay of the drive cage"),
         help_line("hintWrongNew", "The new drive slides into the green bay in the drive cage"),
@@ -648,6 +826,7 @@ def level4():
         collider_box([1, 1.6, 1]), kinematic(), draggable("newDrive", "hintWrongNew")])
     new_drive["tag"] = "NewDrive"
     new_drive["children"] = [prim("Label", BOX, [0.1, 0.51, 0], [0.5, 0.05, 0.7], "#3f7fc0")]
+    new_drive["active"] = False  # on the shelf until it is fetched
     bay = obj("Drive Bay", "bay", drive)
     bay_zone = drop_zone("Bay Zone", "bayZone", drive, [0.16, 0.06, 0.45], "NewDrive", "newDrive", "bay",
                          [fire("driveIn")])
@@ -679,19 +858,71 @@ def level4():
             *step_done(1, "virus scan run"), *step_begins(2), *say("hintReport"), show("scanner", False),
             show("report"), show("scrollInput"), *point("swipeFrom", "swipeTo")]),
         relay("Report Read", "reportRead", [
-            *next_drag(2, "disk report read", "hintOut", "oldBoxZone", "oldDrive", "oldBoxRest")]),
+            *step_done(2, "disk report read"), *step_begins(3), *say("hintShelf"), show("pointer", False),
+            show("repairCamera", False), fire("freeHud"), show("shelfTarget"), show("shelfZone"),
+            call("toShelf", "FindPath", component="PathManager")]),
+        relay("Back At Bench", "backAtBench", [
+            *next_drag(3, "new drive fetched from the shelf", "hintOut", "oldBoxZone", "oldDrive", "oldBoxRest",
+                       fire("focusHud"), show("repairCamera"), show("newDrive"))]),
         relay("Drive Out", "driveOut", [
-            *next_drag(3, "old drive out", "hintIn", "bayZone", "newDrive", "bay")]),
+            *next_drag(4, "old drive out", "hintIn", "bayZone", "newDrive", "bay")]),
         relay("Drive In", "driveIn", [
-            *next_drag(4, "new drive fitted", "hintUsb", "portZone", "usb", "port")]),
+            *next_drag(5, "new drive fitted", "hintUsb", "portZone", "usb", "port")]),
         relay("USB In", "usbIn", [show("pointer", False), show("installer"), show("installBar"),
                                   call("installBar", "StartSlider", component="Slider_")]),
-        relay("Installed", "installed", finish(5, "system installed on the new drive")),
+        relay("Installed", "installed", finish(6, "system installed on the new drive")),
     ]
     return level_root("New hard drive", rows, start_repair(1, "hintScan", show("scanner"), *point("cameraTarget")),
-                      [pc(overrides), *old_box, new_drive, bay, bay_zone, usb, port_rest, port_zone,
+                      [pc(overrides), *old_box, new_drive, bay, bay_zone, usb, port_rest, port_zone, *shelf_fetch(),
                        swipe_from, swipe_to, scroll, *level_camera(), *steps, *hints],
                       [scan_panel(), report, installer, bar("Install Bar", "installBar", "Installing the system", install)])
+
+
+# The workshop's parts shelf stands against the left wall; level 4 fetches its new drive from it.
+SHELF_FRONT = [-3.25, 0, 0.85]           # where the technician stands to take it
+SHELF_DRIVE = [-3.9, 0.65, 0.81]         # the boxed drive on the shelf's second board
+
+
+def path_guide(obj_id, guide_id):
+    """Shows the way on the floor from the technician to the active PathTarget, a glowing guide
+    running ahead. One per walk: a manager draws again only once its last ribbon has faded."""
+    guide = obj("Guide", guide_id, scale=[0.25, 0.25, 0.25], active=False, components=[mesh(SPHERE, "#ffe070", lit=False)],
+                children=[obj("Trail", components=[{"type": "ParticleSystem", "fields": {
+                    "playOnAwake": False, "startLifetime": 0.6, "startSpeed": 0.5, "startSize": 0.15,
+                    "startColor": "#ffe070", "rateOverTime": 40, "spreadAngle": 60,
+                    "colorOverLifetime": {"colorKeys": [{"color": "#ffffffff", "time": 0},
+                                                        {"color": "#ffffff00", "time": 1}]}}}])])
+    manager = obj("Path", obj_id, components=[{"type": "PathManager", "fields": {
+        "pathOffset": 0.05, "pathWidth": 0.35, "pathTime": 4, "pathAlpha": 0.7, "followSpeed": 3,
+        "GradientColor": {"colorKeys": [{"color": "#40b0ff", "time": 0}, {"color": "#40ff90", "time": 1}]},
+        "pathMaterial": {"asset": "materials/PathRibbon.json"}, "textreMode": 1, "hasFollowTrail": True,
+        "followObject": ref(guide_id)}}])
+    return [manager, guide]
+
+
+def walk_zone(name, obj_id, at, size, on_enter):
+    return obj(name, obj_id, [at[0], 1.0, at[2]], active=False, components=[
+        collider_box(size, trigger=True), {"type": "TriggerZone", "fields": {"tag": "Player", "onEnter": on_enter}}])
+
+
+def shelf_fetch():
+    """The walk to the shelf and back: a path to each end, the boxed drive taken at the shelf and
+    the repair again once the technician is back at the bench."""
+    boxed = prim("Boxed Drive", BOX, SHELF_DRIVE, [0.2, 0.05, 0.16], "#3f7fc0", "shelfDrive", components=[
+        {"type": "TweenAnimation", "fields": {"id": "take", "kind": 3, "from": [0.2, 0.05, 0.16], "to": [0, 0, 0],
+                                              "duration": 0.3, "autoPlay": False,
+                                              "onComplete": [show("shelfDrive", False)]}}])
+    taken = [show("shelfZone", False), call("shelfDrive", "Restart", component="TweenAnimation"), play("snap"),
+             show("shelfTarget", False), show("benchTarget"), show("benchZone"), *say("hintBack"),
+             call("toBench", "FindPath", component="PathManager")]
+    return [boxed,
+            obj("Shelf Target", "shelfTarget", SHELF_FRONT, active=False, components=[{"type": "PathTarget"}]),
+            obj("Bench Target", "benchTarget", [0, 0, 1.7], active=False, components=[{"type": "PathTarget"}]),
+            walk_zone("Shelf Zone", "shelfZone", SHELF_FRONT, [1.2, 2, 1.4], taken),
+            walk_zone("Bench Zone", "benchZone", [0, 0, 1.6], [2.6, 2, 1.0],
+                      [show("benchZone", False), show("benchTarget", False), fire("backAtBench")]),
+            *path_guide("toShelf", "shelfGuide"), *path_guide("toBench", "benchGuide"),
+            relay("Free HUD", "freeHud", []), relay("Focus HUD", "focusHud", [])]
 
 
 # ---- level 5: re-paste and refit the processor cooler ----------------------------------------
@@ -800,12 +1031,85 @@ def level5():
         relay("Pasted", "pasted", [
             *step_done(4, "new paste applied"), show("syringe", False), *step_begins(5), *say("hintRefit"),
             show("coolerHomeZone"), call("cooler", "CanDrag", True, "Drag_3d_Objects"), *point("cooler", "coolerHome")]),
-        relay("Refitted", "refitted", [show("temperature"), *finish(5, "cooler refitted")]),
+        relay("Refitted", "refitted", [*step_done(5, "cooler refitted"), show("pointer", False),
+                                       call("bootStarter", "Play", component="Orv::TimelineController")]),
     ]
     return level_root("Cool the processor", rows, start_repair(1, "hintScrews", *point("coolerScrew1")),
-                      [pc(overrides, [home, home_zone]), *screws_, screwdriver, spot_rest, spot, processor, old_paste,
-                       new_paste, cloth, rub, syringe_obj, swipe_from, swipe_to, *level_camera(), *steps, *hints],
-                      [bar("Wipe Bar", "wipeBar", "Old paste wiped off", wipe), temperature])
+                      [pc([*overrides, *rotor_ids()], [home, home_zone]), *screws_, screwdriver, spot_rest, spot,
+                       processor, old_paste, new_paste, cloth, rub, syringe_obj, swipe_from, swipe_to, *first_boot(),
+                       *level_camera(), *steps, *hints],
+                      [bar("Wipe Bar", "wipeBar", "Old paste wiped off", wipe), temperature, skip_button()])
+
+
+# The first boot after the repair, a cut-scene: the fans spin up and the monitor lights.
+FIRST_BOOT = "timelines/PCFirstBoot.timeline.json"
+BOOT_SECONDS = 4.5
+ROTORS = {"Fan1": "CaseFan1/Rotor", "Fan2": "CaseFan2/Rotor", "CoolerFan": "Motherboard/ProcessorCooler/CoolerFan/Rotor"}
+MONITOR_SCREEN = [-0.855, 1.285, 3.024]  # the workshop monitor's screen, just in front of its glass
+MONITOR_TURN = [0, 12, 0]
+
+
+def spin_keys(start, seconds, top_speed, ramp=1.0, step=0.05):
+    """Rotation keys turning about z, speeding up to `top_speed` degrees a second over `ramp`
+    seconds; keys close enough that each interpolates less than half a turn."""
+    keys, angle, t = [], 0.0, 0.0
+    while t <= seconds + 1e-6:
+        keys.append([round(t, 3), 0, 0, round(angle, 2)])
+        speed = top_speed * min(1.0, (t + step / 2) / ramp)
+        angle -= speed * step
+        t += step
+    return [{"start": start, "duration": seconds, "rotation": keys}]
+
+
+def first_boot_timeline():
+    spin = BOOT_SECONDS - 0.4
+    return {"duration": BOOT_SECONDS, "outputs": ["Camera", "Scene", "Screen", "Logo", *ROTORS], "tracks": [
+        {"type": "Camera", "output": "Camera", "name": "Shot",
+         "clips": [{"start": 0, "duration": BOOT_SECONDS, "camera": "Shots/Boot"}]},
+        {"type": "Activation", "output": "Scene", "name": "Cut-scene",
+         "clips": [{"start": 0, "duration": BOOT_SECONDS}], "postPlayback": "Inactive"},
+        {"type": "Activation", "output": "Screen", "name": "Screen", "postPlayback": "Active",
+         "clips": [{"start": 1.2, "duration": BOOT_SECONDS - 1.2}]},
+        {"type": "Activation", "output": "Logo", "name": "Logo", "postPlayback": "Active",
+         "clips": [{"start": 2.2, "duration": BOOT_SECONDS - 2.2}]},
+        *[{"type": "Transform", "output": name, "name": name, "clips": spin_keys(0.4, spin, 1080)} for name in ROTORS],
+    ]}
+
+
+def rotor_ids():
+    return [{"path": path, "id": name[0].lower() + name[1:] + "Rotor"} for name, path in ROTORS.items()]
+
+
+def skip_button():
+    """The cut-scene's skip, shown by the timeline manager while a skippable one plays."""
+    return widget("Skip", rect((1, 0), (-130, 80), (200, 96)), button_image(ACCENT), {"type": "Button"},
+                  obj_id="cutSkip", active=False, children=[widget("Label", full_screen(), text("Skip scene", 28, DARK))])
+
+
+def first_boot():
+    normal = [-0.003 * math.sin(math.radians(MONITOR_TURN[1])), 0, -0.003 * math.cos(math.radians(MONITOR_TURN[1]))]
+    logo_at = [MONITOR_SCREEN[i] + normal[i] for i in range(3)]
+    screen = prim("Monitor Glow", BOX, MONITOR_SCREEN, [0.56, 0.32, 0.004], "#2f7fd8", "screenGlow", rot=MONITOR_TURN,
+                  lit=False, active=False)
+    logo = prim("Boot Logo", BOX, logo_at, [0.16, 0.05, 0.002], "#e8f1ff", "bootLogo", rot=MONITOR_TURN, lit=False,
+                active=False)
+    look = obj("Boot Look", "bootLook", [-0.42, 1.15, 2.85])
+    camera = obj("Boot", None, [-0.2, 1.42, 1.5], components=[{"type": "VirtualCamera", "fields": {
+        "priority": 0, "fieldOfView": 50, "lookAt": ref("bootLook", "Transform")}}])
+    bindings = [("Scene", "boot"), ("Screen", "screenGlow"), ("Logo", "bootLogo"),
+                *[(name, name[0].lower() + name[1:] + "Rotor") for name in ROTORS]]
+    director = obj("First Boot", "boot", active=False, components=[
+        {"type": "PlayableDirector", "fields": {
+            "playableAsset": {"asset": FIRST_BOOT}, "playOnAwake": False,
+            "bindings": [{"streamName": s, "object": ref(o)} for s, o in bindings]}},
+        {"type": "Orv::TimelineEvents", "fields": {
+            "SkipAble": True, "Cameras": ref("bootShots"),
+            "OnTimelineEnd": [show("temperature"), log_step("first boot: fans spinning, screen on"),
+                              call("level", "ActivityComplete", 1.2, "Orv::Activity")]}}],
+        children=[obj("Shots", "bootShots", children=[camera]), look])
+    starter = obj("Boot Starter", "bootStarter", components=[
+        {"type": "Orv::TimelineController", "fields": {"playableDirector": ref("boot", "PlayableDirector")}}])
+    return [screen, logo, director, starter]
 
 
 def gameplay_components(n):
@@ -817,9 +1121,29 @@ def gameplay_components(n):
         "EnableDelay": 0.2, "OnEnableEvent": [call("managers", "Focus", True, "Orv::UIManager")]}}]
 
 
+def gameplay_overrides(n):
+    """Level 2's conversation gives the HUD's focus back when it ends: the repair takes it again.
+    The hand set-ups close the technician's fingers on what they hold."""
+    focus = lambda on: call("managers", "Focus", on, "Orv::UIManager")
+    if n == 4:  # the walk to the shelf gives the stick back; the bench takes it again
+        return [{"path": path, "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [focus(on)]}}
+                for path, on in (("Free HUD", False), ("Focus HUD", True))]
+    if n != 2:
+        return []
+    poser = {"RightHandPoser": ref("player/rightHand", "HandPoser")}
+    return [{"path": "Focus HUD", "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
+                call("managers", "Focus", True, "Orv::UIManager")]}},
+            *[{"path": path, "component": "Orv::StateIK", "fields": poser}
+              for path in ("Reach Set-up", "Carry Set-up", "New Power Supply")]]
+
+
 def gameplay_children(n):
     """Level 1 is walked: the technician crosses the workshop; the cut-away to the bench starts the repair.
     The cut-away keeps the controls away afterwards: from then on the fingers work on the device."""
+    if n in (2, 5):  # the cut-scenes' manager (its skip button is the level's); level 2's dialogue box
+        timelines = obj("Timelines", f"pc{n}Timelines", components=[{"type": "Orv::TimelineManager", "fields": {
+            "SkipButton": ref(f"pc{n}/cutSkip", "Button")}}])
+        return [{"template": "DialogueBox", "id": "pc2Dialogue"}, timelines] if n == 2 else [timelines]
     if n != 1:
         return []
     walk = bench_walk("pc", "PC", [fire("pc1/begin")])
@@ -838,6 +1162,8 @@ def main():
     for n, build in LEVELS.items():
         write(ROOT / "templates" / f"LevelPC{n}.json", build())
         print(f"wrote templates/LevelPC{n}.json")
+    write(ROOT / ARRIVAL, arrival_timeline())
+    write(ROOT / FIRST_BOOT, first_boot_timeline())
 
 
 if __name__ == "__main__":

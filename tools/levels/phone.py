@@ -243,11 +243,14 @@ class Level:
         self.camera, self.look_at, self.fov = camera, look_at, fov
         self.steps, self.props, self.overrides = [], [], []
         self.intro = None  # an instruction shown until the repair begins (level 1's walk)
+        self.root_components, self.widgets = [], []  # more on the level's root and its canvas
+        self.player_at = None  # where the technician stands when the level starts (an object id)
 
-    def done(self, k, what, *changes):
-        """The list that ends step k: the log line, the chime, the visible change, the next step."""
+    def done(self, k, what, *changes, then_next=True):
+        """The list that ends step k: the log line, the chime, the visible change, the next step
+        (unless something else brings it on: `then_next=False`)."""
         tail = ([show("pointer", False), call("level", "ActivityComplete", 1.5, "Orv::Activity")]
-                if k == self.count else [show(f"step{k + 1}")])
+                if k == self.count else [show(f"step{k + 1}")] if then_next else [])
         return [log(what), chime(), *changes, show(f"step{k}", False), *tail]
 
     def step(self, sentence, on_enable=(), components=(), children=()):
@@ -275,11 +278,13 @@ class Level:
             "components": [
                 {"type": "Orv::Activity", "fields": {
                     "Cash": 100 + 50 * (self.n - 1), "OnInitDelayTimer": 0.5,
+                    **({"PlayerInitPosition": tf(self.player_at)} if self.player_at else {}),
                     "OnInit": [begin()]}},
                 {"type": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
                     *([show("intro", False)] if self.intro else []), show("closeUp"), show("step1")]}},
                 {"type": "Canvas", "fields": {"sortingOrder": 5, "referenceResolution": REFERENCE}},
                 {"type": "DebugLog"},
+                *self.root_components,
                 *click_sound()],
             "children": [
                 {"name": "Environment", "id": "environment",
@@ -293,7 +298,7 @@ class Level:
                     "clip": {"asset": "sounds/step_done.wav"}, "volume": 0.7}}]),
                 obj("Buzz", "buzz", components=[{"type": "AudioSource", "fields": {
                     "clip": {"asset": "sounds/wrong.wav"}, "volume": 0.6}}]),
-                phone, *self.props, *intro, *self.steps, pointer]}]}
+                phone, *self.props, *intro, *self.steps, *self.widgets, pointer]}]}
 
 
 def begin():
@@ -670,17 +675,177 @@ def home_screen(y):
                    (0.009, 0.0002, 0.009), c, lit=False) for i, c in enumerate(icons)]]
 
 
+# The opening cut-scene of level 5: the customer comes in at the door, then the camera sweeps
+# along the counter to the technician and the phone mat. The level's own director plays it.
+ARRIVAL = "timelines/PhoneArrival.timeline.json"
+ARRIVAL_SECONDS = 6.0
+DOOR_SHOT = 3.2  # seconds on the door before the sweep
+SWEEP_FROM, SWEEP_TO = (1.45, 2.1, 1.15), (0.9, 1.9, 1.85)
+
+
+def arrival_timeline():
+    sweep = ARRIVAL_SECONDS - DOOR_SHOT
+    return {"duration": ARRIVAL_SECONDS, "outputs": ["Camera", "Scene", "Banner", "Sweep"], "tracks": [
+        {"type": "Camera", "output": "Camera", "name": "Shots",
+         "clips": [{"start": 0, "duration": DOOR_SHOT, "camera": "Shots/Door"},
+                   {"start": DOOR_SHOT, "duration": sweep, "camera": "Shots/Counter"}]},
+        {"type": "Activation", "output": "Scene", "name": "Cut-scene",
+         "clips": [{"start": 0, "duration": ARRIVAL_SECONDS}], "postPlayback": "Inactive"},
+        {"type": "Activation", "output": "Banner", "name": "Banner",
+         "clips": [{"start": 0, "duration": ARRIVAL_SECONDS}], "postPlayback": "Inactive"},
+        {"type": "Transform", "output": "Sweep", "name": "Sweep",
+         "clips": [{"start": DOOR_SHOT, "duration": sweep,
+                    "position": [[0, *SWEEP_FROM], [sweep, *SWEEP_TO]]}]},
+    ]}
+
+
+def shot(name, obj_id, pos, look_id, fov):
+    # Priority 0: only the cut-scene's camera track brings it up.
+    return obj(name, obj_id, pos, components=[{"type": "VirtualCamera", "fields": {
+        "priority": 0, "fieldOfView": fov, "lookAt": tf(look_id)}}])
+
+
+def arrival_cutscene():
+    """The director, its shots and the starter the level's start calls; the scene fills in the
+    ends (timeline mode's events) and aims the door shot at the customer."""
+    binding = lambda stream, target: {"streamName": stream, "object": ref(target)}
+    cutscene = obj("Cutscene", "cutscene", active=False, components=[
+        {"type": "PlayableDirector", "fields": {
+            "playableAsset": {"asset": ARRIVAL}, "playOnAwake": False,
+            "bindings": [binding("Scene", "cutscene"), binding("Banner", "arrivalBanner"),
+                         binding("Sweep", "counterShot")]}},
+        {"type": "Orv::TimelineEvents", "fields": {"SkipAble": True, "Cameras": ref("shots")}}],
+        children=[obj("Shots", "shots", active=False, children=[
+            shot("Door", "doorShot", (1.3, 1.7, 2.2), "doorLook", 38),
+            shot("Counter", "counterShot", SWEEP_FROM, "counterLook", 42)])])
+    return [obj("Door Look", "doorLook", (-3.3, 1.1, -2.4)), obj("Counter Look", "counterLook", (0.0, 1.0, 2.8)),
+            cutscene,
+            obj("Cutscene Starter", "cutsceneStarter", components=[
+                {"type": "Orv::TimelineController", "fields": {"playableDirector": ref("cutscene", "PlayableDirector")}}])]
+
+
+def arrival_widgets():
+    banner = widget("Arrival Banner", rect((0.5, 1), (0, -230), (720, 72)), image("#1d2430d0", False),
+                    obj_id="arrivalBanner", active=False,
+                    children=[widget("Text", full_screen(), text("A customer comes in with a broken phone", 30, LIGHT))])
+    # The timeline manager shows it while the cut-scene plays and wires it to the skip.
+    skip = button("Skip Scene", "Skip scene", [], (-160, 90), (260, 96), anchor=(1, 0), obj_id="sceneSkip",
+                  active=False, caption_size=28)
+    return [banner, skip]
+
+
+# The technician fetches the new screen from its box with the right hand (hand IK), lifts it, and
+# lets it go over the phone, where it glides into the frame.
+RIGHT_HAND = 10  # the humanoid bone
+TECH_AT = (0.12, 0, 2.33)  # at the counter, facing the mat (+z)
+
+
+def pick_up(lv, box_at):
+    grip = (box_at[0] - 0.012, box_at[1] + 0.012, box_at[2] - 0.03)
+    new_screen = obj("New Screen", "newScreen", (box_at[0], box_at[1] + 0.005, box_at[2]), FACE_UP, tag="NewScreen",
+                     components=[
+                         *part_renderer("Screen"), box_collider((0.068, 0.006, 0.146)), *draggable("newScreen"),
+                         clickable([call("newScreen", "ClickStatus", False, "MouseEvents_"), show("pointer", False),
+                                    call("pickUp", "SetAction", component="Orv::ActionTrigger")], enabled=False),
+                         # Held: it rides on the right hand, lying flat the way it goes into the frame.
+                         {"type": "Orv::StateIK", "fields": {"IsPlayer": True,
+                                                             "RightHandPoseTransfrom": tf("gripPose")}},
+                         {"type": "Orv::TransformPositionLerp", "fields": {
+                             "IsPlayer": True, "BoneToFollow": RIGHT_HAND, "PositionOffset": [0, -0.03, 0],
+                             "RotationOffset": [0, 90, 0]}}],
+                     children=[prim("Film", (0, 0.0009, 0), (0.064, 0.0002, 0.14), "#9fd4ff70", lit=False)])
+    timer = lambda name, obj_id, seconds, then: obj(name, obj_id, components=[
+        tween(3, (1, 1, 1), (1, 1, 1), seconds, on_complete=then, tween_id=obj_id)])
+    action = lambda name, obj_id, state, **fields: obj(name, obj_id, components=[
+        {"type": "Orv::ActionTrigger", "fields": {"IsPlayer": True, "ActionToPerform": state, **fields}}])
+    let_go = [call("lift", "StopAction", component="Orv::ActionTrigger"), show("handCamera", False),
+              call("newScreen", "ChangeTarget", tf("screenHome"), "Drag_3d_Objects"),
+              call("newScreen", "CanReturn", True, "Drag_3d_Objects"), show("screenSeat")]
+    lv.props += [
+        prim("Screen Box", (box_at[0], box_at[1], box_at[2]), (0.165, 0.004, 0.085), "#f4f1ea", obj_id="screenBox",
+             children=[prim(f"Wall {i}", (x, 1.2, z), size, "#3f7fc0") for i, (x, z, size) in enumerate(
+                 ((-0.48, 0, (0.04, 2.5, 1)), (0.48, 0, (0.04, 2.5, 1)), (0, -0.48, (1, 2.5, 0.04)),
+                  (0, 0.48, (1, 2.5, 0.04))))]),
+        new_screen,
+        obj("Screen Grip", "screenGrip", grip),
+        obj("Grip Pose", "gripPose", (0, -10, 0), children=[
+            obj("Fingers", rot=(-50, 0, 0), children=[obj("Finger Tips", rot=(-55, 0, 0))]),
+            obj("Thumb", rot=(-30, 0, -25))]),
+        obj("Tech Spot", "techSpot", TECH_AT),
+        obj("Reach Spot", "reachSpot", (TECH_AT[0] + 0.04, 0, TECH_AT[2] + 0.02)),
+        obj("Reach Set Up", "reachSetUp", components=[{"type": "Orv::StateIK", "fields": {
+            "IsPlayer": True, "RightHand": tf("screenGrip"), "RightHandPoseTransfrom": tf("gripPose")}}]),
+        action("Pick Up", "pickUp", "Reach", TeleportPosition=tf("reachSpot"), Lerp=True, LerpSpeed=3,
+               Ik=ref("reachSetUp", "Orv::StateIK"),
+               OnActionStart=[show("handCamera"), call("newScreen", "CanReturn", False, "Drag_3d_Objects"),
+                              play("liftTimer")]),
+        timer("Lift Timer", "liftTimer", 2.2, [call("lift", "SetAction", component="Orv::ActionTrigger")]),
+        action("Lift", "lift", "Hold", Ik=ref("newScreen", "Orv::StateIK"),
+               OnActionStart=[call("reachSetUp", "SetIk", False, "Orv::StateIK"), play("carryTimer")]),
+        timer("Carry Timer", "carryTimer", 1.6, let_go),
+        # From above the counter's far left, facing the technician: the right hand and the box.
+        obj("Hand Look", "handLook", (box_at[0] - 0.05, box_at[1] + 0.12, box_at[2] - 0.15)),
+        obj("Hand Camera", "handCamera", (-0.5, 1.55, 3.05), active=False, components=[
+            {"type": "VirtualCamera", "fields": {"priority": 25, "fieldOfView": 42, "lookAt": tf("handLook")}}]),
+    ]
+    lv.player_at = "techSpot"
+    return [*point("newScreen"), call("newScreen", "ClickStatus", True, "MouseEvents_")]
+
+
+def corner_screws(lv, screen_at, on_out):
+    """Four screws at the frame's corners. The screwdriver waits on each in turn (`FollowTargets`);
+    a tap turns the screw out and counts it (`CustomTaskManager`): the fourth opens the case."""
+    top = screen_at[1] + 0.0012
+    corners = [(-1, -1), (1, -1), (1, 1), (-1, 1)]
+    screws, targets = [], []
+    for k, (sx, sz) in enumerate(corners, start=1):
+        at = (screen_at[0] + 0.0705 * sx, top, screen_at[2] + 0.0325 * sz)
+        nxt = ([call(f"screw{k + 1}", "ClickStatus", True, "MouseEvents_"), *point(f"screw{k + 1}")]
+               if k < len(corners) else [show("pointer", False)])
+        screws.append(prim(f"Screw {k}", at, (0.0042, 0.0008, 0.0042), DARK_STEEL, CYLINDER, obj_id=f"screw{k}",
+                           components=[
+                               box_collider((1.8, 6, 1.8)),
+                               clickable([call(f"screw{k}", "ClickStatus", False, "MouseEvents_"), play(f"screw{k}"),
+                                          call("driver", "TargetCounter", component="FollowTargets"),
+                                          call("tasks", "ScrewCounter", component="CustomTaskManager"), *nxt],
+                                         enabled=False),
+                               tween(1, at, (at[0], at[1] + 0.008, at[2]), 0.35, on_complete=[show(f"screw{k}", False)])],
+                           children=[prim("Slot", (0, 0.6, 0), (0.9, 0.3, 0.2), "#1b1e22", rot=(0, 45, 0))]))
+        targets.append(obj(f"Screw Target {k}", f"screwTarget{k}", (at[0], at[1] + 0.0012, at[2])))
+    dish_at = (0.2, MAT_TOP, 2.93)
+    dish = prim("Screw Dish", dish_at, (0.03, 0.003, 0.03), "#c9a03a", CYLINDER, obj_id="screwDish", active=False,
+                children=[prim(f"Loose Screw {i + 1}", (dx, 1.2, dz), (0.14, 0.4, 0.14), DARK_STEEL, CYLINDER)
+                          for i, (dx, dz) in enumerate(((-0.2, -0.15), (0.2, -0.1), (0.05, 0.22), (-0.15, 0.2)))])
+    driver = obj("Driver", "driver", (0.12, MAT_TOP + 0.004, 2.77), components=[{"type": "FollowTargets", "fields": {
+        "screwTargets": [ref(f"screwTarget{k}") for k in range(1, 5)], "canMove": False, "speed": 7,
+        "taskCompletedEvent": on_out}}],
+        children=[model("models/screwdriver.glb", "Screwdriver", "screwdriver", (0, 0.003, 0), (10, 0, -22),
+                        (0.5, 0.5, 0.5))])
+    tasks = obj("Tasks", "tasks", components=[
+        {"type": "AudioSource", "fields": {"clip": {"asset": "sounds/step_done.wav"}, "volume": 0.6}},
+        # The fourth screw: the cracked screen's edge rises off the frame, the screws land in the
+        # dish and the next step comes on.
+        {"type": "CustomTaskManager", "fields": {
+            "audioSource": ref("tasks", "AudioSource"), "damageFan": ref("oldScreen"),
+            "replacedFan": ref("screwDish"), "fanTrigger": ref("step2")}}])
+    lv.props += [*screws, *targets, dish, driver, tasks]
+    return [*point("screw1"), call("driver", "CanMoveStatus", True, "FollowTargets"),
+            call("screw1", "ClickStatus", True, "MouseEvents_")]
+
+
 def level5():
     pose = FACE_UP
-    lv = Level(5, 5, pose=pose)
+    lv = Level(5, 6, pose=pose)
     lv.overrides += hide_parts("Screen", "Ribbon1", "Ribbon2")
     screen_at = on_phone(PHONE_NODES["Screen"]["position"], pose)
+    opened = (screen_at[0], screen_at[1] + 0.0025, screen_at[2])
     aside = (-0.175, MAT_TOP + 0.001, 2.935)
     tray = (-0.18, MAT_TOP, 2.765)
-    new_at = (0.185, MAT_TOP + 0.001, 2.84)
+    box_at = (0.19, MAT_TOP + 0.002, 2.8)
     glass = 0.0007  # the glass's top above a screen's middle
     old = phone_part("Screen", "oldScreen", pose, with_children=False, components=[
-        tween(0, screen_at, aside, 0.8, ease=5, on_complete=lv.done(2, "the cracked screen lifted off"))],
+        tween(0, opened, aside, 0.8, ease=5, on_complete=lv.done(3, "the cracked screen lifted off")),
+        tween(1, screen_at, opened, 0.4, tween_id="damage fan")],
         children=cracks(glass))
     gun = obj("Heat Gun", "heatGun", (0.15, MAT_TOP + 0.03, 2.78), (0, -20, 0), (0.8, 0.8, 0.8), tag="HeatGun",
               active=False, components=[
@@ -696,10 +861,10 @@ def level5():
     for k in (1, 2):
         name = f"Ribbon{k}"
         ribbons += [
-            phone_part(name, f"ribbon{k}", pose, tag=name, offset=(0, 0.003, 0), components=[
+            phone_part(name, f"ribbon{k}", pose, tag=name, components=[
                 box_collider((0.014, 0.006, 0.05)),
                 *draggable(f"ribbon{k}", "Pull the ribbon cable off onto the tray at the bottom left")]),
-            drop_zone(f"Ribbon Drop {k}", f"ribbonZone{k}", (tray[0], tray[1] + 0.004, tray[2] - 0.012 + 0.024 * (k - 1)),
+            drop_zone(f"Ribbon Drop {k}", f"ribbonZone{k}", (tray[0], tray[1] + 0.0068, tray[2] - 0.012 + 0.024 * (k - 1)),
                       (0.07, 0.1, 0.06), f"ribbon{k}", name,
                       [fill("ribbonBar"), *(point("ribbon2", "tray") if k == 1 else [])])]
     lv.props += [
@@ -708,22 +873,25 @@ def level5():
                [show("glassHeat", False), auto_fill("heatBar")]),
         *ribbons,
         prim("Tray", (tray[0], tray[1] + 0.003, tray[2]), (0.065, 0.006, 0.06), "#3a3f47", obj_id="tray"),
-        obj("New Screen", "newScreen", new_at, pose, active=False, tag="NewScreen", components=[
-            *part_renderer("Screen"), box_collider((0.068, 0.006, 0.146)),
-            *draggable("newScreen", "Lay the new screen straight onto the phone's frame")],
-            children=[prim("Film", (0, glass + 0.0002, 0), (0.064, 0.0002, 0.14), "#9fd4ff70", lit=False)]),
         obj("Screen Home", "screenHome", screen_at),
         drop_zone("Screen Seat", "screenSeat", screen_at, (0.06, 0.1, 0.06), "newScreen", "NewScreen",
-                  lv.done(4, "the new screen laid on")),
+                  lv.done(5, "the technician fetched the new screen and laid it on")),
         obj("Press Pad", "pressPad", (screen_at[0], screen_at[1] + 0.002, screen_at[2]), pose, active=False,
             components=[box_collider((0.068, 0.004, 0.146)), clickable([fill("pressBar")])]),
         obj("Home Screen", "homeScreen", screen_at, pose, active=False, children=home_screen(glass + 0.0004)),
         # Fired when the phone lights up: the scene sends the customer off from here.
         obj("Farewell", "farewell", components=[{"type": "ConditionalTriggerEvents"}]),
+        *arrival_cutscene(),
     ]
+    lv.widgets += arrival_widgets()
+    lv.root_components.append({"type": "Orv::TimelineManager", "fields": {
+        "InitFromGameManager": False, "SkipButton": ref("sceneSkip", "Button")}})
+    lv.step("Tap each corner screw: the screwdriver turns it out",
+            corner_screws(lv, screen_at, lv.done(1, "the four corner screws out", show("driver", False),
+                                                 then_next=False)))
     lv.step("Drag the heat gun over the cracked screen to soften its glue",
             [show("heatGun"), *point("heatGun", "screenHome"), show("glassHeat")],
-            children=[bar("heatBar", "Softening the glue", 0.05, lv.done(1, "the screen's glue softened",
+            children=[bar("heatBar", "Softening the glue", 0.05, lv.done(2, "the screen's glue softened",
                                                                             show("heatGun", False)),
                           stages=[(0.5, "#f0a030", []), (0.8, WARN_RED, [])], color="#f0d030")])
     lv.step("Swipe up to lift the cracked screen off",
@@ -733,13 +901,12 @@ def level5():
     lv.step("Drag both ribbon cables off onto the tray",
             [*point("ribbon1", "tray"), can_drag("ribbon1"), can_drag("ribbon2"), show("ribbonZone1"),
              show("ribbonZone2")],
-            children=[bar("ribbonBar", "Cables unplugged", 0.5, lv.done(3, "both ribbon cables unplugged"))])
-    lv.step("Drag the new screen onto the phone",
-            [show("newScreen"), *point("newScreen", "screenHome"), can_drag("newScreen"), show("screenSeat")])
+            children=[bar("ribbonBar", "Cables unplugged", 0.5, lv.done(4, "both ribbon cables unplugged"))])
+    lv.step("Tap the new screen in its box: the technician brings it over", pick_up(lv, box_at))
     lv.step("Tap the new screen four times to press it home",
             [*point("screenHome"), show("pressPad")],
             children=[bar("pressBar", "Pressed home", 0.25, lv.done(
-                5, "the new screen pressed home and the phone lit up", show("pressPad", False), show("homeScreen"),
+                6, "the new screen pressed home and the phone lit up", show("pressPad", False), show("homeScreen"),
                 call("farewell", "OnEvent", component="ConditionalTriggerEvents")))])
     return lv
 
@@ -780,16 +947,32 @@ def gameplay_components(n):
 def gameplay_overrides(n):
     if n == 1:
         start = [call(f"{PREFIX}1", "HelpText", component="HelpText_")]
-    elif n == 5:  # the customer walks in first and explains; the repair comes up once she is done
-        start = [call(f"{PREFIX}5", "HelpText", component="HelpText_"), show(VISIT)]
+    elif n == 5:  # the customer walks in under the cut-scene and explains; then the repair comes up
+        start = [call(f"{PREFIX}5", "HelpText", component="HelpText_"), show(VISIT),
+                 call(f"{PREFIX}5/cutsceneStarter", "Play", component="Orv::TimelineController")]
     else:
         start = [focus(), call(f"{PREFIX}{n}", "OnEvent", component="ConditionalTriggerEvents")]
-    farewell = [{"path": "Farewell", "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
-        call(f"{VISIT}/leave", "Play", component="PlayableDirector")]}}] if n == 5 else []
-    return [{"path": "", "component": "Orv::Activity", "fields": {"OnInit": start}}, *farewell]
+    return [{"path": "", "component": "Orv::Activity", "fields": {"OnInit": start}},
+            *(visit_wiring() if n == 5 else [])]
+
+
+def visit_wiring():
+    """Level 5's links to the scene: the cut-scene's door shot on the customer, the focus kept
+    after it, the technician's right hand for the pick-up, the customer sent off at the end."""
+    hand = ref("player/rightHand", "HandPoser")
+    return [
+        {"path": "Cutscene/Shots/Door", "component": "VirtualCamera", "fields": {
+            "lookAt": ref(f"{VISIT}/customer", "Transform"), "lookAtOffset": [0, 1.2, 0]}},
+        {"path": "Cutscene", "component": "Orv::TimelineEvents", "fields": {"OnTimelineEnd": [
+            call(f"{PREFIX}5", "Log", "step: the customer came in with her phone", "DebugLog"), focus()]}},
+        {"path": "New Screen", "component": "Orv::StateIK", "fields": {"RightHandPoser": hand}},
+        {"path": "Reach Set Up", "component": "Orv::StateIK", "fields": {"RightHandPoser": hand}},
+        {"path": "Farewell", "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
+            call(f"{VISIT}/leave", "Play", component="PlayableDirector")]}}]
 
 
 if __name__ == "__main__":
+    write(ROOT / "timelines" / "PhoneArrival.timeline.json", arrival_timeline())
     for build in LEVELS:
         lv = build()
         write(ROOT / "templates" / f"Level{MODE}{lv.n}.json", lv.template())

@@ -1,13 +1,15 @@
 #!/usr/bin/env python3
 """Takes the pictures of levels from the game itself, in its window under Xvfb: the screenshot
 docs/screenshots/levels/<level>.png (1280 x 720) and the selection screen's preview
-content/sprites/selection/<mode>_<n>.png (320 x 200, a 1280 x 800 window shrunk four times).
+content/sprites/selection/<mode>_<n>.png (320 x 200, a 1280 x 800 window shrunk four times, taken
+without the HUD's buttons).
 
 Each level's input script plays it, and its line `# picture: SECONDS` says which moment to show.
 Run it from the repository root under the shared display lock:
     flock /tmp/gm-xvfb.lock python3 tools/levels/pictures.py ph1 ph2
 """
 import argparse
+import json
 import os
 import re
 import struct
@@ -90,11 +92,32 @@ def write_png(path, rows):
                            chunk(b"IEND", b""))
 
 
-def shoot(game, level, size, seconds, out):
+def without_hud(folder):
+    """A content folder that is the repository's, but for a gameplay scene whose HUD (Skip, Pause,
+    the help panel) is switched off: a preview shows the level, not the buttons around it."""
+    content = REPO / "content"
+    folder.mkdir()
+    for entry in content.iterdir():
+        if entry.name != "scenes":
+            (folder / entry.name).symlink_to(entry)
+    (folder / "scenes").mkdir()
+    for scene in (content / "scenes").iterdir():
+        if scene.name != "Gameplay.json":
+            (folder / "scenes" / scene.name).symlink_to(scene)
+    gameplay = json.loads((content / "scenes" / "Gameplay.json").read_text())
+    for o in gameplay["objects"]:
+        if o.get("id") == "hud":
+            o["active"] = False
+    (folder / "scenes" / "Gameplay.json").write_text(json.dumps(gameplay))
+    return folder
+
+
+def shoot(game, level, size, seconds, out, hud=True):
     prefix, n = re.match(r"([a-z]+)(\d)$", level).groups()
     mode = MODES[prefix][0]
     with tempfile.TemporaryDirectory(prefix=f"gm-picture-{level}-") as tmp:
-        command = ["xvfb-run", "-a", "-s", f"-screen 0 {size}x24", str(game), "--data-dir", str(Path(tmp) / "data"),
+        content = [] if hud else ["--content", str(without_hud(Path(tmp) / "content"))]
+        command = ["xvfb-run", "-a", "-s", f"-screen 0 {size}x24", str(game), *content, "--data-dir", str(Path(tmp) / "data"),
                    "--scene", "Gameplay", "--set-int", f"Mode={mode}", "--set-int", f"Activity{mode}={int(n) - 1}",
                    "--set-int", f"UnlockedLevels{mode}={int(n) - 1}", "--script", str(SCRIPTS / f"{level}.txt"),
                    "--window-size", size, "--frame-time", "0.0166667", "--screenshot", str(out), "--at", str(seconds)]
@@ -117,7 +140,7 @@ def main():
         shoot(args.game, level, "1280x720", seconds, REPO / "docs" / "screenshots" / "levels" / f"{level}.png")
         with tempfile.TemporaryDirectory() as tmp:
             big = Path(tmp) / "preview.png"
-            shoot(args.game, level, "1280x800", seconds, big)
+            shoot(args.game, level, "1280x800", seconds, big, hud=False)
             _, _, rows = read_png(big)
         prefix, n = re.match(r"([a-z]+)(\d)$", level).groups()
         write_png(REPO / "content" / "sprites" / "selection" / f"{MODES[prefix][1]}_{n}.png", shrink(rows, 4))

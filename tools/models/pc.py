@@ -16,10 +16,13 @@ T = 0.004  # sheet thickness
 
 def materials():
     return {
-        "steel": kit.material("CaseSteel", (0.16, 0.17, 0.19), metallic=0.7, roughness=0.45,
-                              texture=kit.brushed((0.17, 0.18, 0.2))),
-        "panel": kit.material("SidePanelSteel", (0.2, 0.21, 0.24), metallic=0.6, roughness=0.4,
-                              texture=kit.brushed((0.21, 0.22, 0.25))),
+        # Painted steel: mid grey and mostly diffuse, so the room's light shows its shape (bare
+        # metal with nothing to reflect reads black; the pictures' values are sRGB). A faint
+        # grain rather than brushed rows, whose fine stripes shimmer on the big faces.
+        "steel": kit.material("CaseSteel", (0.3, 0.31, 0.34), metallic=0.15, roughness=0.55,
+                              texture=kit.grain((0.52, 0.54, 0.57), 0.012)),
+        "panel": kit.material("SidePanelSteel", (0.36, 0.37, 0.41), metallic=0.15, roughness=0.5,
+                              texture=kit.grain((0.6, 0.62, 0.66), 0.012)),
         "screw": kit.material("ScrewSteel", (0.7, 0.7, 0.72), metallic=1.0, roughness=0.3),
         "plastic": kit.material("BlackPlastic", (0.05, 0.05, 0.06), roughness=0.7,
                                 texture=kit.grain((0.06, 0.06, 0.07))),
@@ -66,13 +69,14 @@ def fan(name, location, parent, m, axis_y=True, size=0.12):
     frame_size = (size, depth, size) if axis_y else (depth, size, size)
     kit.box("Frame", frame_size, (0, 0, 0), m["plastic"], f, bevel=0.003)
     axis = "Y" if axis_y else "X"
-    kit.cylinder("Hub", size * 0.16, depth * 1.05, (0, 0, 0), m["chip"], f, axis=axis, bevel=0.002)
+    rotor = kit.empty("Rotor", (0, 0, 0), f)  # the hub and blades turn about the fan's axis on their own
+    kit.cylinder("Hub", size * 0.16, depth * 1.05, (0, 0, 0), m["chip"], rotor, axis=axis, bevel=0.002)
     for k in range(7):
         a = k * 2 * math.pi / 7
         r = size * 0.3
         offset = (math.cos(a) * r, 0, math.sin(a) * r) if axis_y else (0, math.cos(a) * r, math.sin(a) * r)
         blade = kit.box("Blade%d" % (k + 1), (size * 0.22, 0.002, size * 0.09) if axis_y else (0.002, size * 0.22, size * 0.09),
-                        offset, m["plastic"], f, bevel=0.0008)
+                        offset, m["plastic"], rotor, bevel=0.0008)
         blade.rotation_euler = (0, -a, 0.35) if axis_y else (a, 0, 0.35)
     return f
 

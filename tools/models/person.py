@@ -19,14 +19,15 @@ sys.path.insert(0, os.path.dirname(__file__))
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), ".."))
 import bmesh  # noqa: E402
 import bpy  # noqa: E402
+from mathutils import Quaternion  # noqa: E402
 import kit  # noqa: E402
 import generate_technician as tech  # noqa: E402
 
 BOX, SPHERE, CYLINDER, CAPSULE = 0, 1, 2, 3
-SWATCH = 8     # pixels a colour
 BLEND = 0.07   # metres below a joint where a part still follows the parent bone a little
 RINGS, SEGMENTS = 6, 12  # round shapes; small ones (under SMALL metres across) get half
 SMALL = 0.06
+FPS = 60  # the actions' frame rate: keys sit at their clip's times, between frames where need be
 BOX_ROUNDING = 0.2  # the exponent that squares a sphere: 1 round, towards 0 sharp-edged
 
 
@@ -35,9 +36,9 @@ def to_blender(p):
     return (-p[0], -p[2], p[1])
 
 
-def hex_rgb(color):
-    color = color.lstrip("#")
-    return tuple(int(color[i:i + 2], 16) / 255 for i in (0, 2, 4))
+def to_gltf(p):
+    """Game axes to glTF's: X mirrored."""
+    return (-p[0], p[1], p[2])
 
 
 def walk(node, parent, origin, bones, parts):
@@ -95,26 +96,71 @@ def unit_shape(shape, rings=RINGS, segments=SEGMENTS):
     return v, f, True
 
 
+def game_rotation(degrees):
+    """The engine's Euler angles (degrees, turned about Z, then X, then Y) as a quaternion in glTF's axes, which
+    are a bone's own axes in Blender here (every bone points up). Mirroring X negates the quaternion's y and z."""
+    x, y, z = (math.radians(a) for a in degrees)
+    q = Quaternion((0, 1, 0), y) @ Quaternion((1, 0, 0), x) @ Quaternion((0, 0, 1), z)
+    return Quaternion((q.w, q.x, -q.y, -q.z))
+
+
+def animate(rig, bone_names, rest_of, clips):
+    """Each clip of `clips` ({name: (length, keys a second, pose_at, loop, events)}, pose_at(t) giving
+    {bone: {"position": game position?, "rotation": engine Euler degrees?}}) becomes an action keyed at its
+    sample times, linear between keys. Loop and events go into the action's custom properties, which the
+    exporter writes as the animation's extras."""
+    bpy.context.scene.render.fps = FPS
+    rig.animation_data_create()
+    for name, (length, rate, pose_at, loop, events) in clips.items():
+        action = bpy.data.actions.new(name)
+        action.use_fake_user = True
+        action["loop"] = 1 if loop else 0
+        if events:
+            action["events"] = [{"time": at, "function": function} for at, function in events]
+        rig.animation_data.action = action
+        count = max(2, round(length * rate))
+        previous = {}
+        for i in range(count + 1):
+            t = length * i / count
+            for bone, channels in pose_at(t).items():
+                pose_bone = rig.pose.bones[bone_names[bone]]
+                if "rotation" in channels:
+                    q = game_rotation(channels["rotation"])
+                    if bone in previous and previous[bone].dot(q) < 0:
+                        q.negate()  # the short way from the last key: its components blend linearly
+                    previous[bone] = q
+                    pose_bone.rotation_mode = "QUATERNION"
+                    pose_bone.rotation_quaternion = q
+                    pose_bone.keyframe_insert("rotation_quaternion", frame=t * FPS, group=bone)
+                if "position" in channels:
+                    at, rest = to_gltf(channels["position"]), to_gltf(rest_of[bone])
+                    pose_bone.location = tuple(a - r for a, r in zip(at, rest))
+                    pose_bone.keyframe_insert("location", frame=t * FPS, group=bone)
+        for curve in action.fcurves:
+            for key in curve.keyframe_points:
+                key.interpolation = "LINEAR"
+    rig.animation_data.action = None
+    for bone in rig.pose.bones:  # the rest pose, where the export reads the skin's bind pose
+        bone.rotation_quaternion = (1, 0, 0, 0)
+        bone.location = (0, 0, 0)
+
+
 def palette_image(colors):
-    per_row = 1
-    while per_row * per_row < len(colors):
-        per_row *= 2
-    side = per_row * SWATCH
+    side, pixels = tech.palette_pixels(colors)
     image = bpy.data.images.new("Palette", side, side)
-    pixels = [0.0] * (side * side * 4)
-    for i, color in enumerate(colors):
-        rgb = hex_rgb(color)
-        x0, y0 = (i % per_row) * SWATCH, (i // per_row) * SWATCH
-        for y in range(y0, y0 + SWATCH):
-            for x in range(x0, x0 + SWATCH):
-                pixels[(y * side + x) * 4:(y * side + x) * 4 + 4] = [*rgb, 1.0]
-    image.pixels = pixels
+    flat = []
+    for y in reversed(range(side)):  # Blender's rows run bottom to top
+        for r, g, b, a in pixels[y * side:(y + 1) * side]:
+            flat += [r / 255, g / 255, b / 255, a / 255]
+    image.pixels = flat
     image.pack()
+    per_row = tech.palette_layout(len(colors))
     uv = {c: (((i % per_row) + 0.5) / per_row, ((i // per_row) + 0.5) / per_row) for i, c in enumerate(colors)}
     return image, uv
 
 
-def build(name, look):
+def build(name, look, clips=None):
+    """Writes the person in `look`; `clips` (as animate takes them) become its animations."""
     kit.reset()
     bones, parts = [], []
     walk(tech.torso(look), None, (0, 0, 0), bones, parts)
@@ -136,8 +182,7 @@ def build(name, look):
         made_bones[key] = b.name
     bpy.ops.object.mode_set(mode="OBJECT")
 
-    colors = sorted({c for _, _, c, _, _ in parts})
-    image, uv_of = palette_image(colors)
+    image, uv_of = palette_image(tech.palette_colors(look))
     material = kit.material(name + "Body", (1, 1, 1), roughness=0.75)
     node = material.node_tree.nodes.new("ShaderNodeTexImage")
     node.image = image
@@ -181,7 +226,15 @@ def build(name, look):
     bm.free()
     modifier = body.modifiers.new("Skin", "ARMATURE")
     modifier.object = rig
+    if clips:
+        first = {}  # a clip keys bones by name: the first bone of a name (the hands' "Fingers" are never keyed)
+        for key, bone, parent, head in bones:
+            if bone not in first:
+                first[bone] = (made_bones[key], tuple(h - p for h, p in zip(head, head_of[parent] if parent else (0, 0, 0))))
+        animate(rig, {b: n for b, (n, _) in first.items()}, {b: r for b, (_, r) in first.items()}, clips)
+    # Unsampled: the actions' own keys, at their clips' times; extras carry the actions' loop and events.
     bpy.ops.export_scene.gltf(filepath=kit.output_path(), export_format="GLB", export_yup=True, export_skins=True,
-                              export_animations=False, export_apply=False, export_tangents=False,
+                              export_animations=bool(clips), export_force_sampling=False, export_frame_range=False,
+                              export_extras=True, export_apply=False, export_tangents=False,
                               export_texcoords=True, export_normals=True, export_materials="EXPORT",
                               export_cameras=False, export_lights=False, export_image_format="AUTO")

@@ -2,15 +2,17 @@
 // headless Chromium, sees WebGL 2, taps through the menu into the laptop's
 // first level with touch events, finishes it, reloads the page and finds the
 // progress kept. Prints the page's figures (first frame, frame rate) as JSON.
+// With --level (pc1 .. ph5) it then starts that level directly, as
+// tools/run_levels.py does, and sees its customer walk in (phone level 5).
 //
-//   node --experimental-websocket tools/web/check.mjs build/web/src/app [--figures FILE]
+//   node --experimental-websocket tools/web/check.mjs build/web/src/app [--figures FILE] [--screenshots DIR] [--level ph5]
 import { writeFileSync } from 'node:fs';
 import { launchChromium } from './cdp.mjs';
 import { serve } from './serve.mjs';
 
 const [folder, ...rest] = process.argv.slice(2);
 if (!folder) {
-  console.error('usage: check.mjs PAGE_FOLDER [--figures FILE] [--screenshots DIR]');
+  console.error('usage: check.mjs PAGE_FOLDER [--figures FILE] [--screenshots DIR] [--level LEVEL]');
   process.exit(2);
 }
 const option = (name) => { const i = rest.indexOf(name); return i >= 0 ? rest[i + 1] : undefined; };
@@ -78,6 +80,29 @@ async function openPage() {
   await page.waitFor('typeof Module !== "undefined" && Module.gmRunning === true && Module.gmFrames > 0', 60000, 'the game to start');
 }
 
+// Starts a level directly (the arguments the page's main gets) and, where a
+// customer walks in, sees it cross the screen.
+async function watchLevel(level) {
+  const [, prefix, n] = /^(pc|lap|ph)([1-5])$/.exec(level) ?? [];
+  if (!prefix) throw new Error(`--level takes pc1 .. ph5, not ${level}`);
+  const mode = { pc: 0, lap: 1, ph: 2 }[prefix];
+  const args = ['--scene', 'Gameplay', '--set-int', `Mode=${mode}`, '--set-int', `Activity${mode}=${n - 1}`,
+                '--set-int', `UnlockedLevels${mode}=${n - 1}`];
+  // The shell page assigns Module; hand it the arguments as it does.
+  await page.send('Page.addScriptToEvaluateOnNewDocument', { source: `Object.defineProperty(window, 'Module', {
+    configurable: true, set(m) { m.arguments = ${JSON.stringify(args)};
+      Object.defineProperty(window, 'Module', { value: m, writable: true, configurable: true }); } });` });
+  await openPage();
+  const customer = `Modes/${{ pc: 'PC', lap: 'Laptop', ph: 'Mobile Phone' }[prefix]}/Level ${n}/CustomerVisit/Customer`;
+  const first = await where(customer, 30000);
+  await sleep(2500);
+  const later = await where(customer);
+  const moved = Math.hypot(later.x - first.x, later.y - first.y);
+  if (shots) writeFileSync(`${shots}/web-check-${level}.png`, await page.screenshot());
+  if (moved < 20) throw new Error(`the customer of ${level} stood still (moved ${Math.round(moved)} px on the screen)`);
+  console.log(`${level}: the customer walks in (${Math.round(moved)} px across the screen in 2.5 s)`);
+}
+
 const figures = {};
 let failed = null;
 try {
@@ -134,6 +159,7 @@ try {
   for (const key of ['UnlockedLevels1', 'Coins', 'login', 'name'])
     if (after[key] !== before[key]) throw new Error(`after the reload ${key} is ${after[key]}, was ${before[key]}`);
   console.log('after the reload the progress is kept:', JSON.stringify({ UnlockedLevels1: after.UnlockedLevels1, Coins: after.Coins, name: after.name }));
+  if (option('--level')) await watchLevel(option('--level'));
 } catch (e) {
   failed = e;
 }

@@ -2,7 +2,7 @@
 
 #include "platform/animation/animation_clip.h"
 #include "platform/animation/animator_controller.h"
-#include "platform/audio/wav.h"
+#include "platform/audio/sound_file.h"
 #include "platform/core/asset.h"
 #include "platform/effects/material.h"
 #include "platform/effects/material_file.h"
@@ -55,7 +55,7 @@ void InstallAssetLoaders(AssetStore& assets) {
         return ReadObjMesh(file, error);
     });
     assets.SetLoader<AudioClip>([](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
-        return ReadWavClip(file, error);
+        return ReadSoundClip(file, error);
     });
     assets.SetLoader<AnimationClip>([&assets](const std::filesystem::path& file, std::string& error) -> std::shared_ptr<Asset> {
         if (IsModelPart(file)) return LoadModelPart<AnimationClip>(assets, file, "animation", error);

@@ -1,15 +1,11 @@
 #include "platform/audio/wav.h"
 
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 namespace engine {
 
 namespace {
-
-constexpr std::uintmax_t kMaxFileBytes = 32u << 20;
 
 std::uint32_t U32(std::span<const std::uint8_t> b, std::size_t at) {
     return static_cast<std::uint32_t>(b[at]) | static_cast<std::uint32_t>(b[at + 1]) << 8 |
@@ -69,22 +65,6 @@ std::shared_ptr<PcmClip> ParseWav(std::span<const std::uint8_t> b, const std::st
     const auto frames = clip->samples.size() / static_cast<std::size_t>(clip->channels);
     clip->length = static_cast<float>(static_cast<double>(frames) / clip->sampleRate);
     return clip;
-}
-
-std::shared_ptr<PcmClip> ReadWavClip(const std::filesystem::path& file, std::string& error) {
-    std::error_code ec;
-    const auto bytes = std::filesystem::file_size(file, ec);
-    if (ec) {
-        error = file.string() + ": cannot read the sound (" + ec.message() + ")";
-        return nullptr;
-    }
-    if (bytes > kMaxFileBytes) {
-        error = file.string() + ": the sound file is larger than 32 MiB";
-        return nullptr;
-    }
-    std::ifstream in(file, std::ios::binary);
-    const std::vector<std::uint8_t> data{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-    return ParseWav(data, file.string(), error);
 }
 
 }  // namespace engine

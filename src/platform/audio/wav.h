@@ -2,7 +2,6 @@
 // Sound clips from WAV files: uncompressed PCM, 8 or 16 bits, mono or stereo.
 
 #include <cstdint>
-#include <filesystem>
 #include <memory>
 #include <span>
 #include <string>
@@ -20,9 +19,8 @@ public:
     std::vector<std::int16_t> samples;  // interleaved
 };
 
-// Nothing (and `error` set, naming the file and what is wrong) for a file that is not such a WAV.
-std::shared_ptr<PcmClip> ReadWavClip(const std::filesystem::path& file, std::string& error);
-// The same from bytes in memory; `what` names them in errors.
+// Nothing (and `error` set, naming `what` and what is wrong) for bytes that are not such a WAV
+// (sound_file.h reads files).
 std::shared_ptr<PcmClip> ParseWav(std::span<const std::uint8_t> bytes, const std::string& what, std::string& error);
 
 }  // namespace engine

@@ -1,16 +1,12 @@
 #include "platform/navigation/nav_crowd.h"
 
-#include <DetourCommon.h>
-#include <DetourCrowd.h>
-#include <DetourNavMesh.h>
-#include <DetourNavMeshQuery.h>
-
 #include <algorithm>
 #include <cmath>
 
 #include "platform/core/time.h"
 #include "platform/core/transform.h"
 #include "platform/math/mathf.h"
+#include "platform/navigation/nav_geometry.h"
 #include "platform/navigation/nav_mesh.h"
 #include "platform/navigation/nav_mesh_agent.h"
 
@@ -21,53 +17,34 @@ namespace {
 constexpr float kMaxAgentRadius = 1.0f;
 // An arrived agent walks on again once its destination is this much farther than its stopping distance.
 constexpr float kResumeMargin = 0.25f;
-constexpr int kAreaCount = 16;
-constexpr int kQueryNodes = 256;
 constexpr float kCreepSpeed = 0.1f;  // the last bit before a stop
 
-Vector3 ToVector(const float* v) { return {v[0], v[1], v[2]}; }
-
-dtCrowdAgentParams ParamsOf(const NavMeshAgent& a, int filter) {
-    dtCrowdAgentParams p{};
-    p.radius = a.radius;
-    p.height = a.height;
-    p.maxAcceleration = a.acceleration;
-    p.maxSpeed = a.speed;
-    p.collisionQueryRange = a.radius * 12;
-    p.pathOptimizationRange = a.radius * 30;
-    p.separationWeight = a.obstacleAvoidance ? 2.0f : 0.0f;
-    p.updateFlags = DT_CROWD_ANTICIPATE_TURNS | DT_CROWD_OPTIMIZE_VIS | DT_CROWD_OPTIMIZE_TOPO;
-    if (a.obstacleAvoidance) p.updateFlags |= DT_CROWD_OBSTACLE_AVOIDANCE | DT_CROWD_SEPARATION;
-    p.obstacleAvoidanceType = 3;
-    p.queryFilterType = static_cast<unsigned char>(filter);
-    return p;
-}
-
-float CornerDistance(const dtCrowdAgent& ag) {
-    float d = 0;
-    const float* from = ag.npos;
-    for (int i = 0; i < ag.ncorners; ++i) {
-        d += dtVdist(from, &ag.cornerVerts[i * 3]);
-        from = &ag.cornerVerts[i * 3];
-    }
-    const bool endSeen = ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
-    return endSeen ? d : d + dtVdist(from, ag.targetPos);
-}
-
-bool EndInSight(const dtCrowdAgent& ag) {
-    return ag.ncorners > 0 && (ag.cornerFlags[ag.ncorners - 1] & DT_STRAIGHTPATH_END);
-}
-
-bool Pending(const dtCrowdAgent& ag) {
-    return ag.targetState == DT_CROWDAGENT_TARGET_REQUESTING ||
-           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_QUEUE ||
-           ag.targetState == DT_CROWDAGENT_TARGET_WAITING_FOR_PATH;
+CrowdAgentSettings SettingsOf(const NavMeshAgent& a, int filter) {
+    CrowdAgentSettings s;
+    s.radius = a.radius;
+    s.height = a.height;
+    s.maxAcceleration = a.acceleration;
+    s.maxSpeed = a.speed;
+    s.collisionQueryRange = a.radius * 12;
+    s.pathOptimizationRange = a.radius * 30;
+    s.separationWeight = a.obstacleAvoidance ? 2.0f : 0.0f;
+    s.steering = kAnticipateTurns | kOptimizeVisibility | kOptimizeTopology;
+    if (a.obstacleAvoidance) s.steering |= kObstacleAvoidance | kSeparation;
+    s.filter = filter;
+    return s;
 }
 
 }  // namespace
 
-void NavCrowd::CrowdDeleter::operator()(dtCrowd* crowd) const { dtFreeCrowd(crowd); }
-void NavCrowd::CrowdDeleter::operator()(dtNavMeshQuery* query) const { dtFreeNavMeshQuery(query); }
+float CrowdAgentState::CornerDistance() const {
+    float d = 0;
+    Vector3 from = position;
+    for (int i = 0; i < cornerCount; ++i) {
+        d += Distance(from, corners[static_cast<std::size_t>(i)]);
+        from = corners[static_cast<std::size_t>(i)];
+    }
+    return endInSight ? d : d + Distance(from, target);
+}
 
 NavCrowd& NavCrowd::Of(Engine& engine) {
     if (auto* crowd = engine.FindService<NavCrowd>()) return *crowd;
@@ -87,32 +64,21 @@ void NavCrowd::Join(NavMeshAgent& agent) {
 }
 
 void NavCrowd::Leave(NavMeshAgent& agent) {
-    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    if (crowd_ && agent.crowdIndex_ >= 0) crowd_->Remove(agent.crowdIndex_);
     agent.crowdIndex_ = -1;
     std::erase(agents_, &agent);
 }
 
-bool NavCrowd::NearestPoint(const Vector3& position, const Vector3& extents, Vector3& onMesh,
-                            unsigned& polyRef) const {
-    if (!crowd_) return false;
-    float nearest[3];
-    dtPolyRef ref = 0;
-    const dtQueryFilter* filter = crowd_->getFilter(0);
-    if (dtStatusFailed(crowd_->getNavMeshQuery()->findNearestPoly(&position.x, &extents.x, filter, &ref, nearest)) ||
-        !ref)
-        return false;
-    onMesh = ToVector(nearest);
-    polyRef = ref;
-    return true;
+bool NavCrowd::NearestPoint(const Vector3& position, Vector3& onMesh, unsigned& polygon) const {
+    return crowd_ && crowd_->NearestPoint(position, NavMesh::Of(engine_).settings().queryExtents, onMesh, polygon);
 }
 
 void NavCrowd::AddToCrowd(NavMeshAgent& agent, const Vector3& position) {
     agent.crowdIndex_ = -1;
     Vector3 onMesh;
-    unsigned ref = 0;
-    if (!NearestPoint(position, NavMesh::Of(engine_).settings().queryExtents, onMesh, ref)) return;
-    const dtCrowdAgentParams params = ParamsOf(agent, FilterFor(agent.areaMask));
-    agent.crowdIndex_ = crowd_->addAgent(&onMesh.x, &params);
+    unsigned polygon = 0;
+    if (!NearestPoint(position, onMesh, polygon)) return;
+    agent.crowdIndex_ = crowd_->Add(onMesh, SettingsOf(agent, FilterFor(agent.areaMask)));
     agent.position_ = onMesh;
     agent.requestSent_ = false;
 }
@@ -120,31 +86,25 @@ void NavCrowd::AddToCrowd(NavMeshAgent& agent, const Vector3& position) {
 int NavCrowd::FilterFor(int areaMask) {
     const auto found = std::find(filterMasks_.begin(), filterMasks_.end(), areaMask);
     if (found != filterMasks_.end()) return static_cast<int>(found - filterMasks_.begin());
-    if (!crowd_ || static_cast<int>(filterMasks_.size()) == DT_CROWD_MAX_QUERY_FILTER_TYPE) return 0;
+    if (!crowd_ || static_cast<int>(filterMasks_.size()) == kCrowdFilterCount) return 0;
     const int slot = static_cast<int>(filterMasks_.size());
     filterMasks_.push_back(areaMask);
-    crowd_->getEditableFilter(slot)->setIncludeFlags(static_cast<unsigned short>(areaMask & ((1 << kAreaCount) - 1)));
+    crowd_->SetFilter(slot, NavMaskToFlags(areaMask));
     return slot;
 }
 
 bool NavCrowd::EnsureCrowd() {
     NavMesh& mesh = NavMesh::Of(engine_);
-    dtNavMesh* detour = mesh.detourMesh();
+    mesh.EnsureBuilt();  // a rebuild changes the version
     const bool roomy = static_cast<int>(agents_.size()) <= capacity_;
     if (crowd_ && roomy && meshVersion_ == mesh.version()) return true;
     while (static_cast<int>(agents_.size()) > capacity_) capacity_ *= 2;
-    meshVersion_ = mesh.version();
     crowd_.reset();
     filterMasks_.clear();
     for (NavMeshAgent* a : agents_) a->crowdIndex_ = -1;
-    if (!detour) return false;
-    crowd_.reset(dtAllocCrowd());
-    query_.reset(dtAllocNavMeshQuery());
-    if (!crowd_ || !query_ || !crowd_->init(capacity_, kMaxAgentRadius, detour) ||
-        dtStatusFailed(query_->init(detour, kQueryNodes))) {
-        crowd_.reset();
-        return false;
-    }
+    crowd_ = CrowdSimulation::Create(mesh, capacity_, kMaxAgentRadius);
+    meshVersion_ = mesh.version();
+    if (!crowd_) return false;
     filterMasks_.push_back(NavMesh::AllAreas);
     for (NavMeshAgent* a : agents_) AddToCrowd(*a, a->position_);
     return true;
@@ -153,9 +113,9 @@ bool NavCrowd::EnsureCrowd() {
 bool NavCrowd::Warp(NavMeshAgent& agent, const Vector3& position) {
     if (!EnsureCrowd()) return false;
     Vector3 onMesh;
-    unsigned ref = 0;
-    if (!NearestPoint(position, NavMesh::Of(engine_).settings().queryExtents, onMesh, ref)) return false;
-    if (agent.crowdIndex_ >= 0) crowd_->removeAgent(agent.crowdIndex_);
+    unsigned polygon = 0;
+    if (!NearestPoint(position, onMesh, polygon)) return false;
+    if (agent.crowdIndex_ >= 0) crowd_->Remove(agent.crowdIndex_);
     AddToCrowd(agent, onMesh);
     agent.velocity_ = agent.desiredVelocity_ = Vector3(0);
     if (agent.updatePosition) agent.transform().SetPosition(agent.position_);
@@ -169,60 +129,54 @@ void NavCrowd::SyncIn(NavMeshAgent& a) {
         const Vector3 now = a.transform().position();
         if (now != a.written_) {
             a.written_ = now;
-            if (a.crowdIndex_ < 0) {
+            if (a.crowdIndex_ < 0)
                 AddToCrowd(a, now);
-            } else {
-                dtCrowdAgent& ag = *crowd_->getEditableAgent(a.crowdIndex_);
-                ag.corridor.movePosition(&now.x, query_.get(), crowd_->getFilter(ag.params.queryFilterType));
-                dtVcopy(ag.npos, ag.corridor.getPos());
-            }
+            else
+                crowd_->MoveTo(a.crowdIndex_, now);
         }
     }
     if (a.crowdIndex_ < 0) return;
-    dtCrowdAgentParams params = ParamsOf(a, FilterFor(a.areaMask));
+    CrowdAgentSettings settings = SettingsOf(a, FilterFor(a.areaMask));
     // Brake in time to stop at the stopping distance, not past it.
     if (a.following_ && !a.arrived_ && std::isfinite(a.remaining_)) {
         const float ahead = std::max(0.0f, a.remaining_ - a.stoppingDistance);
-        params.maxSpeed = std::min(a.speed, std::max(kCreepSpeed, std::sqrt(2 * a.acceleration * ahead)));
+        settings.maxSpeed = std::min(a.speed, std::max(kCreepSpeed, std::sqrt(2 * a.acceleration * ahead)));
     }
-    crowd_->updateAgentParameters(a.crowdIndex_, &params);
+    crowd_->Configure(a.crowdIndex_, settings);
 
     if (a.request_ == NavMeshAgent::Request::Move && !a.requestSent_ && !a.stopped_) {
         a.requestSent_ = true;
         a.arrived_ = false;
         Vector3 onMesh;
-        unsigned ref = 0;
-        if (NearestPoint(a.destination_, NavMesh::Of(engine_).settings().queryExtents, onMesh, ref))
-            crowd_->requestMoveTarget(a.crowdIndex_, ref, &onMesh.x);
+        unsigned polygon = 0;
+        if (NearestPoint(a.destination_, onMesh, polygon))
+            crowd_->RequestMove(a.crowdIndex_, polygon, onMesh);
         else
             a.request_ = NavMeshAgent::Request::Failed;
     }
-    if (a.stopped_ || a.arrived_ || a.request_ != NavMeshAgent::Request::Move) {
-        const float zero[3] = {0, 0, 0};
-        crowd_->requestMoveVelocity(a.crowdIndex_, zero);
-    }
+    if (a.stopped_ || a.arrived_ || a.request_ != NavMeshAgent::Request::Move) crowd_->RequestStop(a.crowdIndex_);
 }
 
 void NavCrowd::SyncOut(NavMeshAgent& a, float seconds) {
     if (a.crowdIndex_ < 0) return;
-    const dtCrowdAgent& ag = *crowd_->getAgent(a.crowdIndex_);
-    a.position_ = ToVector(ag.npos);
-    a.velocity_ = ToVector(ag.vel);
-    a.desiredVelocity_ = ToVector(ag.dvel);
-    a.pending_ = Pending(ag);
-    a.following_ = ag.targetState == DT_CROWDAGENT_TARGET_VALID;
+    const CrowdAgentState ag = crowd_->State(a.crowdIndex_);
+    a.position_ = ag.position;
+    a.velocity_ = ag.velocity;
+    a.desiredVelocity_ = ag.desiredVelocity;
+    a.pending_ = ag.targetState == CrowdTarget::Pending;
+    a.following_ = ag.targetState == CrowdTarget::Valid;
     if (a.request_ == NavMeshAgent::Request::Move) {
-        if (ag.targetState == DT_CROWDAGENT_TARGET_FAILED) {
+        if (ag.targetState == CrowdTarget::Failed) {
             a.request_ = NavMeshAgent::Request::Failed;
-        } else if (ag.targetState == DT_CROWDAGENT_TARGET_VALID) {
+        } else if (ag.targetState == CrowdTarget::Valid) {
             a.partial_ = ag.partial;
-            a.remaining_ = CornerDistance(ag);
-            if (!ag.partial && EndInSight(ag) && a.remaining_ <= a.stoppingDistance) {
+            a.remaining_ = ag.CornerDistance();
+            if (!ag.partial && ag.endInSight && a.remaining_ <= a.stoppingDistance) {
                 a.arrived_ = true;
-                a.target_ = ToVector(ag.targetPos);
+                a.target_ = ag.target;
             }
         } else if (a.arrived_) {
-            a.remaining_ = dtVdist(ag.npos, &a.target_.x);
+            a.remaining_ = Distance(ag.position, a.target_);
             if (a.remaining_ > a.stoppingDistance + kResumeMargin) a.requestSent_ = false;
         }
     }
@@ -243,7 +197,7 @@ void NavCrowd::SyncOut(NavMeshAgent& a, float seconds) {
 void NavCrowd::Step(float seconds) {
     if (agents_.empty() || seconds <= 0 || !EnsureCrowd()) return;
     for (NavMeshAgent* a : agents_) SyncIn(*a);
-    crowd_->update(seconds, nullptr);
+    crowd_->Update(seconds);
     for (NavMeshAgent* a : agents_) SyncOut(*a, seconds);
 }
 

@@ -1,8 +1,9 @@
 #pragma once
-// The engine's crowd of navigation agents on the Detour crowd module: joins
-// agents to it, steps it after every physics step and copies its results to
-// the agents. Rebuilt (agents rejoin where they stand) when the navigation
-// mesh is rebuilt or more agents walk than it has room for.
+// The engine's crowd of navigation agents on a crowd simulation (Detour's
+// crowd module, crowd_simulation.h): joins agents to it, steps it after every
+// physics step and copies its results to the agents. Rebuilt (agents rejoin
+// where they stand) when the navigation mesh is rebuilt or more agents walk
+// than it has room for.
 
 #include <cstdint>
 #include <memory>
@@ -10,9 +11,7 @@
 
 #include "platform/core/engine.h"
 #include "platform/math/types.h"
-
-class dtCrowd;
-class dtNavMeshQuery;
+#include "platform/navigation/crowd_simulation.h"
 
 namespace engine {
 
@@ -32,21 +31,15 @@ public:
     void Step(float seconds);
 
 private:
-    struct CrowdDeleter {
-        void operator()(dtCrowd* crowd) const;
-        void operator()(dtNavMeshQuery* query) const;
-    };
-
     bool EnsureCrowd();
     void AddToCrowd(NavMeshAgent& agent, const Vector3& position);
-    bool NearestPoint(const Vector3& position, const Vector3& extents, Vector3& onMesh, unsigned& polyRef) const;
+    bool NearestPoint(const Vector3& position, Vector3& onMesh, unsigned& polygon) const;
     int FilterFor(int areaMask);
     void SyncIn(NavMeshAgent& agent);
     void SyncOut(NavMeshAgent& agent, float seconds);
 
     Engine& engine_;
-    std::unique_ptr<dtCrowd, CrowdDeleter> crowd_;
-    std::unique_ptr<dtNavMeshQuery, CrowdDeleter> query_;  // moves agents along the mesh
+    std::unique_ptr<CrowdSimulation> crowd_;
     std::vector<NavMeshAgent*> agents_;  // joined while enabled; each leaves in its OnDisable
     std::vector<int> filterMasks_;       // area mask of each crowd filter slot
     std::uint32_t meshVersion_ = 0;

@@ -1,4 +1,4 @@
-#include "platform/navigation/nav_mesh.h"
+#include "platform/navigation/nav_mesh_detour.h"
 
 #include <DetourCommon.h>
 #include <DetourNavMesh.h>
@@ -7,13 +7,9 @@
 #include <Recast.h>
 
 #include <array>
-#include <cmath>
-#include <optional>
 
 #include "platform/core/log.h"
-#include "platform/core/object.h"
-#include "platform/core/world.h"
-#include "platform/render/mesh_renderer.h"
+#include "platform/navigation/nav_geometry.h"
 
 namespace engine {
 
@@ -22,10 +18,6 @@ namespace {
 constexpr int kMaxPathPolys = 512;
 constexpr int kMaxCorners = 256;
 constexpr int kMaxSearchNodes = 4096;
-constexpr int kVertsPerPoly = 6;
-constexpr int kMaxGridCells = 4096 * 4096;
-// Detour's polygon flags are 16 bits wide: one bit per area.
-constexpr int kAreaCount = 16;
 
 template <class T, void (*Free)(T*)>
 struct RecastDeleter {
@@ -39,71 +31,31 @@ using CompactPtr = RecastPtr<rcCompactHeightfield, rcFreeCompactHeightfield>;
 using ContoursPtr = RecastPtr<rcContourSet, rcFreeContourSet>;
 using PolyMeshPtr = RecastPtr<rcPolyMesh, rcFreePolyMesh>;
 using DetailPtr = RecastPtr<rcPolyMeshDetail, rcFreePolyMeshDetail>;
-using NavMeshPtr = RecastPtr<dtNavMesh, dtFreeNavMesh>;
-using QueryPtr = RecastPtr<dtNavMeshQuery, dtFreeNavMeshQuery>;
 
-struct NavMeshTiles {
-    NavMeshPtr mesh;
-    QueryPtr query;
-};
-
-// World triangles with one Recast area each (0: blocks, 1..16: area + 1).
-struct Geometry {
-    std::vector<float> verts;
-    std::vector<int> tris;
-    std::vector<unsigned char> areas;
-};
-
-void AddSurface(const NavMeshSurface& surface, const MeshData& mesh, float minUpward, Geometry& out) {
-    const Matrix4x4 world = surface.transform().localToWorldMatrix();
-    const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(world)));
-    const auto unsignedArea = static_cast<unsigned char>(surface.area + 1);
-    for (std::size_t t = 0; t + 2 < mesh.indices.size(); t += 3) {
-        std::array<std::uint32_t, 3> idx{mesh.indices[t], mesh.indices[t + 1], mesh.indices[t + 2]};
-        std::array<Vector3, 3> p;
-        Vector3 authoredNormal{0, 0, 0};
-        for (int k = 0; k < 3; ++k) {
-            p[k] = Vector3(world * Vector4(mesh.positions[idx[k]], 1.0f));
-            authoredNormal += normalMatrix * mesh.normals[idx[k]];
-        }
-        Vector3 n = glm::cross(p[1] - p[0], p[2] - p[0]);
-        const float length = glm::length(n);
-        if (length < 1e-9f) continue;
-        // Wind every face so that its normal is the mesh's outward one.
-        if (glm::dot(n, authoredNormal) < 0) {
-            std::swap(p[1], p[2]);
-            n = -n;
-        }
-        const bool flatEnough = n.y / length >= minUpward;
-        const int base = static_cast<int>(out.verts.size() / 3);
-        for (const Vector3& v : p) out.verts.insert(out.verts.end(), {v.x, v.y, v.z});
-        out.tris.insert(out.tris.end(), {base, base + 1, base + 2});
-        out.areas.push_back(surface.walkable && flatEnough ? unsignedArea : RC_NULL_AREA);
-    }
-}
-
-rcConfig MakeConfig(const NavMeshBuildSettings& s, const Geometry& geometry) {
+rcConfig ToRecast(const NavBuildConfig& c) {
     rcConfig cfg{};
-    cfg.cs = s.cellSize;
-    cfg.ch = s.cellHeight;
-    cfg.walkableSlopeAngle = s.agentSlope;
-    cfg.walkableHeight = static_cast<int>(std::ceil(s.agentHeight / cfg.ch));
-    cfg.walkableClimb = static_cast<int>(std::floor(s.agentClimb / cfg.ch));
-    cfg.walkableRadius = static_cast<int>(std::ceil(s.agentRadius / cfg.cs));
-    cfg.maxEdgeLen = static_cast<int>(12.0f / cfg.cs);
-    cfg.maxSimplificationError = 1.3f;
-    cfg.minRegionArea = 8 * 8;
-    cfg.mergeRegionArea = 20 * 20;
-    cfg.maxVertsPerPoly = kVertsPerPoly;
-    cfg.detailSampleDist = cfg.cs * 6;
-    cfg.detailSampleMaxError = cfg.ch;
-    rcCalcBounds(geometry.verts.data(), static_cast<int>(geometry.verts.size() / 3), cfg.bmin, cfg.bmax);
-    rcCalcGridSize(cfg.bmin, cfg.bmax, cfg.cs, &cfg.width, &cfg.height);
+    cfg.cs = c.cellSize;
+    cfg.ch = c.cellHeight;
+    cfg.walkableSlopeAngle = c.walkableSlopeAngle;
+    cfg.walkableHeight = c.walkableHeight;
+    cfg.walkableClimb = c.walkableClimb;
+    cfg.walkableRadius = c.walkableRadius;
+    cfg.maxEdgeLen = c.maxEdgeLen;
+    cfg.maxSimplificationError = c.maxSimplificationError;
+    cfg.minRegionArea = c.minRegionArea;
+    cfg.mergeRegionArea = c.mergeRegionArea;
+    cfg.maxVertsPerPoly = c.maxVertsPerPoly;
+    cfg.detailSampleDist = c.detailSampleDist;
+    cfg.detailSampleMaxError = c.detailSampleMaxError;
+    rcVcopy(cfg.bmin, &c.boundsMin.x);
+    rcVcopy(cfg.bmax, &c.boundsMax.x);
+    cfg.width = c.width;
+    cfg.height = c.height;
     return cfg;
 }
 
 // Rasterises the geometry and keeps the cells an agent can stand in.
-CompactPtr BuildWalkableCells(rcContext& ctx, const rcConfig& cfg, const Geometry& geometry, std::string& error) {
+CompactPtr BuildWalkableCells(rcContext& ctx, const rcConfig& cfg, const NavGeometry& geometry, std::string& error) {
     HeightfieldPtr solid(rcAllocHeightfield());
     if (!solid || !rcCreateHeightfield(&ctx, *solid, cfg.width, cfg.height, cfg.bmin, cfg.bmax, cfg.cs, cfg.ch) ||
         !rcRasterizeTriangles(&ctx, geometry.verts.data(), static_cast<int>(geometry.verts.size() / 3),
@@ -158,7 +110,7 @@ bool BuildPolygons(rcContext& ctx, const rcConfig& cfg, rcCompactHeightfield& ce
 
 // Packs the polygons for Detour. False without an error when the walkable
 // faces are all too small for the agent.
-bool PackPolygons(const Polygons& p, const rcConfig& cfg, const NavMeshBuildSettings& s, NavMeshTiles& out,
+bool PackPolygons(const Polygons& p, const rcConfig& cfg, const NavMeshBuildSettings& s, DetourMesh& out,
                   std::string& error) {
     if (p.polys->npolys == 0) return false;
     dtNavMeshCreateParams params{};
@@ -203,13 +155,11 @@ bool PackPolygons(const Polygons& p, const rcConfig& cfg, const NavMeshBuildSett
 }
 
 // False with `error` set on a failure; false without one when nothing is walkable.
-bool BuildDetour(const Geometry& geometry, const NavMeshBuildSettings& s, NavMeshTiles& out, std::string& error) {
-    const rcConfig cfg = MakeConfig(s, geometry);
-    if (static_cast<long long>(cfg.width) * cfg.height > kMaxGridCells) {
-        error = "the walkable geometry spans " + std::to_string(cfg.width) + " x " + std::to_string(cfg.height) +
-                " cells, too many for a cell size of " + std::to_string(cfg.cs);
-        return false;
-    }
+bool BuildDetour(const NavGeometry& geometry, const NavMeshBuildSettings& s, DetourMesh& out, std::string& error) {
+    const NavBuildConfig config = MakeNavBuildConfig(s, geometry);
+    error = CheckNavGridSize(config);
+    if (!error.empty()) return false;
+    const rcConfig cfg = ToRecast(config);
     rcContext ctx(false);
     CompactPtr cells = BuildWalkableCells(ctx, cfg, geometry, error);
     Polygons polygons;
@@ -217,46 +167,7 @@ bool BuildDetour(const Geometry& geometry, const NavMeshBuildSettings& s, NavMes
     return PackPolygons(polygons, cfg, s, out, error);
 }
 
-// The triangles of every live surface of the loaded scenes.
-Geometry CollectGeometry(Engine& engine, const NavMeshBuildSettings& settings, bool& anyWalkable) {
-    const float minUpward = std::cos(glm::radians(settings.agentSlope));
-    Geometry geometry;
-    std::array<std::optional<MeshData>, 6> primitives;
-    engine.world().ForEachObject(
-        [&](Object& o) {
-            for (NavMeshSurface* surface : o.GetComponents<NavMeshSurface>()) {
-                if (!surface->isActiveAndEnabled()) continue;
-                const auto* renderer = o.GetComponent<MeshRenderer>();
-                if (!renderer) {
-                    engine.log().Error("NavMesh: NavMeshSurface on '" + o.Path() +
-                                        "' has no MeshRenderer to take its shape from; left out");
-                    continue;
-                }
-                if (surface->area < 0 || surface->area >= kAreaCount) {
-                    engine.log().Error("NavMesh: NavMeshSurface on '" + o.Path() + "': area " +
-                                        std::to_string(surface->area) + " is outside 0.." +
-                                        std::to_string(kAreaCount - 1) + "; left out");
-                    continue;
-                }
-                if (renderer->meshFile) {
-                    AddSurface(*surface, renderer->meshFile->data, minUpward, geometry);
-                } else {
-                    auto& mesh = primitives[static_cast<std::size_t>(renderer->mesh)];
-                    if (!mesh) mesh = MakePrimitiveMesh(renderer->mesh);
-                    AddSurface(*surface, *mesh, minUpward, geometry);
-                }
-                anyWalkable = anyWalkable || surface->walkable;
-            }
-        },
-        true);
-    return geometry;
-}
-
-int MaskToFlags(int areaMask) { return areaMask & ((1 << kAreaCount) - 1); }
-
 }  // namespace
-
-struct NavMesh::Detour : NavMeshTiles {};
 
 // ---- NavMesh ----------------------------------------------------------------
 
@@ -271,18 +182,12 @@ NavMesh::~NavMesh() = default;
 
 bool NavMesh::empty() const { return !detour_; }
 
-dtNavMesh* NavMesh::detourMesh() {
-    EnsureBuilt();
-    return detour_ ? detour_->mesh.get() : nullptr;
-}
-
 void NavMesh::Rebuild() {
     dirty_ = false;
     ++version_;
     detour_.reset();
-    bool anyWalkable = false;
-    const Geometry geometry = CollectGeometry(engine_, settings_, anyWalkable);
-    if (!anyWalkable || geometry.tris.empty()) return;  // nothing to walk on: every query finds no path
+    const NavGeometry geometry = CollectNavGeometry(engine_, settings_);
+    if (!geometry.anyWalkable || geometry.tris.empty()) return;  // nothing to walk on: every query finds no path
     std::string error;
     auto built = std::make_unique<Detour>();
     if (BuildDetour(geometry, settings_, *built, error)) detour_ = std::move(built);
@@ -291,7 +196,6 @@ void NavMesh::Rebuild() {
                             "; queries find no path until the next rebuild");
 }
 
-
 bool NavMesh::Path(const Vector3& source, const Vector3& target, int areaMask, NavMeshPath& path) {
     EnsureBuilt();
     path.corners.clear();
@@ -299,7 +203,7 @@ bool NavMesh::Path(const Vector3& source, const Vector3& target, int areaMask, N
     if (!detour_) return false;
     dtNavMeshQuery& q = *detour_->query;
     dtQueryFilter filter;
-    filter.setIncludeFlags(static_cast<unsigned short>(MaskToFlags(areaMask)));
+    filter.setIncludeFlags(NavMaskToFlags(areaMask));
     filter.setExcludeFlags(0);
     const float* extents = &settings_.queryExtents.x;
 
@@ -342,7 +246,7 @@ bool NavMesh::Sample(const Vector3& source, NavMeshHit& hit, float maxDistance, 
     hit = NavMeshHit{};
     if (!detour_ || !(maxDistance >= 0)) return false;
     dtQueryFilter filter;
-    filter.setIncludeFlags(static_cast<unsigned short>(MaskToFlags(areaMask)));
+    filter.setIncludeFlags(NavMaskToFlags(areaMask));
     const float extents[3] = {maxDistance, maxDistance, maxDistance};
     dtPolyRef ref = 0;
     float nearest[3];

@@ -20,8 +20,6 @@
 #include "platform/core/registry.h"
 #include "platform/math/types.h"
 
-class dtNavMesh;
-
 namespace engine {
 
 enum class NavMeshPathStatus {
@@ -45,7 +43,7 @@ struct NavMeshHit {
 
 // Marks the object's mesh (its MeshRenderer's mesh file, or else its
 // primitive, placed by its world transform) as part of the navigation geometry. Walkable: its faces that are
-// flat enough are walked on, as area `area` (0..31). Not walkable: it only
+// flat enough are walked on, as area `area` (0..15). Not walkable: it only
 // blocks (a table, a wall, a machine).
 class NavMeshSurface : public Component {
 public:
@@ -92,6 +90,8 @@ public:
     bool Sample(const Vector3& source, NavMeshHit& hit, float maxDistance, int areaMask);
 
     void MarkDirty() { dirty_ = true; }
+    // Rebuilds when out of date.
+    void EnsureBuilt();
     // Builds now from the surfaces of the loaded scenes. Problems (no
     // surfaces, a surface without a mesh, a failed build) go to the log;
     // the mesh is then empty and every query finds no path.
@@ -104,12 +104,10 @@ public:
     bool empty() const;
     // The built polygons as triangles (world space), for drawing and tests.
     std::vector<Vector3> Triangles() const;
-    // The built Detour mesh for the agents' crowd, or nullptr (builds first when out of date).
-    dtNavMesh* detourMesh();
 
 private:
+    friend class CrowdSimulation;  // walks the built mesh
     struct Detour;
-    void EnsureBuilt();
 
     Engine& engine_;
     NavMeshBuildSettings settings_;

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
+#include <sstream>
+#include <string>
 
 #include <glm/gtc/type_ptr.hpp>
 
@@ -106,6 +109,41 @@ void AddChannel(AnimationClip::Track& track, const std::string& path, const Chan
     }
 }
 
+// The clip's extras, as the model scripts write them from an action's custom properties:
+// "loop" (true or false, 1 or 0; default true) and "events" ([{"time", "function", "argument"?}]).
+void ReadClipExtras(const tinygltf::Value& extras, const std::string& where, AnimationClip& clip) {
+    if (!extras.IsObject()) return;
+    if (extras.Has("loop")) {
+        const tinygltf::Value& loop = extras.Get("loop");
+        if (loop.IsBool()) clip.loop = loop.Get<bool>();
+        else if (loop.IsNumber()) clip.loop = loop.GetNumberAsDouble() != 0;
+        else Fault(where + ".extras.loop", "expected true or false");
+    }
+    if (!extras.Has("events")) return;
+    const tinygltf::Value& events = extras.Get("events");
+    if (!events.IsArray()) Fault(where + ".extras.events", "expected a list of {\"time\", \"function\"}");
+    for (std::size_t i = 0; i < events.ArrayLen(); ++i) {
+        const tinygltf::Value& e = events.Get(static_cast<int>(i));
+        const std::string at = where + ".extras.events[" + std::to_string(i) + "]";
+        if (!e.IsObject() || !e.Get("time").IsNumber() || !e.Get("function").IsString())
+            Fault(at, "expected {\"time\": seconds, \"function\": name}");
+        const double time = e.Get("time").GetNumberAsDouble();
+        if (!(time >= 0 && time <= clip.length + 1e-4)) {
+            std::ostringstream message;
+            message << "time " << time << " is outside the clip's " << clip.length << " seconds";
+            Fault(at, message.str());
+        }
+        AnimationEvent event{static_cast<float>(time), e.Get("function").Get<std::string>(), std::nullopt};
+        if (e.Has("argument")) {
+            if (!e.Get("argument").IsString()) Fault(at + ".argument", "expected a string");
+            event.stringParameter = e.Get("argument").Get<std::string>();
+        }
+        clip.events.push_back(std::move(event));
+    }
+    std::stable_sort(clip.events.begin(), clip.events.end(),
+                     [](const AnimationEvent& a, const AnimationEvent& b) { return a.time < b.time; });
+}
+
 }  // namespace
 
 void ReadGltfSkins(const tinygltf::Model& gltf, const std::vector<std::string>& partNames, Model& model) {
@@ -158,6 +196,7 @@ void ReadGltfAnimations(const tinygltf::Model& gltf, const std::vector<std::stri
         for (auto& [node, track] : tracks) clip->tracks.push_back(std::move(track));
         clip->length = length > 0 ? length : 1;
         clip->name = a.name;
+        ReadClipExtras(a.extras, Element("animations", i), *clip);
         model.clips["animation" + std::to_string(i)] = clip;
         if (!a.name.empty() && !model.clips.count(a.name)) model.clips[a.name] = clip;
     }
