@@ -741,7 +741,7 @@ def intro_timeline():
                                      [WALK_SECONDS + 0.5, *CUSTOMER_FACING], [INTRO_SECONDS, *CUSTOMER_FACING]]}]},
             {"type": "Animation", "output": "Customer", "name": "Steps",
              "clips": [{"start": 0, "duration": WALK_SECONDS, "blendOut": 0.4,
-                        "clip": "animations/TechnicianWalk.clip.json"}]},
+                        "clip": "models/technician.glb#Walk"}]},
         ],
     }
 
