@@ -20,7 +20,8 @@ INNER = (W - 2 * RIM, L - 2 * RIM)
 def open_frame(mat, parent):
     """The rim and its middle plate, one mesh: a box with its inside cut out through both faces."""
     frame = kit.box("Frame", (W, L, T), (0, 0, 0), mat, parent, bevel=0.0012)
-    cutter = kit.box("FrameCutter", (*INNER, T * 2), (0, 0, 0), None, None, bevel=0)
+    # The cutter carries the frame's material so the cut faces never take an empty slot.
+    cutter = kit.box("FrameCutter", (*INNER, T * 2), (0, 0, 0), mat, None, bevel=0)
     cut = frame.modifiers.new("Open", "BOOLEAN")
     cut.operation, cut.object = "DIFFERENCE", cutter
     with bpy.context.temp_override(object=frame, active_object=frame):

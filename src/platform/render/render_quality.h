@@ -1,6 +1,8 @@
 #pragma once
 // The drawing quality a slow machine can lower: the sun's shadow map, 4x
-// multisampling, normal maps and point lights, all on at "high", off at "low". The store key
+// multisampling, normal maps and point lights, all on at "high", off at "low",
+// where the 3D scene is also drawn at three quarters of the window's resolution
+// (and stretched to it; the widgets stay sharp). The store key
 // "gearmonger.renderQuality" (1 high, 0 low) holds the player's choice;
 // without it the quality is high on a graphics card and low on a software
 // rasteriser. The command line's --quality overrides it for one run.
@@ -13,9 +15,10 @@ namespace engine {
 struct RenderQuality {
     bool shadows = true;
     bool multisampling = true;
+    float sceneScale = 1;  // of the window's width and height, for the 3D scene
 
-    static RenderQuality High() { return {true, true}; }
-    static RenderQuality Low() { return {false, false}; }
+    static RenderQuality High() { return {true, true, 1}; }
+    static RenderQuality Low() { return {false, false, 0.75f}; }
     bool operator==(const RenderQuality&) const = default;
 };
 

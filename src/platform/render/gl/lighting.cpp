@@ -62,102 +62,145 @@ FrameLighting GatherLighting(Engine& engine, Vector3 eye) {
     return out;
 }
 
-LitMeshProgram::LitMeshProgram() : shader_(WithSkinning(kLitMeshVertex), kLitMeshFragment) {
-    at_ = {shader_.Uniform("uModelViewProjection"), shader_.Uniform("uModel"),      shader_.Uniform("uNormalMatrix"),
-           shader_.Uniform("uTiling"),              shader_.Uniform("uColor"),      shader_.Uniform("uHasNormalMap"),
-           shader_.Uniform("uNormalScale"),         shader_.Uniform("uMetallic"),   shader_.Uniform("uRoughness"),
-           shader_.Uniform("uEmission"),            shader_.Uniform("uLit"),        shader_.Uniform("uHighlight"),
-           shader_.Uniform("uShadows"), shader_.Uniform("uOutlinePixels"), shader_.Uniform("uHasEmissionMap"),
-           shader_.Uniform("uJointCount"), shader_.Uniform("uJoints")};
-    shader_.Use();
-    glUniform1i(shader_.Uniform("uMainTex"), kMainUnit);
-    glUniform1i(shader_.Uniform("uNormalMap"), kNormalUnit);
-    glUniform1i(shader_.Uniform("uEmissionMap"), kEmissionUnit);
-    glUniform1i(shader_.Uniform("uShadowMap"), kShadowUnit);
-}
+struct LitMeshProgram::Variant {
+    explicit Variant(unsigned features)
+        : shader(WithSkinning(kLitMeshVertex, LitDefines(features)), LitDefines(features) + kLitMeshFragment) {
+        at = {shader.Uniform("uModelViewProjection"), shader.Uniform("uModel"),     shader.Uniform("uNormalMatrix"),
+              shader.Uniform("uTiling"),              shader.Uniform("uColor"),     shader.Uniform("uNormalScale"),
+              shader.Uniform("uMetallic"),            shader.Uniform("uRoughness"), shader.Uniform("uEmission"),
+              shader.Uniform("uHighlight"),           shader.Uniform("uOutlinePixels"), shader.Uniform("uJointCount"),
+              shader.Uniform("uJoints")};
+        shader.Use();
+        glUniform1i(shader.Uniform("uMainTex"), kMainUnit);
+        glUniform1i(shader.Uniform("uNormalMap"), kNormalUnit);
+        glUniform1i(shader.Uniform("uEmissionMap"), kEmissionUnit);
+        glUniform1i(shader.Uniform("uShadowMap"), kShadowUnit);
+    }
+    Shader shader;
+    struct Locations {
+        GLint mvp, model, normalMatrix, tiling, color, normalScale, metallic, roughness, emission, highlight, outline,
+            jointCount, joints;
+    } at{};
+    std::uint64_t frame = 0;  // the frame whose values it holds
+};
+
+LitMeshProgram::LitMeshProgram() { variants_[kLitShading] = std::make_unique<Variant>(kLitShading); }
+
+LitMeshProgram::~LitMeshProgram() = default;
 
 void LitMeshProgram::Begin(const FrameLighting& l, Vector3 eye, const ShadowPass* shadow, float seconds,
                            Vector2 viewport) {
-    shader_.Use();
-    glUniform2f(shader_.Uniform("uViewport"), viewport.x, viewport.y);
     // Wide enough to see on a phone: 6 pixels at 720 lines, in proportion on other screens.
     outlinePixels_ = std::max(3.0f, 6.0f * viewport.y / 720.0f);
-    glUniform3fv(shader_.Uniform("uLightDirection"), 1, glm::value_ptr(l.direction));
-    glUniform3fv(shader_.Uniform("uLightColor"), 1, glm::value_ptr(l.sun));
-    glUniform3fv(shader_.Uniform("uSky"), 1, glm::value_ptr(l.sky));
-    glUniform3fv(shader_.Uniform("uGround"), 1, glm::value_ptr(l.ground));
-    glUniform3f(shader_.Uniform("uCameraPosition"), eye.x, eye.y, eye.z);
-    glUniform1f(shader_.Uniform("uTime"), seconds);
-    glUniform3fv(shader_.Uniform("uHighlightColor"), 1, glm::value_ptr(Linear(kHighlightColor)));
-    const bool shadows = shadow && l.castsShadows;
-    shadows_ = shadows;
-    glUniform1f(shader_.Uniform("uShadowStrength"), l.shadowStrength);
-    glUniform1f(shader_.Uniform("uShadowTexel"), ShadowPass::texel());
-    const Matrix4x4 lightMatrix = shadows ? shadow->lightViewProjection() : Matrix4x4(1.0f);
-    glUniformMatrix4fv(shader_.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(lightMatrix));
-    // The sampler unit must always hold a depth texture with comparison on; a missing map is never read.
+    shadows_ = shadow && l.castsShadows;
+    frame_ = {l, eye, shadows_ ? shadow->lightViewProjection() : Matrix4x4(1.0f), seconds, viewport, frame_.number + 1};
+    if (!detail_) frame_.lighting.points.clear();
+    current_ = nullptr;
     glActiveTexture(GL_TEXTURE0 + kShadowUnit);
-    glBindTexture(GL_TEXTURE_2D, shadow ? shadow->depthTexture() : 0);
-    glUniform1i(shader_.Uniform("uPointCount"), detail_ ? static_cast<GLint>(l.points.size()) : 0);
+    glBindTexture(GL_TEXTURE_2D, shadows_ ? shadow->depthTexture() : 0);
+    glActiveTexture(GL_TEXTURE0);
+}
+
+void LitMeshProgram::SetFrameUniforms(Variant& v) const {
+    const Shader& s = v.shader;
+    const FrameLighting& l = frame_.lighting;
+    glUniform2f(s.Uniform("uViewport"), frame_.viewport.x, frame_.viewport.y);
+    glUniform3fv(s.Uniform("uLightDirection"), 1, glm::value_ptr(l.direction));
+    glUniform3fv(s.Uniform("uLightColor"), 1, glm::value_ptr(l.sun));
+    glUniform3fv(s.Uniform("uSky"), 1, glm::value_ptr(l.sky));
+    glUniform3fv(s.Uniform("uGround"), 1, glm::value_ptr(l.ground));
+    glUniform3f(s.Uniform("uCameraPosition"), frame_.eye.x, frame_.eye.y, frame_.eye.z);
+    glUniform1f(s.Uniform("uTime"), frame_.seconds);
+    glUniform3fv(s.Uniform("uHighlightColor"), 1, glm::value_ptr(Linear(kHighlightColor)));
+    glUniform1f(s.Uniform("uShadowStrength"), l.shadowStrength);
+    glUniform1f(s.Uniform("uShadowTexel"), ShadowPass::texel());
+    glUniformMatrix4fv(s.Uniform("uLightViewProjection"), 1, GL_FALSE, glm::value_ptr(frame_.lightViewProjection));
+    glUniform1i(s.Uniform("uPointCount"), static_cast<GLint>(l.points.size()));
     for (std::size_t i = 0; i < l.points.size(); ++i) {
         const FrameLighting::Point& p = l.points[i];
         const std::string index = "[" + std::to_string(i) + "]";
-        glUniform4f(shader_.Uniform(("uPointPositionRange" + index).c_str()), p.position.x, p.position.y, p.position.z,
-                    p.range);
-        glUniform3fv(shader_.Uniform(("uPointColor" + index).c_str()), 1, glm::value_ptr(p.color));
+        glUniform4f(s.Uniform(("uPointPositionRange" + index).c_str()), p.position.x, p.position.y, p.position.z, p.range);
+        glUniform3fv(s.Uniform(("uPointColor" + index).c_str()), 1, glm::value_ptr(p.color));
     }
-    glActiveTexture(GL_TEXTURE0);
+    v.frame = frame_.number;
+}
+
+LitMeshProgram::Variant& LitMeshProgram::Bind(unsigned features) {
+    std::unique_ptr<Variant>& slot = variants_[features];
+    if (!slot) slot = std::make_unique<Variant>(features);
+    Variant& v = *slot;
+    if (current_ != &v) v.shader.Use();
+    current_ = &v;
+    if (v.frame != frame_.number) SetFrameUniforms(v);
+    return v;
 }
 
 void LitMeshProgram::Draw(const MeshRenderer& r, const Matrix4x4& model, const Matrix4x4& viewProjection, GLuint vao,
                           GLsizei indexCount, const std::vector<Matrix4x4>* joints) {
     const Material* m = r.sharedMaterial().get();
-    const auto texture = [&](const char* name, MaterialTextures::Kind kind, GLuint fallback) {
-        const GLuint id = m ? textures_.For(m->GetTexture(name), kind) : 0;
-        return id ? id : fallback;
+    const auto texture = [&](const char* name, MaterialTextures::Kind kind) {
+        return m ? textures_.For(m->GetTexture(name), kind) : 0u;
     };
-    const GLuint normalMap = detail_ ? texture(P::kNormalMap, MaterialTextures::Kind::Data, 0) : 0;
-    const GLuint emissionMap = texture(P::kEmissionMap, MaterialTextures::Kind::Color, 0);
+    const GLuint mainTex = texture(P::kMainTex, MaterialTextures::Kind::Color);
+    const GLuint normalMap = detail_ && r.lit ? texture(P::kNormalMap, MaterialTextures::Kind::Data) : 0;
+    const GLuint emissionMap = texture(P::kEmissionMap, MaterialTextures::Kind::Color);
+    const bool skinned = SendsJoints(joints);
+    unsigned features = skinned ? kLitSkinned : 0;
+    if (r.lit) {
+        features |= kLitShading;
+        if (shadows_ && r.receiveShadows) features |= kLitSunShadow;
+        if (normalMap) features |= kLitNormalMap;
+        if (!frame_.lighting.points.empty()) features |= kLitPointLights;
+    }
+    if (emissionMap) features |= kLitEmissionMap;
+    const float highlight = std::clamp(r.DrawnHighlight(), 0.0f, 1.0f);
+    if (highlight > 0) features |= kLitHighlight;
+
     glActiveTexture(GL_TEXTURE0 + kMainUnit);
-    glBindTexture(GL_TEXTURE_2D, texture(P::kMainTex, MaterialTextures::Kind::Color, textures_.White()));
-    glActiveTexture(GL_TEXTURE0 + kNormalUnit);
-    glBindTexture(GL_TEXTURE_2D, normalMap ? normalMap : textures_.FlatNormal());
-    glActiveTexture(GL_TEXTURE0 + kEmissionUnit);
-    glBindTexture(GL_TEXTURE_2D, emissionMap ? emissionMap : textures_.White());
+    glBindTexture(GL_TEXTURE_2D, mainTex ? mainTex : textures_.White());
+    if (normalMap) {
+        glActiveTexture(GL_TEXTURE0 + kNormalUnit);
+        glBindTexture(GL_TEXTURE_2D, normalMap);
+    }
+    if (emissionMap) {
+        glActiveTexture(GL_TEXTURE0 + kEmissionUnit);
+        glBindTexture(GL_TEXTURE_2D, emissionMap);
+    }
     glActiveTexture(GL_TEXTURE0);
 
     const Matrix4x4 mvp = viewProjection * model;
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
-    glUniformMatrix4fv(at_.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
-    glUniformMatrix4fv(at_.model, 1, GL_FALSE, glm::value_ptr(model));
-    glUniformMatrix3fv(at_.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
-    glUniform2f(at_.tiling, FloatOr(m, P::kTileX, 1), FloatOr(m, P::kTileY, 1));
     const Color c = r.BaseColor();
-    const Vector3 linear = Linear(c);
-    glUniform4f(at_.color, linear.x, linear.y, linear.z, c.a);
-    glUniform1i(at_.hasEmissionMap, emissionMap ? 1 : 0);
-    glUniform1i(at_.hasNormalMap, normalMap ? 1 : 0);
-    glUniform1f(at_.normalScale, FloatOr(m, P::kNormalScale, 1));
-    glUniform1f(at_.metallic, std::clamp(FloatOr(m, P::kMetallic, 0), 0.0f, 1.0f));
-    glUniform1f(at_.roughness, std::clamp(FloatOr(m, P::kRoughness, 0.6f), 0.0f, 1.0f));
-    const Color e = m && m->HasProperty(P::kEmission) ? m->GetColor(P::kEmission) : Color{0, 0, 0, 1};
-    glUniform3fv(at_.emission, 1, glm::value_ptr(Linear(e)));
-    glUniform1i(at_.lit, r.lit ? 1 : 0);
-    glUniform1i(at_.shadows, shadows_ && r.receiveShadows ? 1 : 0);
-    const float highlight = std::clamp(r.DrawnHighlight(), 0.0f, 1.0f);
-    glUniform1f(at_.highlight, highlight);
-    SetJoints(at_.jointCount, at_.joints, joints);
+    // The values a draw sets on whichever program it uses.
+    const auto setDraw = [&](const Variant& v) {
+        glUniformMatrix4fv(v.at.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
+        glUniformMatrix4fv(v.at.model, 1, GL_FALSE, glm::value_ptr(model));
+        glUniformMatrix3fv(v.at.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
+        SetJoints(v.at.jointCount, v.at.joints, skinned ? joints : nullptr);
+    };
     glBindVertexArray(vao);
     if (highlight > 0 && c.a >= 1) {
         // The hull leaves no depth behind: the part drawn next covers all of it but the rim.
+        const Variant& hull = Bind(kLitOutline | (features & kLitSkinned));
+        setDraw(hull);
+        glUniform1f(hull.at.outline, outlinePixels_ * (0.5f + 0.5f * highlight));
         GLboolean depthWrites = GL_TRUE;
         glGetBooleanv(GL_DEPTH_WRITEMASK, &depthWrites);
         glDepthMask(GL_FALSE);
-        glUniform1f(at_.outline, outlinePixels_ * (0.5f + 0.5f * highlight));
         glDrawElements(GL_TRIANGLES, indexCount, GL_UNSIGNED_INT, nullptr);
-        glUniform1f(at_.outline, 0);
         glDepthMask(depthWrites);
     }
+    const Variant& v = Bind(features);
+    setDraw(v);
+    glUniform2f(v.at.tiling, FloatOr(m, P::kTileX, 1), FloatOr(m, P::kTileY, 1));
+    const Vector3 linear = Linear(c);
+    glUniform4f(v.at.color, linear.x, linear.y, linear.z, c.a);
+    glUniform1f(v.at.normalScale, FloatOr(m, P::kNormalScale, 1));
+    glUniform1f(v.at.metallic, std::clamp(FloatOr(m, P::kMetallic, 0), 0.0f, 1.0f));
+    glUniform1f(v.at.roughness, std::clamp(FloatOr(m, P::kRoughness, 0.6f), 0.0f, 1.0f));
+    const Color e = m && m->HasProperty(P::kEmission) ? m->GetColor(P::kEmission) : Color{0, 0, 0, 1};
+    glUniform3fv(v.at.emission, 1, glm::value_ptr(Linear(e)));
+    glUniform1f(v.at.highlight, highlight);
     // A skinned body is closed: its far side is never seen, so it is not shaded either.
     const bool oneSided = joints && !joints->empty();
     if (oneSided) glEnable(GL_CULL_FACE);

@@ -2,6 +2,9 @@
 // Lit meshes: what lights the frame (gathered once) and the program that
 // draws each mesh renderer with its material under that light.
 
+#include <array>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/math/types.h"
@@ -41,14 +44,16 @@ inline constexpr Color kHighlightColor{0.45f, 0.9f, 1.0f, 1.0f};
 
 class LitMeshProgram {
 public:
+    // Builds the plain lit program at once, so a shader that does not build fails the install.
     LitMeshProgram();
+    ~LitMeshProgram();
     LitMeshProgram(const LitMeshProgram&) = delete;
     LitMeshProgram& operator=(const LitMeshProgram&) = delete;
 
-    // Sets the frame's light, eye and shadow map (null: no shadows) on the program and makes it current.
+    // Sets the frame's light, eye and shadow map (null: no shadows) for the draws that follow.
     void Begin(const FrameLighting& lighting, Vector3 eye, const ShadowPass* shadow, float seconds, Vector2 viewport);
-    // Makes the program current again, with what the last Begin set.
-    void Use() const { shader_.Use(); }
+    // Another program was used since the last draw: the next draw makes its own current again.
+    void Resume() { current_ = nullptr; }
     // One mesh: its vertex array holds positions, normals and texture coordinates (and joints and
     // weights when `joints` bends it: one matrix a joint into the model's space). An opaque
     // highlighted one gets its outline first: draw those after the rest so the outline lies over
@@ -60,12 +65,23 @@ public:
     void SetDetail(bool on) { detail_ = on; }
 
 private:
-    Shader shader_;
+    struct Variant;
+    // The program of `features` (built the first time), current and with this frame's values set.
+    Variant& Bind(unsigned features);
+    void SetFrameUniforms(Variant& v) const;
+
+    std::array<std::unique_ptr<Variant>, kLitFeatureSets> variants_;
+    Variant* current_ = nullptr;
     MaterialTextures textures_;
-    struct Locations {
-        GLint mvp, model, normalMatrix, tiling, color, hasNormalMap, normalScale, metallic, roughness, emission, lit,
-            highlight, shadows, outline, hasEmissionMap, jointCount, joints;
-    } at_{};
+    // What Begin set, handed to each program the first time it draws in the frame.
+    struct Frame {
+        FrameLighting lighting;
+        Vector3 eye{0};
+        Matrix4x4 lightViewProjection{1.0f};
+        float seconds = 0;
+        Vector2 viewport{1, 1};
+        std::uint64_t number = 0;
+    } frame_;
     float outlinePixels_ = 3;
     bool shadows_ = false;
     bool detail_ = true;

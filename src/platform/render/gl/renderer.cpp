@@ -27,11 +27,14 @@ struct Renderer::Impl {
     std::int64_t frames = 0;
     std::optional<RenderQuality> overridden;
     bool softwareGl = false;  // a CPU rasteriser: high quality does not fit the frame there
+    bool multisampledWindow = false;
     std::optional<RenderQuality> applied;
 
     void Apply(RenderQuality q) {
         if (applied == q) return;
         scene->SetShadows(q.shadows);
+        // A multisampled window cannot take a stretched copy of the scene.
+        scene->SetSceneScale(multisampledWindow ? 1 : q.sceneScale);
 #ifndef __EMSCRIPTEN__
         // WebGL has no switch: a multisampled canvas stays so.
         if (q.multisampling) glEnable(GL_MULTISAMPLE);
@@ -77,6 +80,9 @@ Renderer& Renderer::Install(Engine& engine, const std::filesystem::path& fontFil
     impl.scene = std::make_unique<ScenePass>(*impl.font, impl.textures);
     impl.ui = std::make_unique<UiPass>(*impl.font, impl.textures);
     impl.softwareGl = IsSoftwareRenderer(RendererName());
+    GLint sampleBuffers = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &sampleBuffers);
+    impl.multisampledWindow = sampleBuffers > 0;
     Renderer& ref = engine.AddService(std::move(renderer));
     engine.AddPhaseHook(FramePhase::Render, [&ref] { ref.Draw(); });
     return ref;

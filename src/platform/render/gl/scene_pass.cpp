@@ -162,7 +162,7 @@ constexpr Color kNoCameraBackground{0.08f, 0.09f, 0.11f, 1};
 ScenePass::ScenePass(Font& font, TextureCache& textures)
     : font_(font),
       textures_(textures),
-      shadow_(std::make_unique<ShadowPass>()),
+      shadow_(std::make_unique<ShadowPass>(depth_)),
       textShader_(kTextVertex, kTextFragment),
       effectShader_(kEffectVertex, kEffectFragment) {
     glGenVertexArrays(1, &effectVao_);
@@ -190,7 +190,7 @@ ScenePass::ScenePass(Font& font, TextureCache& textures)
 
 void ScenePass::SetShadows(bool on) {
     lit_.SetDetail(on);
-    if (on && !shadow_) shadow_ = std::make_unique<ShadowPass>();
+    if (on && !shadow_) shadow_ = std::make_unique<ShadowPass>(depth_);
     if (!on) shadow_.reset();
 }
 
@@ -272,6 +272,16 @@ const ScenePass::GpuMesh& ScenePass::MeshFor(const MeshRenderer& renderer) {
 
 void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     const Camera* camera = Camera::main();
+    const int width = static_cast<int>(framebufferSize.x), height = static_cast<int>(framebufferSize.y);
+    const int sceneWidth = std::max(1, static_cast<int>(std::lround(framebufferSize.x * sceneScale_)));
+    const int sceneHeight = std::max(1, static_cast<int>(std::lround(framebufferSize.y * sceneScale_)));
+    const bool offscreen = camera && (sceneWidth < width || sceneHeight < height);
+    if (offscreen) target_.Bind(sceneWidth, sceneHeight);
+    DrawScene(engine, camera, offscreen ? Vector2(sceneWidth, sceneHeight) : framebufferSize);
+    if (offscreen) target_.Present(width, height);
+}
+
+void ScenePass::DrawScene(Engine& engine, const Camera* camera, Vector2 framebufferSize) {
     const Color bg = camera ? camera->backgroundColor : kNoCameraBackground;
     glDepthMask(GL_TRUE);
     glClearColor(bg.r, bg.g, bg.b, 1.0f);
@@ -319,6 +329,7 @@ void ScenePass::Draw(Engine& engine, Vector2 framebufferSize) {
     glDepthFunc(GL_LEQUAL);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
+    DrawDepth(opaque, viewProjection);
     DrawItems(opaque, viewProjection);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
@@ -337,10 +348,23 @@ void ScenePass::DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& v
     }
 }
 
+// A software rasteriser pays for every pixel it shades, and sorting by position cannot
+// order a floor against what stands on it: with the depth laid first, only what is seen is shaded.
+void ScenePass::DrawDepth(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection) {
+    glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
+    depth_.Resume();
+    for (const DrawItem& item : items) {
+        const GpuMesh& mesh = MeshFor(*item.renderer);
+        depth_.Draw(viewProjection * item.model, mesh.vao, mesh.indexCount, item.joints);
+    }
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    lit_.Resume();
+}
+
 // Over the widgets: a fresh depth buffer, so the held tool is whole and on top.
 void ScenePass::DrawOverUi() {
     if (overUi_.empty()) return;
-    lit_.Use();
+    lit_.Resume();
     glDepthMask(GL_TRUE);
     glClear(GL_DEPTH_BUFFER_BIT);
     glEnable(GL_DEPTH_TEST);

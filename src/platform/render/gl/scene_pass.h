@@ -1,16 +1,19 @@
 #pragma once
 // The 3D scene from the main camera: meshes with their materials under the
 // sun (with its shadow map), sky and ground ambient and point lights; opaque
-// first, then the see-through meshes back to front.
+// first (their depth, then their colour), then the see-through meshes back to front.
 
+#include <algorithm>
 #include <array>
 #include <vector>
 #include <map>
 #include <memory>
 
 #include "platform/math/types.h"
+#include "platform/render/gl/depth_program.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/lighting.h"
+#include "platform/render/gl/scene_target.h"
 #include "platform/render/gl/shader.h"
 #include "platform/render/primitive_mesh.h"
 
@@ -39,12 +42,15 @@ public:
     // The quality setting's half that lives here: the sun's shadow map, normal maps and point
     // lights on or off.
     void SetShadows(bool on);
+    // The share of the window's width and height the scene is drawn at (stretched to the window).
+    void SetSceneScale(float scale) { sceneScale_ = std::clamp(scale, 0.25f, 1.0f); }
     // Forgets material textures whose pictures are gone.
     void PruneTextures() { lit_.Prune(); }
     // The meshes marked overUi, found by the last Draw, over everything drawn since.
     void DrawOverUi();
 
 private:
+    void DrawScene(Engine& engine, const Camera* camera, Vector2 framebufferSize);
     struct DrawItem {
         const MeshRenderer* renderer;
         Matrix4x4 model;
@@ -52,6 +58,8 @@ private:
         const std::vector<Matrix4x4>* joints;  // a skinned mesh's, this frame
     };
     void DrawItems(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
+    // The opaque meshes' depth alone, so the colour pass shades each pixel once.
+    void DrawDepth(const std::vector<DrawItem>& items, const Matrix4x4& viewProjection);
     struct GpuMesh {
         GLuint vao = 0, vbo = 0, ibo = 0;
         GLsizei indexCount = 0;
@@ -67,7 +75,10 @@ private:
     Font& font_;
     TextureCache& textures_;
     LitMeshProgram lit_;
+    DepthProgram depth_;
     std::unique_ptr<ShadowPass> shadow_;  // null: shadows off
+    SceneTarget target_;
+    float sceneScale_ = 1;
     Shader textShader_;
     Shader effectShader_;
     std::array<GpuMesh, 6> primitives_{};

@@ -11,22 +11,10 @@
 #include "platform/core/errors.h"
 #include "platform/core/transform.h"
 #include "platform/render/camera.h"
-#include "platform/render/gl/skinning_shader.h"
 
 namespace engine::gl {
 
 namespace {
-
-constexpr const char* kDepthVertex = R"(
-layout(location = 0) in vec3 aPosition;
-uniform mat4 uModelViewProjection;
-void main() { gl_Position = uModelViewProjection * (SkinMatrix() * vec4(aPosition, 1.0)); }
-)";
-
-constexpr const char* kDepthFragment = R"(
-out vec4 outColor;
-void main() { outColor = vec4(1.0); }
-)";
 
 // Casters behind the view (between it and the sun) still shade it.
 constexpr float kCasterReach = 30.0f;
@@ -68,7 +56,7 @@ Matrix4x4 FitShadowBox(const Camera& camera, float aspect, Vector3 lightDirectio
     return projection * view;
 }
 
-ShadowPass::ShadowPass() : shader_(WithSkinning(kDepthVertex), kDepthFragment) {
+ShadowPass::ShadowPass(DepthProgram& depth) : depthProgram_(depth) {
     glGenTextures(1, &depth_);
     glBindTexture(GL_TEXTURE_2D, depth_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_DEPTH_COMPONENT24, kMapSize, kMapSize, 0, GL_DEPTH_COMPONENT, GL_UNSIGNED_INT,
@@ -116,16 +104,8 @@ void ShadowPass::Render(const std::vector<ShadowCaster>& casters, const Camera& 
     glDisable(GL_BLEND);
     glDisable(GL_CULL_FACE);
     glColorMask(GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE);
-    shader_.Use();
-    const GLint mvp = shader_.Uniform("uModelViewProjection");
-    const GLint jointCount = shader_.Uniform("uJointCount"), joints = shader_.Uniform("uJoints");
-    for (const ShadowCaster& c : casters) {
-        const Matrix4x4 m = lightViewProjection_ * c.model;
-        glUniformMatrix4fv(mvp, 1, GL_FALSE, glm::value_ptr(m));
-        SetJoints(jointCount, joints, c.joints);
-        glBindVertexArray(c.vao);
-        glDrawElements(GL_TRIANGLES, c.indexCount, GL_UNSIGNED_INT, nullptr);
-    }
+    depthProgram_.Resume();
+    for (const ShadowCaster& c : casters) depthProgram_.Draw(lightViewProjection_ * c.model, c.vao, c.indexCount, c.joints);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glBindFramebuffer(GL_FRAMEBUFFER, static_cast<GLuint>(previousFramebuffer));
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);

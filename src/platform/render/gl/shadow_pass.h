@@ -8,7 +8,7 @@
 
 #include "platform/math/types.h"
 #include "platform/render/gl/gl_api.h"
-#include "platform/render/gl/shader.h"
+#include "platform/render/gl/depth_program.h"
 
 namespace engine {
 class Camera;
@@ -28,7 +28,8 @@ public:
     static constexpr int kMapSize = 2048;
     static constexpr float kShadowDistance = 20.0f;  // world units ahead of the camera
 
-    ShadowPass();
+    // Draws with `depth`, which outlives it.
+    explicit ShadowPass(DepthProgram& depth);
     ~ShadowPass();
     ShadowPass(const ShadowPass&) = delete;
     ShadowPass& operator=(const ShadowPass&) = delete;
@@ -43,7 +44,7 @@ public:
     static constexpr float texel() { return 1.0f / kMapSize; }
 
 private:
-    Shader shader_;
+    DepthProgram& depthProgram_;
     GLuint framebuffer_ = 0;
     GLuint depth_ = 0;
     Matrix4x4 lightViewProjection_{1.0f};

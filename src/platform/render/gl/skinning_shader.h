@@ -1,7 +1,7 @@
 #pragma once
 // The vertex stage's half of skinned drawing, put in front of the programs
 // that draw meshes (lit and shadow depth): up to four joints bend a vertex;
-// with no joints set it is left as it is.
+// with no joints set, or without SKINNED defined, it is left as it is.
 
 #include <string>
 #include <string_view>
@@ -16,6 +16,7 @@
 namespace engine::gl {
 
 inline constexpr const char* kSkinningVertex = R"(
+#ifdef SKINNED
 layout(location = 3) in vec4 aJoints;
 layout(location = 4) in vec4 aWeights;
 uniform int uJointCount;
@@ -28,14 +29,24 @@ mat4 SkinMatrix() {
     return (uJoints[j.x] * aWeights.x + uJoints[j.y] * aWeights.y + uJoints[j.z] * aWeights.z +
             uJoints[j.w] * aWeights.w) / total;
 }
+#else
+mat4 SkinMatrix() { return mat4(1.0); }
+#endif
 )";
 
-// A vertex program with the skinning part before it.
-inline std::string WithSkinning(std::string_view vertex) { return std::string(kSkinningVertex) + std::string(vertex); }
+// A vertex program with the skinning part before it; `defines` go in front of both.
+inline std::string WithSkinning(std::string_view vertex, std::string_view defines = "#define SKINNED\n") {
+    return std::string(defines) + kSkinningVertex + std::string(vertex);
+}
 
-// Sets a skinned draw's joints on the current program; none (or too many to send) draws it as it is.
+// Whether a draw with these joints is bent on the GPU: none, or too many to send, draws it as it is.
+inline bool SendsJoints(const std::vector<Matrix4x4>* joints) {
+    return joints && !joints->empty() && joints->size() <= SkinnedMeshRenderer::kMaxJoints;
+}
+
+// Sets a skinned draw's joints on the current program.
 inline void SetJoints(GLint countLocation, GLint jointsLocation, const std::vector<Matrix4x4>* joints) {
-    const bool send = joints && !joints->empty() && joints->size() <= SkinnedMeshRenderer::kMaxJoints;
+    const bool send = SendsJoints(joints);
     glUniform1i(countLocation, send ? static_cast<GLint>(joints->size()) : 0);
     if (send)
         glUniformMatrix4fv(jointsLocation, static_cast<GLsizei>(joints->size()), GL_FALSE, glm::value_ptr((*joints)[0]));
