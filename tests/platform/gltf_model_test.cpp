@@ -118,6 +118,48 @@ json RigDocument() {
     return doc;
 }
 
+// The triangle again, stored small: positions as normalized shorts (stride 8),
+// normals and tangents as normalized bytes, texture coordinates as normalized
+// unsigned shorts, in one 68-byte buffer.
+std::vector<std::uint8_t> QuantizedTriangleBuffer() {
+    const std::int16_t positions[] = {0, 0, 0, 0, 32767, 0, 0, 0, 0, 32767, 0, 0};
+    const std::int8_t normals[] = {0, 0, 127, 0, 0, 0, 127, 0, 0, 0, 127, 0};
+    const std::int8_t tangents[] = {127, 0, 0, -127, 127, 0, 0, -127, 127, 0, 0, -127};
+    const std::uint16_t uvs[] = {0, 0, 65535, 0, 0, 65535};
+    const std::uint16_t indices[] = {0, 1, 2, 0};
+    std::vector<std::uint8_t> bytes(68);
+    std::memcpy(bytes.data(), positions, 24);
+    std::memcpy(bytes.data() + 24, normals, 12);
+    std::memcpy(bytes.data() + 36, tangents, 12);
+    std::memcpy(bytes.data() + 48, uvs, 12);
+    std::memcpy(bytes.data() + 60, indices, 8);
+    return bytes;
+}
+
+json QuantizedDeviceDocument() {
+    json doc = DeviceDocument();
+    doc["extensionsUsed"] = json::array({"KHR_mesh_quantization"});
+    doc["extensionsRequired"] = json::array({"KHR_mesh_quantization"});
+    doc["meshes"][0]["primitives"][0]["attributes"] = {{"POSITION", 0}, {"NORMAL", 3}, {"TANGENT", 4}, {"TEXCOORD_0", 1}};
+    doc["accessors"] = json::parse(R"json([
+        {"bufferView": 0, "componentType": 5122, "normalized": true, "count": 3, "type": "VEC3",
+         "min": [0, 0, 0], "max": [32767, 32767, 0]},
+        {"bufferView": 3, "componentType": 5123, "normalized": true, "count": 3, "type": "VEC2"},
+        {"bufferView": 4, "componentType": 5123, "count": 3, "type": "SCALAR"},
+        {"bufferView": 1, "componentType": 5120, "normalized": true, "count": 3, "type": "VEC3"},
+        {"bufferView": 2, "componentType": 5120, "normalized": true, "count": 3, "type": "VEC4"}
+    ])json");
+    doc["bufferViews"] = json::parse(R"json([
+        {"buffer": 0, "byteOffset": 0, "byteLength": 24, "byteStride": 8},
+        {"buffer": 0, "byteOffset": 24, "byteLength": 12, "byteStride": 4},
+        {"buffer": 0, "byteOffset": 36, "byteLength": 12, "byteStride": 4},
+        {"buffer": 0, "byteOffset": 48, "byteLength": 12, "byteStride": 4},
+        {"buffer": 0, "byteOffset": 60, "byteLength": 6}
+    ])json");
+    doc["buffers"] = json::parse(R"json([{"uri": "quantized.bin", "byteLength": 68}])json");
+    return doc;
+}
+
 class GltfModels : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -132,6 +174,8 @@ protected:
         InstallAssetLoaders(*assets_);
         const auto buffer = TriangleBuffer();
         Write("models/device.bin", std::string(buffer.begin(), buffer.end()));
+        const auto quantized = QuantizedTriangleBuffer();
+        Write("models/quantized.bin", std::string(quantized.begin(), quantized.end()));
         const auto rig = RigBuffer();
         Write("models/rig.bin", std::string(reinterpret_cast<const char*>(rig.data()), rig.size() * sizeof(float)));
     }
@@ -178,6 +222,55 @@ TEST_F(GltfModels, MeshesTakeTheGameAxesFlippedTextureRowsAndReversedWinding) {
     EXPECT_FLOAT_EQ(0.75f, paint.GetFloat("_Metallic"));
     EXPECT_FLOAT_EQ(0.125f, paint.GetFloat("_Roughness"));
     EXPECT_FALSE(paint.HasProperty("_MainTex"));
+}
+
+TEST_F(GltfModels, QuantizedAttributesReadAsTheFloatsTheyStandFor) {
+    std::string error;
+    const auto model = Read(QuantizedDeviceDocument(), error);
+    ASSERT_TRUE(model) << error;
+    const Mesh& mesh = *model->meshes.at("mesh0.0");
+    EXPECT_EQ((std::vector<Vector3>{{0, 0, 0}, {-1, 0, 0}, {0, 1, 0}}), mesh.data.positions);
+    EXPECT_EQ((std::vector<Vector2>{{0, 1}, {1, 1}, {0, 0}}), mesh.data.uvs);
+    for (const Vector3& n : mesh.data.normals) EXPECT_EQ(Vector3(0, 0, 1), n);
+    ASSERT_EQ(3u, mesh.tangents.size());
+    for (const Vector4& t : mesh.tangents) {
+        EXPECT_FLOAT_EQ(1, glm::length(Vector3(t)));
+        EXPECT_EQ(1, std::abs(t.w));
+    }
+}
+
+struct QuantizedCase {
+    const char* what;
+    const char* pointer;
+    json value;
+    const char* expected;  // empty when the file reads
+};
+
+TEST_F(GltfModels, QuantizedAttributesNeedTheExtensionAndTheirAllowedComponents) {
+    const QuantizedCase cases[] = {
+        {"undeclared", "/extensionsUsed", json::array(), "POSITION needs float components"},
+        {"unsigned byte positions", "/accessors/0/componentType", 5121, ""},
+        {"positions not normalized", "/accessors/0/normalized", false, ""},
+        {"signed texture coordinates", "/accessors/1/componentType", 5122, ""},
+        {"unsigned normals", "/accessors/3/componentType", 5121, "accessors[3]: meshes[0].primitives[0].NORMAL needs"},
+        {"normals not normalized", "/accessors/3/normalized", false, "accessors[3]: meshes[0].primitives[0].NORMAL needs"},
+        {"unsigned tangents", "/accessors/4/componentType", 5121, "accessors[4]: meshes[0].primitives[0].TANGENT needs"},
+        {"tangents too short", "/bufferViews/2/byteLength", 8, "accessors[4]: 3 elements do not fit in bufferViews[2]"},
+        {"stride below the element", "/bufferViews/0/byteStride", 4, "bufferViews[0]: byte stride 4 is invalid"},
+    };
+    for (const QuantizedCase& c : cases) {
+        json doc = QuantizedDeviceDocument();
+        doc[json::json_pointer(c.pointer)] = c.value;
+        std::string error;
+        const auto model = Read(doc, error);
+        if (*c.expected == 0) {
+            EXPECT_TRUE(model) << c.what << ": " << error;
+            continue;
+        }
+        EXPECT_FALSE(model) << c.what;
+        EXPECT_EQ(0u, error.find("models/device.gltf: ")) << c.what << ": " << error;
+        EXPECT_NE(std::string::npos, error.find(c.expected)) << c.what << ": " << error;
+    }
 }
 
 TEST_F(GltfModels, ASceneInstantiatesAModelAndWiresComponentsOntoPartsByPath) {

@@ -86,14 +86,51 @@ float ComponentAsFloat(const std::uint8_t* p, int type, bool normalized) {
     }
 }
 
+bool DeclaresQuantization(const tinygltf::Model& gltf) {
+    const auto& used = gltf.extensionsUsed;
+    return std::find(used.begin(), used.end(), "KHR_mesh_quantization") != used.end();
+}
+
+bool IsUnsignedSmall(int type) {
+    return type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_BYTE || type == TINYGLTF_COMPONENT_TYPE_UNSIGNED_SHORT;
+}
+
+bool IsSignedSmall(int type) {
+    return type == TINYGLTF_COMPONENT_TYPE_BYTE || type == TINYGLTF_COMPONENT_TYPE_SHORT;
+}
+
+bool MayStore(const tinygltf::Model& gltf, Stored stored, int type, bool normalized) {
+    if (type == TINYGLTF_COMPONENT_TYPE_FLOAT) return !normalized;
+    const bool core = IsUnsignedSmall(type) && normalized;
+    switch (stored) {
+    case Stored::Floats: return false;
+    case Stored::Weights: return core;
+    case Stored::TexCoords:
+        return core || (DeclaresQuantization(gltf) && (IsUnsignedSmall(type) || IsSignedSmall(type)));
+    case Stored::Positions: return DeclaresQuantization(gltf) && (IsUnsignedSmall(type) || IsSignedSmall(type));
+    case Stored::Directions: return DeclaresQuantization(gltf) && IsSignedSmall(type) && normalized;
+    }
+    return false;
+}
+
+std::string StoredNeeds(Stored stored) {
+    switch (stored) {
+    case Stored::Floats: return "float components";
+    case Stored::Weights: return "float or normalized unsigned byte or short components";
+    case Stored::TexCoords:
+    case Stored::Positions: return "float components (bytes or shorts with KHR_mesh_quantization)";
+    case Stored::Directions: return "float components (normalized signed bytes or shorts with KHR_mesh_quantization)";
+    }
+    return "";
+}
+
 }  // namespace
 
 std::vector<float> ReadFloats(const tinygltf::Model& gltf, int index, int type, const std::string& from,
-                              bool allowNormalized) {
+                              Stored stored) {
     const AccessorView v = View(gltf, index, type, from);
-    const bool isFloat = v.componentType == TINYGLTF_COMPONENT_TYPE_FLOAT;
-    if (!isFloat && !(allowNormalized && v.normalized))
-        Fault(Element("accessors", static_cast<std::size_t>(index)), from + " needs float components");
+    if (!MayStore(gltf, stored, v.componentType, v.normalized))
+        Fault(Element("accessors", static_cast<std::size_t>(index)), from + " needs " + StoredNeeds(stored));
     const std::size_t bytes = ComponentBytes(v.componentType);
     std::vector<float> out;
     out.reserve(v.count * v.width);

@@ -47,11 +47,17 @@ const T& At(const std::vector<T>& list, int index, const char* listName, const s
 inline Vector3 MirrorX(const Vector3& v) { return {-v.x, v.y, v.z}; }
 inline Quaternion MirrorX(const Quaternion& q) { return Quaternion(q.w, q.x, -q.y, -q.z); }
 
+// What an attribute may store besides floats. Weights and texture coordinates
+// may be normalized unsigned bytes or shorts in any file; a file that declares
+// "KHR_mesh_quantization" may also store positions as any bytes or shorts,
+// directions (normals, tangents) as normalized signed ones and texture
+// coordinates as any bytes or shorts.
+enum class Stored { Floats, Weights, Positions, Directions, TexCoords };
+
 // The elements of an accessor as floats, in a flat list; `type` is the element
-// type wanted (TINYGLTF_TYPE_VEC3, ...). Float data only unless
-// `allowNormalized` (texture coordinates and weights may be normalized integers).
+// type wanted (TINYGLTF_TYPE_VEC3, ...); integers are dequantized.
 std::vector<float> ReadFloats(const tinygltf::Model& gltf, int index, int type, const std::string& from,
-                              bool allowNormalized = false);
+                              Stored stored = Stored::Floats);
 // Triangle indices, each below `vertexCount`.
 std::vector<std::uint32_t> ReadIndices(const tinygltf::Model& gltf, int index, std::size_t vertexCount,
                                        const std::string& from);

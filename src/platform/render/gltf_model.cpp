@@ -65,21 +65,28 @@ std::shared_ptr<Mesh> ReadPrimitive(const tinygltf::Model& gltf, const tinygltf:
     if (position < 0) Fault(where, "has no POSITION attribute");
     auto mesh = std::make_shared<Mesh>();
     MeshData& m = mesh->data;
-    m.positions = Group<Vector3, 3>(ReadFloats(gltf, position, TINYGLTF_TYPE_VEC3, where + ".POSITION"));
+    m.positions = Group<Vector3, 3>(ReadFloats(gltf, position, TINYGLTF_TYPE_VEC3, where + ".POSITION", Stored::Positions));
     const std::size_t n = m.positions.size();
     const auto sameCount = [&](std::size_t count, const char* name) {
         if (count != n) Fault(where, std::string(name) + " has " + std::to_string(count) + " elements, POSITION " + std::to_string(n));
     };
     if (const int a = attribute("NORMAL"); a >= 0) {
-        m.normals = Group<Vector3, 3>(ReadFloats(gltf, a, TINYGLTF_TYPE_VEC3, where + ".NORMAL"));
+        m.normals = Group<Vector3, 3>(ReadFloats(gltf, a, TINYGLTF_TYPE_VEC3, where + ".NORMAL", Stored::Directions));
+        // Quantized directions come back a little off unit length.
+        for (Vector3& d : m.normals) d = glm::length(d) > 0 ? glm::normalize(d) : Vector3(0, 1, 0);
         sameCount(m.normals.size(), "NORMAL");
     }
     if (const int a = attribute("TEXCOORD_0"); a >= 0) {
-        m.uvs = Group<Vector2, 2>(ReadFloats(gltf, a, TINYGLTF_TYPE_VEC2, where + ".TEXCOORD_0", true));
+        m.uvs = Group<Vector2, 2>(ReadFloats(gltf, a, TINYGLTF_TYPE_VEC2, where + ".TEXCOORD_0", Stored::TexCoords));
         sameCount(m.uvs.size(), "TEXCOORD_0");
     }
     if (const int a = attribute("TANGENT"); a >= 0) {
-        mesh->tangents = Group<Vector4, 4>(ReadFloats(gltf, a, TINYGLTF_TYPE_VEC4, where + ".TANGENT"));
+        mesh->tangents = Group<Vector4, 4>(ReadFloats(gltf, a, TINYGLTF_TYPE_VEC4, where + ".TANGENT", Stored::Directions));
+        for (Vector4& t : mesh->tangents) {
+            const Vector3 d(t.x, t.y, t.z);
+            const Vector3 unit = glm::length(d) > 0 ? glm::normalize(d) : Vector3(1, 0, 0);
+            t = Vector4(unit, t.w < 0 ? -1.0f : 1.0f);
+        }
         sameCount(mesh->tangents.size(), "TANGENT");
     }
     if (const int a = attribute("JOINTS_0"); a >= 0) {
@@ -87,7 +94,7 @@ std::shared_ptr<Mesh> ReadPrimitive(const tinygltf::Model& gltf, const tinygltf:
         for (std::size_t i = 0; i + 3 < joints.size(); i += 4)
             mesh->joints.emplace_back(joints[i], joints[i + 1], joints[i + 2], joints[i + 3]);
         sameCount(mesh->joints.size(), "JOINTS_0");
-        mesh->weights = Group<Vector4, 4>(ReadFloats(gltf, attribute("WEIGHTS_0"), TINYGLTF_TYPE_VEC4, where + ".WEIGHTS_0", true));
+        mesh->weights = Group<Vector4, 4>(ReadFloats(gltf, attribute("WEIGHTS_0"), TINYGLTF_TYPE_VEC4, where + ".WEIGHTS_0", Stored::Weights));
         sameCount(mesh->weights.size(), "WEIGHTS_0");
     }
     if (p.indices >= 0) {
