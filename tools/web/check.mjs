@@ -4,7 +4,8 @@
 // progress kept. Prints the page's figures (first frame, frame rate) as JSON.
 // With --level (pc1 .. ph5) it then starts that level directly, as
 // tools/run_levels.py does, and follows its customer from the door to the
-// counter (phone level 5).
+// counter (phone level 5). Last it stores a high render quality and sees the
+// canvas multisampled from the start after a reload.
 //
 //   node --experimental-websocket tools/web/check.mjs build/web/src/app [--figures FILE] [--screenshots DIR] [--level ph5]
 import { writeFileSync } from 'node:fs';
@@ -143,6 +144,26 @@ async function watchLevel(level) {
   console.log(`${level}: the customer walks ${walked.toFixed(1)} m from the door to the counter and talks`);
 }
 
+// A player's stored choice of high quality reaches the canvas at the next start:
+// multisampled from the first frame, though WebGL draws on the CPU here.
+async function storedQualityOpensTheCanvas() {
+  if (await page.evaluate('Module.ctx.getContextAttributes().antialias'))
+    throw new Error('the canvas is multisampled at the automatic quality on software WebGL');
+  const persisted = await page.evaluate('Module.gmPersisted || 0');
+  await page.evaluate(`(() => {
+    const file = '/data/store.json', store = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+    store.entries['gearmonger.renderQuality'] = 1;
+    Module.FS.writeFile(file, JSON.stringify(store));
+    Module.gmPersist(); })()`);
+  await page.waitFor(`Module.gmPersisted > ${persisted}`, 10000, 'the quality to reach IndexedDB');
+  await page.send('Page.reload', {});
+  await sleep(500);
+  await page.waitFor('typeof Module !== "undefined" && Module.gmRunning === true && Module.gmFrames > 0', 60000, 'the game to start again');
+  if (!(await page.evaluate('Module.ctx.getContextAttributes().antialias')))
+    throw new Error('the stored high quality did not multisample the canvas from the start');
+  console.log('a stored high quality multisamples the canvas from the first frame');
+}
+
 const figures = {};
 let failed = null;
 try {
@@ -200,6 +221,7 @@ try {
     if (after[key] !== before[key]) throw new Error(`after the reload ${key} is ${after[key]}, was ${before[key]}`);
   console.log('after the reload the progress is kept:', JSON.stringify({ UnlockedLevels1: after.UnlockedLevels1, Coins: after.Coins, name: after.name }));
   if (option('--level')) await watchLevel(option('--level'));
+  await storedQualityOpensTheCanvas();
 } catch (e) {
   failed = e;
 }
