@@ -34,20 +34,26 @@ await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchP
 const call = (fn, arg) => page.evaluate(`Module.ccall(${JSON.stringify(fn)}, 'string', ['string'], [${JSON.stringify(arg)}])`);
 const dump = async () => JSON.parse(await page.evaluate(`Module.ccall('gm_dump', 'string', [], [])`));
 
-// The CSS point of an object the game shows, once it is there.
-async function where(path, timeoutMs = 20000) {
+// What the game answers `fn` about the active object at `path`, once it is there.
+async function answer(fn, path, timeoutMs) {
   const end = Date.now() + timeoutMs;
   while (Date.now() < end) {
-    const found = await call('gm_locate', path);
-    if (found) {
-      const [x, y] = found.split(' ').map(Number);
-      return page.evaluate(`(() => { const c = Module.canvas, s = c.width / c.clientWidth;
-        return { x: ${x} / s, y: (c.height - ${y}) / s }; })()`);
-    }
+    const found = await call(fn, path);
+    if (found) return found.split(' ').map(Number);
     await sleep(100);
   }
   throw new Error(`${path} did not appear within ${timeoutMs} ms`);
 }
+
+// The CSS point of an object the game shows, once it is there.
+async function where(path, timeoutMs = 20000) {
+  const [x, y] = await answer('gm_locate', path, timeoutMs);
+  return page.evaluate(`(() => { const c = Module.canvas, s = c.width / c.clientWidth;
+    return { x: ${x} / s, y: (c.height - ${y}) / s }; })()`);
+}
+
+// Where in the world an active object stands ([x, y, z]), once it is there.
+const position = (path, timeoutMs = 20000) => answer('gm_position', path, timeoutMs);
 
 async function tap(path) {
   await where(path);
@@ -80,17 +86,6 @@ async function walkForward(ms) {
 async function openPage() {
   await page.send('Page.navigate', { url });
   await page.waitFor('typeof Module !== "undefined" && Module.gmRunning === true && Module.gmFrames > 0', 60000, 'the game to start');
-}
-
-// Where in the world an active object stands ([x, y, z]), once it is there.
-async function position(path, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    const found = await call('gm_position', path);
-    if (found) return found.split(' ').map(Number);
-    await sleep(100);
-  }
-  throw new Error(`${path} did not appear within ${timeoutMs} ms`);
 }
 
 const across = (a, b) => Math.hypot(b[0] - a[0], b[2] - a[2]);
