@@ -270,7 +270,7 @@ def console(obj_id, title, lines, pos=(380, 85), active=False):
     Returns the widget and the line ids."""
     ids = [f"{obj_id}Line{i + 1}" for i in range(len(lines))]
     rows = [widget(f"Line{i + 1}", rect((0, 1), (20, -64 - 34 * i), (420, 32), pivot=(0, 0.5)),
-                   text(line, 22, "#7ef0a0", alignment=3), obj_id=ids[i], active=False)
+                   text(line, 20, "#7ef0a0", alignment=3), obj_id=ids[i], active=False)
             for i, line in enumerate(lines)]
     return widget("Console", rect((0.5, 0.5), pos, (460, 110 + 34 * len(lines))), image("#101620ee", False),
                   obj_id=obj_id, active=active, children=[
