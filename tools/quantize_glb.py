@@ -5,21 +5,29 @@
 
 Positions within a metre of their part's origin become normalized shorts,
 normals and tangents normalized signed bytes, texture coordinates in 0..1
-normalized unsigned shorts; the rest stays float. Joints, weights, indices,
-skins, animations, images and materials keep their bytes. A file with nothing left to shrink is
+normalized unsigned shorts; the rest stays float. PNG pictures become paletted
+ones (tools/palette_png.py: their colours kept where there are at most PICTURE_COLOURS,
+else quantized and dithered). Joints, weights, indices, skins, animations, other
+pictures and materials keep their bytes. A file with nothing left to shrink is
 left as it is, so running the tool twice changes nothing; the output depends
 only on the input.
 """
 
 import json
 import math
+import os
 import struct
 import sys
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import palette_png  # noqa: E402
 
 EXTENSION = "KHR_mesh_quantization"
 FLOAT, BYTE, SHORT, UNSIGNED_SHORT = 5126, 5120, 5122, 5123
 ARRAY_BUFFER = 34962
 WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
+PICTURE_COLOURS = 64  # the pictures are 64-pixel grains of one colour: 64 dithered show the same
 
 
 class GlbError(Exception):
@@ -123,6 +131,29 @@ def quantizable(doc):
     return found
 
 
+def view_bytes(doc, binary, index):
+    view = doc["bufferViews"][index]
+    start = view.get("byteOffset", 0)
+    return binary[start:start + view["byteLength"]]
+
+
+def paletted_pictures(doc, binary):
+    """{buffer view: its picture as a smaller paletted PNG} for the embedded PNG pictures that shrink."""
+    smaller, read_as_data = {}, {a["bufferView"] for a in doc.get("accessors", []) if "bufferView" in a}
+    for image in doc.get("images", []):
+        index = image.get("bufferView")
+        if index is None or image.get("mimeType") != "image/png" or index in smaller or index in read_as_data:
+            continue
+        before = view_bytes(doc, binary, index)
+        try:
+            after = palette_png.convert(before, PICTURE_COLOURS)
+        except (palette_png.PngError, zlib.error):
+            continue  # not a picture this tool reads: kept as it is
+        if after != before:
+            smaller[index] = after
+    return smaller
+
+
 def quantize(data):
     doc, binary = read_glb(data)
     packed = {}
@@ -130,7 +161,8 @@ def quantize(data):
         encoded = encode(semantic, float_elements(doc, binary, index))
         if encoded:
             packed[index] = encoded
-    if not packed:
+    pictures = paletted_pictures(doc, binary)
+    if not packed and not pictures:
         return data
 
     # Views still read by something other than a rewritten accessor keep their bytes, in their order.
@@ -150,7 +182,8 @@ def quantize(data):
         start = view.get("byteOffset", 0)
         kept = dict(view)
         kept["byteOffset"] = len(out)
-        out += binary[start:start + view["byteLength"]]
+        out += pictures.get(index, binary[start:start + view["byteLength"]])
+        kept["byteLength"] = len(out) - kept["byteOffset"]
         renumber[index] = len(new_views)
         new_views.append(kept)
     for index, (component, payload, stride) in sorted(packed.items()):
@@ -177,7 +210,7 @@ def quantize(data):
             image["bufferView"] = renumber[image["bufferView"]]
     doc["bufferViews"] = new_views
     doc["buffers"][0]["byteLength"] = len(out)
-    for key in ("extensionsUsed", "extensionsRequired"):
+    for key in ("extensionsUsed", "extensionsRequired") if packed else ():
         doc[key] = sorted(set(doc.get(key, [])) | {EXTENSION})
     return write_glb(doc, bytes(out))
 
