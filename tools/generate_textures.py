@@ -21,12 +21,16 @@ MATERIALS = ROOT / "content" / "materials"
 SIZE = 256
 
 
-def write_png(path, size, pixels):
-    """pixels: a flat list of (r, g, b, a) rows top to bottom, 0..255. Written paletted: the colour
-    pictures have fewer than 256 colours and keep them exactly; the normal maps get 256, dithered."""
+NORMAL_COLOURS = 64  # dithered, the workbench's bumps light as before within a few levels a channel
+
+
+def write_png(path, size, pixels, colours=256):
+    """pixels: a flat list of (r, g, b, a) rows top to bottom, 0..255. Written paletted: a picture of
+    at most 256 colours keeps them exactly, a larger one gets `colours`, dithered."""
     rows = [[tuple(p) for p in pixels[y * size:(y + 1) * size]] for y in range(size)]
+    exact = len({p for row in rows for p in row}) <= 256
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(paletted_png(size, size, rows))
+    path.write_bytes(paletted_png(size, size, rows, 256 if exact else colours))
 
 
 class Noise:
@@ -285,7 +289,7 @@ def main():
         if name == "screen_glow":
             textures = {"_EmissionMap": f"textures/{name}.png"}
         if strength is not None and heights is not None:
-            write_png(TEXTURES / f"{name}_normal.png", SIZE, normal_map(heights, SIZE, strength))
+            write_png(TEXTURES / f"{name}_normal.png", SIZE, normal_map(heights, SIZE, strength), NORMAL_COLOURS)
             textures["_BumpMap"] = f"textures/{name}_normal.png"
         data = dict(material)
         data["textures"] = textures

@@ -27,7 +27,7 @@ EXTENSION = "KHR_mesh_quantization"
 FLOAT, BYTE, SHORT, UNSIGNED_SHORT = 5126, 5120, 5122, 5123
 ARRAY_BUFFER = 34962
 WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
-PICTURE_COLOURS = 64  # the pictures are 64-pixel grains of one colour: 64 dithered show the same
+PICTURE_COLOURS = 32  # the pictures are 64-pixel grains of one colour: 32 dithered show the same
 
 
 class GlbError(Exception):

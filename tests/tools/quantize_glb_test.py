@@ -14,9 +14,9 @@ import quantize_glb as q  # noqa: E402
 
 
 def grain_png(side=32):
-    """An RGB PNG of a generated grain: more bytes than its paletted form."""
+    """An RGB PNG of a generated grain of 32 colours: more bytes than its paletted form."""
     rng = random.Random(5)
-    rows = [[(120 + rng.randrange(5), 80 + rng.randrange(4), 40 + rng.randrange(3), 255) for _ in range(side)]
+    rows = [[(120 + rng.randrange(4), 80 + rng.randrange(4), 40 + rng.randrange(2), 255) for _ in range(side)]
             for _ in range(side)]
     raw = b"".join(b"\0" + bytes(v for px in row for v in px[:3]) for row in rows)
     header = struct.pack(">IIBBBBB", side, side, 8, 2, 0, 0, 0)
