@@ -30,8 +30,8 @@ def model():
     small = [(0.0, 0.0, 0.0), (0.5, 0.0, 0.0), (0.0, -0.25, 0.75)]
     normals = [(0.0, 0.0, 2.0), (0.0, 0.6, 0.8), (1.0, 0.0, 0.0)]
     uvs = [(0.0, 0.0), (1.0, 0.5), (0.25, 1.0)]
-    big = [(0.0, 0.0, 0.0), (4.0, 0.0, 0.0), (0.0, 0.0, 4.0)]
-    tiled = [(0.0, 0.0), (6.0, 0.0), (0.0, 6.0)]
+    big = [(0.0, 0.0, 0.0), (4.0, 0.0, 0.0), (0.0, 1.2345678, 4.0)]
+    tiled = [(0.0, 0.0), (6.0001, 0.0), (0.0, 6.0)]
     picture = bytes(range(37))
     times = [0.0, 1.0]
     pieces = [b"".join(struct.pack("<3f", *e) for e in small), b"".join(struct.pack("<3f", *e) for e in normals),
@@ -47,6 +47,7 @@ def model():
              ("SCALAR", 5123, 3), None, ("SCALAR", 5126, 2), None]
     accessors = [{"bufferView": i, "type": t, "componentType": c, "count": n}
                  for i, k in enumerate(kinds) if k for t, c, n in [k]]
+    accessors[3].update({"min": [0.0, 0.0, 0.0], "max": [4.0, 1.2345678, 4.0]})
     doc = {"asset": {"version": "2.0"}, "scenes": [{"nodes": [0, 1]}],
            "nodes": [{"name": "Part", "mesh": 0}, {"name": "Floor", "mesh": 1}],
            "meshes": [{"primitives": [{"attributes": {"POSITION": 0, "NORMAL": 1, "TEXCOORD_0": 2}, "indices": 5}]},
@@ -90,6 +91,21 @@ class QuantizeGlb(unittest.TestCase):
         normals = view_bytes(self.doc, self.binary, self.doc["accessors"][1]["bufferView"])
         self.assertEqual([(0, 0, 127, 0), (0, 76, 102, 0), (127, 0, 0, 0)],
                          [struct.unpack_from("<4b", normals, i) for i in range(0, 12, 4)])
+
+    def test_floats_kept_are_rounded_onto_a_fine_grid(self):
+        cases = [  # accessor, its values before, the grid step
+            (3, [(0.0, 0.0, 0.0), (4.0, 0.0, 0.0), (0.0, 1.2345678, 4.0)], q.POSITION_STEP),
+            (4, [(0.0, 0.0), (6.0001, 0.0), (0.0, 6.0)], q.TEXCOORD_STEP)]
+        for index, before, step in cases:
+            a = self.doc["accessors"][index]
+            width = len(before[0])
+            stored = view_bytes(self.doc, self.binary, a["bufferView"])
+            got = [struct.unpack_from("<%df" % width, stored, i * 4 * width) for i in range(len(before))]
+            for g, b in zip(got, before):
+                for gc, bc in zip(g, b):
+                    self.assertEqual(gc, round(gc / step) * step, index)
+                    self.assertLessEqual(abs(gc - bc), step / 2, index)
+        self.assertEqual(self.doc["accessors"][3]["max"][1], round(1.2345678 / q.POSITION_STEP) * q.POSITION_STEP)
 
     def test_png_pictures_become_paletted_with_their_colours(self):
         data = view_bytes(self.doc, self.binary, self.doc["images"][1]["bufferView"])
