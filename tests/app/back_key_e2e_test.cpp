@@ -41,11 +41,10 @@ TEST_F(BackKeyEndToEndTest, EscapeClosesOpensOrLeavesWhatIsOnTop) {
         {"a level pauses", "--scene Gameplay", "at 1 key Escape\n", {"HUD/Paused"}, {}, "Gameplay"},
         {"the pause panel closes again", "--scene Gameplay", "at 1 key Escape\nat 1.5 key Escape\n", {},
          {"HUD/Paused"}, "Gameplay"},
-        // Skipped, so that it is finished whatever the level asks of the player. This level opens with a
-        // cut-scene, which has the screen to its own skip until it is skipped.
-        {"a finished level leaves to the menu", "--scene Gameplay --set-int Activity0=1",
-         "at 1 tap @\"Modes/PC/Level 2/Skip\"\nat 1.5 tap @HUD/Skip\nat 2 tap @HUD/SkipConfirm/Confirm\n"
-         "at 3.5 key Escape\n", {}, {}, "MainMenu"},
+        // Skipped, so that it is finished whatever the level asks of the player; PC level 3 opens
+        // with no cut-scene, which would put the HUD's Skip away.
+        {"a finished level leaves to the menu", "--scene Gameplay --set-int Activity0=2",
+         "at 1 tap @HUD/Skip\nat 1.5 tap @HUD/SkipConfirm/Confirm\nat 3 key Escape\n", {}, {}, "MainMenu"},
         {"the selection goes back to the menu", "--scene LevelSelection", "at 0.5 key Escape\nat 4 key Escape\n", {},
          {}, "MainMenu"},
         {"the menu asks before quitting", "--scene MainMenu " + loggedIn, "at 1 key Escape\n",
