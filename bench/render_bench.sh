@@ -7,8 +7,10 @@
 #     SCRIPT   an input script that keeps the scene busy, e.g. the technician walking:
 #              bench/render_bench.sh 10 WalkSandbox bench/walk_sandbox_walk.txt
 # Builds the release preset first. Per scene three runs: at the frame cap (what
-# a player gets), uncapped (what a frame costs), and uncapped at --quality high
+# a player gets, the 3D scene's scale following the load), uncapped (what a
+# frame costs at the quality's own scale), and uncapped at --quality high
 # (shadows and multisampling, which a software rasteriser does not get by default).
+# "steady" counts the frames after the first (the scene's load, "first").
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds="${1:-10}"
@@ -31,7 +33,9 @@ scene, name, path, seconds = sys.argv[1], sys.argv[2], sys.argv[3], float(sys.ar
 s = json.load(open(path))
 print(f"{scene:10} {name:14} {s['frames'] / seconds:7.1f} fps  frame {s['mean_frame_ms']:6.2f} ms mean "
       f"{s['median_frame_ms']:6.2f} median {s['p95_frame_ms']:6.2f} p95 {s['p99_frame_ms']:6.2f} p99 "
-      f"{s['max_frame_ms']:7.2f} max  peak RSS {s['peak_rss_kib'] / 1024:6.1f} MiB")
+      f"{s['max_frame_ms']:7.2f} max  peak RSS {s['peak_rss_kib'] / 1024:6.1f} MiB  "
+      f"steady {s['steady_fps']:6.1f} fps  first {s['first_frame_ms']:6.1f} ms  "
+      f"scale {s['scene_scale_min']:.2f}-{s['scene_scale_max']:.2f}")
 PY
 }
 

@@ -9,7 +9,9 @@ mission was completed, when, after how many logged steps, and whether anything w
 
 With --window SECONDS each level's script plays instead in the game's 1280 x 720 window under a
 virtual display (xvfb-run) for that long, at the frame cap, and the table shows frames per
-second and frame times (the game's own --stats: game, drawing and swap, without the wait).
+second and frame times (the game's own --stats: game, drawing and swap, without the wait):
+fps over the whole run, steady fps after the first frame (the scene's load, shown on its own
+as "first"), and the range the 3D scene's scale moved in (dynamic resolution).
 
 Exit status 0 when every level played passed, 1 otherwise, 2 for bad arguments.
 """
@@ -90,8 +92,13 @@ def frame_rate(game, level, seconds):
         if not stats.exists():
             return f"no figures (exit {run.returncode})"
         s = json.loads(stats.read_text())
-        return (f"{s['frames'] / seconds:6.1f} {s['mean_frame_ms']:8.2f} {s['median_frame_ms']:8.2f} "
-                f"{s['p99_frame_ms']:8.2f} {s['max_frame_ms']:8.2f}")
+        # An older game's figures lack the later columns: shown as "-".
+        def figure(key, width, digits):
+            return f"{s[key]:{width}.{digits}f}" if key in s else f"{'-':>{width}}"
+        scale = f"{s['scene_scale_min']:.2f}-{s['scene_scale_max']:.2f}" if "scene_scale_min" in s else "-"
+        return (f"{s['frames'] / seconds:6.1f} {figure('steady_fps', 7, 1)} {s['mean_frame_ms']:8.2f} "
+                f"{s['median_frame_ms']:8.2f} {s['p99_frame_ms']:8.2f} {s['max_frame_ms']:8.2f} "
+                f"{figure('first_frame_ms', 8, 1)} {scale:>10}")
 
 
 def main():
@@ -110,7 +117,8 @@ def main():
     if not game or not Path(game).exists():
         parser.error("no game binary: build it first, or name it with --game")
     if args.window:
-        print(f"{'level':<7}{'fps':>6} {'mean ms':>8} {'median':>8} {'p99':>8} {'max':>8}", flush=True)
+        print(f"{'level':<7}{'fps':>6} {'steady':>7} {'mean ms':>8} {'median':>8} {'p99':>8} {'max':>8} "
+              f"{'first':>8} {'scale':>10}", flush=True)
         for level in levels:
             print(f"{level:<7}{frame_rate(game, level, args.window)}", flush=True)
         return 0

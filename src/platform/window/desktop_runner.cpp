@@ -8,6 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "platform/app/frame_pacer.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/world.h"
@@ -36,6 +37,16 @@ long PeakResidentKiB() {
 
 struct FrameStats {
     std::vector<double> seconds;  // work of each frame: game, drawing, swap
+    Clock::time_point firstEnd, lastEnd;
+    float lowestScale = 1, highestScale = 0;  // of the 3D scene
+
+    void Add(Clock::time_point start, Clock::time_point end, float sceneScale) {
+        if (seconds.empty()) firstEnd = end;
+        lastEnd = end;
+        seconds.push_back(std::chrono::duration<double>(end - start).count());
+        lowestScale = std::min(lowestScale, sceneScale);
+        highestScale = std::max(highestScale, sceneScale);
+    }
 
     nlohmann::json Json() const {
         std::vector<double> sorted = seconds;
@@ -44,12 +55,19 @@ struct FrameStats {
         double total = 0;
         for (double s : seconds) total += s;
         const double mean = seconds.empty() ? 0 : total / static_cast<double>(seconds.size());
+        // After the first frame (the scene's load), from its end to the last frame's.
+        const double steadySeconds = std::chrono::duration<double>(lastEnd - firstEnd).count();
+        const double steadyFps = steadySeconds > 0 ? static_cast<double>(seconds.size() - 1) / steadySeconds : 0;
         return {{"frames", seconds.size()},
                 {"mean_frame_ms", mean * 1000},
                 {"median_frame_ms", at(0.5) * 1000},
                 {"p95_frame_ms", at(0.95) * 1000},
                 {"p99_frame_ms", at(0.99) * 1000},
                 {"max_frame_ms", at(1.0) * 1000},
+                {"first_frame_ms", seconds.empty() ? 0.0 : seconds.front() * 1000},
+                {"steady_fps", steadyFps},
+                {"scene_scale_min", seconds.empty() ? 1.0f : lowestScale},
+                {"scene_scale_max", seconds.empty() ? 1.0f : highestScale},
                 {"peak_rss_kib", PeakResidentKiB()}};
     }
 };
@@ -111,6 +129,9 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
         return 1;
     }
     Engine& engine = *runner.engine();
+    // Pictures taken at a moment, fixed steps and uncapped benchmarks keep the quality's own scale.
+    renderer->SetDynamicResolution(desktop.frameCap && !desktop.fixedStep && desktop.screenshots.empty());
+    FramePacer pacer(kDefaultFrameRate);
 
     std::vector<ScreenshotRequest> pending = desktop.screenshots;
     std::sort(pending.begin(), pending.end(), [](const auto& a, const auto& b) { return a.at < b.at; });
@@ -139,13 +160,14 @@ int RunDesktop(RunnerOptions options, const DesktopOptions& desktop) {
             pending.erase(pending.begin());
         }
         window->SwapBuffers();
-        stats.seconds.push_back(std::chrono::duration<double>(Clock::now() - frameStart).count());
+        const auto frameEnd = Clock::now();
+        stats.Add(frameStart, frameEnd, renderer->sceneScale());
         if (endsAfterScreenshots && pending.empty()) break;
 
         if (desktop.frameCap) {
-            const int target = engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : kDefaultFrameRate;
-            std::this_thread::sleep_until(frameStart + std::chrono::duration_cast<Clock::duration>(
-                                                           std::chrono::duration<double>(1.0 / target)));
+            pacer.SetRate(engine.time().targetFrameRate > 0 ? engine.time().targetFrameRate : kDefaultFrameRate);
+            renderer->FrameTook(stats.seconds.back(), std::chrono::duration<double>(pacer.period()).count());
+            std::this_thread::sleep_until(pacer.NextStart(frameEnd));
         }
     }
     if (desktop.stats) {

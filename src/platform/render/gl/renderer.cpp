@@ -8,6 +8,7 @@
 #include <string>
 
 #include "platform/core/errors.h"
+#include "platform/render/dynamic_resolution.h"
 #include "platform/render/font.h"
 #include "platform/render/gl/gl_api.h"
 #include "platform/render/gl/scene_pass.h"
@@ -29,12 +30,19 @@ struct Renderer::Impl {
     bool softwareGl = false;  // a CPU rasteriser: high quality does not fit the frame there
     bool multisampledWindow = false;
     std::optional<RenderQuality> applied;
+    bool dynamic = false;
+    DynamicResolution resolution;
+    float sceneScale = 1;
+
+    // A multisampled window cannot take a stretched copy of the scene.
+    bool Scales(RenderQuality q) const { return !multisampledWindow && q.sceneScale < 1; }
 
     void Apply(RenderQuality q) {
+        if (Scales(q)) resolution.SetCeiling(q.sceneScale);
+        sceneScale = !Scales(q) ? 1 : dynamic ? resolution.scale() : q.sceneScale;
+        scene->SetSceneScale(sceneScale);
         if (applied == q) return;
         scene->SetShadows(q.shadows);
-        // A multisampled window cannot take a stretched copy of the scene.
-        scene->SetSceneScale(multisampledWindow ? 1 : q.sceneScale);
 #ifndef __EMSCRIPTEN__
         // WebGL has no switch: a multisampled canvas stays so.
         if (q.multisampling) glEnable(GL_MULTISAMPLE);
@@ -94,6 +102,14 @@ void Renderer::SetFramebufferSize(int width, int height) {
 }
 
 void Renderer::OverrideQuality(RenderQuality quality) { impl_->overridden = quality; }
+
+void Renderer::SetDynamicResolution(bool on) { impl_->dynamic = on; }
+
+void Renderer::FrameTook(double seconds, double budgetSeconds) {
+    if (impl_->dynamic && impl_->applied && impl_->Scales(*impl_->applied)) impl_->resolution.Update(seconds, budgetSeconds);
+}
+
+float Renderer::sceneScale() const { return impl_->sceneScale; }
 
 RenderQuality Renderer::quality() const {
     const Impl& impl = *impl_;

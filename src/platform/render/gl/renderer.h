@@ -23,6 +23,14 @@ public:
     // store's "gearmonger.renderQuality" is followed, read every frame.
     void OverrideQuality(RenderQuality quality);
     RenderQuality quality() const;
+    // On: at a quality that draws the scene below the window's resolution, the scale follows
+    // the frame times reported to FrameTook (dynamic_resolution.h). Off (the default): the
+    // quality's own scale, the same picture every run.
+    void SetDynamicResolution(bool on);
+    // One frame's work, against the time a frame may take at the frame cap.
+    void FrameTook(double seconds, double budgetSeconds);
+    // The share of the window's width and height the last frame's 3D scene was drawn at.
+    float sceneScale() const;
     void Draw();
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/render/bitmap.h"
 #include "platform/render/font.h"
+#include "platform/render/mip_chain.h"
 
 namespace engine::gl {
 
@@ -15,7 +16,14 @@ GLuint UploadTexture(GLint internalFormat, GLenum format, int width, int height,
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, width, height, 0, format, GL_UNSIGNED_BYTE, pixels);
     const bool tiled = sampling == TextureSampling::TiledWithMipmaps;
-    if (tiled) glGenerateMipmap(GL_TEXTURE_2D);
+    if (tiled && format == GL_RGBA) {
+        const MipColor color = internalFormat == GL_SRGB8_ALPHA8 ? MipColor::Srgb : MipColor::Linear;
+        GLint level = 0;
+        for (const MipLevel& m : MakeMipChain(width, height, static_cast<const std::uint8_t*>(pixels), color))
+            glTexImage2D(GL_TEXTURE_2D, ++level, internalFormat, m.width, m.height, 0, format, GL_UNSIGNED_BYTE, m.rgba.data());
+    } else if (tiled) {
+        glGenerateMipmap(GL_TEXTURE_2D);
+    }
     // One mip level a sample: half the reads of blending two, which software GL feels.
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, tiled ? GL_LINEAR_MIPMAP_NEAREST : GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
