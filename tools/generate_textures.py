@@ -3,17 +3,17 @@
 
     tools/generate_textures.py          (writes content/textures/*.png and content/materials/*.json)
 
-Pure Python (zlib and struct write the PNGs); every picture comes from a fixed
-seed, so a rerun writes the same bytes. Colour pictures are sRGB; the *_normal
+Pure Python (tools/palette_png.py writes the PNGs, paletted); every picture comes
+from a fixed seed, so a rerun writes the same bytes. Colour pictures are sRGB; the *_normal
 pictures are tangent-space normal maps (+Y up) made from a height field.
 """
 
 import json
 import math
 import random
-import struct
-import zlib
 from pathlib import Path
+
+from palette_png import paletted_png
 
 ROOT = Path(__file__).resolve().parent.parent
 TEXTURES = ROOT / "content" / "textures"
@@ -21,21 +21,16 @@ MATERIALS = ROOT / "content" / "materials"
 SIZE = 256
 
 
-def write_png(path, size, pixels):
-    """pixels: a flat list of (r, g, b, a) rows top to bottom, 0..255."""
-    raw = bytearray()
-    for y in range(size):
-        raw.append(0)
-        for x in range(size):
-            raw.extend(pixels[y * size + x])
+NORMAL_COLOURS = 64  # dithered, the workbench's bumps light as before within a few levels a channel
 
-    def chunk(kind, data):
-        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    png = b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", struct.pack(">IIBBBBB", size, size, 8, 6, 0, 0, 0))
-    png += chunk(b"IDAT", zlib.compress(bytes(raw), 9)) + chunk(b"IEND", b"")
+def write_png(path, size, pixels, colours=256):
+    """pixels: a flat list of (r, g, b, a) rows top to bottom, 0..255. Written paletted: a picture of
+    at most 256 colours keeps them exactly, a larger one gets `colours`, dithered."""
+    rows = [[tuple(p) for p in pixels[y * size:(y + 1) * size]] for y in range(size)]
+    exact = len({p for row in rows for p in row}) <= 256
     path.parent.mkdir(parents=True, exist_ok=True)
-    path.write_bytes(png)
+    path.write_bytes(paletted_png(size, size, rows, 256 if exact else colours))
 
 
 class Noise:
@@ -294,7 +289,7 @@ def main():
         if name == "screen_glow":
             textures = {"_EmissionMap": f"textures/{name}.png"}
         if strength is not None and heights is not None:
-            write_png(TEXTURES / f"{name}_normal.png", SIZE, normal_map(heights, SIZE, strength))
+            write_png(TEXTURES / f"{name}_normal.png", SIZE, normal_map(heights, SIZE, strength), NORMAL_COLOURS)
             textures["_BumpMap"] = f"textures/{name}_normal.png"
         data = dict(material)
         data["textures"] = textures

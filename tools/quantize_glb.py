@@ -5,21 +5,33 @@
 
 Positions within a metre of their part's origin become normalized shorts,
 normals and tangents normalized signed bytes, texture coordinates in 0..1
-normalized unsigned shorts; the rest stays float. Joints, weights, indices,
-skins, animations, images and materials keep their bytes. A file with nothing left to shrink is
+normalized unsigned shorts; the rest stays float, rounded onto a fine grid
+(positions to 1/16384 m, tiling texture coordinates to 1/4096 of a repeat) so its
+low bytes are zeros that compress. PNG pictures become paletted
+ones (tools/palette_png.py: their colours kept where there are at most PICTURE_COLOURS,
+else quantized and dithered). Joints, weights, indices, skins, animations, other
+pictures and materials keep their bytes. A file with nothing left to shrink is
 left as it is, so running the tool twice changes nothing; the output depends
 only on the input.
 """
 
 import json
 import math
+import os
 import struct
 import sys
+import zlib
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import palette_png  # noqa: E402
 
 EXTENSION = "KHR_mesh_quantization"
 FLOAT, BYTE, SHORT, UNSIGNED_SHORT = 5126, 5120, 5122, 5123
 ARRAY_BUFFER = 34962
 WIDTH = {"SCALAR": 1, "VEC2": 2, "VEC3": 3, "VEC4": 4}
+POSITION_STEP = 2.0 ** -14  # metres: 61 micrometres, twice the step of the shorts
+TEXCOORD_STEP = 2.0 ** -12  # of a picture's repeat: a 64th of a texel of a 64-pixel picture
+PICTURE_COLOURS = 32  # the pictures are 64-pixel grains of one colour: 32 dithered show the same
 
 
 class GlbError(Exception):
@@ -80,13 +92,24 @@ def snorm16(v):
     return max(-32767, min(32767, round(v * 32767)))
 
 
+def on_grid(elements, step):
+    """Floats rounded to multiples of a power-of-two step, or None where they already are."""
+    rounded = [tuple(round(c / step) * step for c in e) for e in elements]
+    if rounded == [tuple(e) for e in elements]:
+        return None
+    width = len(elements[0])
+    return FLOAT, b"".join(struct.pack("<%df" % width, *e) for e in rounded), 4 * width
+
+
 def encode(semantic, elements):
-    """(componentType, packed elements, stride) or None to keep floats."""
+    """(componentType, packed elements, stride) or None to keep the floats as they are."""
+    if not elements:
+        return None
     if semantic == "POSITION":
         # A normalized short stands for q / 32767 with no transform to add: only
         # parts within a metre of their origin qualify (steps of 31 micrometres).
         if any(abs(c) > 1.0 for e in elements for c in e):
-            return None
+            return on_grid(elements, POSITION_STEP)
         return SHORT, b"".join(struct.pack("<4h", *[snorm16(c) for c in e], 0) for e in elements), 8
     if semantic == "NORMAL":
         return BYTE, b"".join(struct.pack("<4b", *[snorm8(c) for c in unit(e)], 0) for e in elements), 4
@@ -95,7 +118,7 @@ def encode(semantic, elements):
                               for e in elements), 4
     if semantic.startswith("TEXCOORD_"):
         if any(not 0.0 <= c <= 1.0 for e in elements for c in e):
-            return None  # a tiling texture: kept as floats
+            return on_grid(elements, TEXCOORD_STEP)  # a tiling texture: kept as floats
         return UNSIGNED_SHORT, b"".join(struct.pack("<2H", *[round(c * 65535) for c in e]) for e in elements), 4
     return None
 
@@ -123,6 +146,29 @@ def quantizable(doc):
     return found
 
 
+def view_bytes(doc, binary, index):
+    view = doc["bufferViews"][index]
+    start = view.get("byteOffset", 0)
+    return binary[start:start + view["byteLength"]]
+
+
+def paletted_pictures(doc, binary):
+    """{buffer view: its picture as a smaller paletted PNG} for the embedded PNG pictures that shrink."""
+    smaller, read_as_data = {}, {a["bufferView"] for a in doc.get("accessors", []) if "bufferView" in a}
+    for image in doc.get("images", []):
+        index = image.get("bufferView")
+        if index is None or image.get("mimeType") != "image/png" or index in smaller or index in read_as_data:
+            continue
+        before = view_bytes(doc, binary, index)
+        try:
+            after = palette_png.convert(before, PICTURE_COLOURS)
+        except (palette_png.PngError, zlib.error):
+            continue  # not a picture this tool reads: kept as it is
+        if after != before:
+            smaller[index] = after
+    return smaller
+
+
 def quantize(data):
     doc, binary = read_glb(data)
     packed = {}
@@ -130,7 +176,8 @@ def quantize(data):
         encoded = encode(semantic, float_elements(doc, binary, index))
         if encoded:
             packed[index] = encoded
-    if not packed:
+    pictures = paletted_pictures(doc, binary)
+    if not packed and not pictures:
         return data
 
     # Views still read by something other than a rewritten accessor keep their bytes, in their order.
@@ -150,7 +197,8 @@ def quantize(data):
         start = view.get("byteOffset", 0)
         kept = dict(view)
         kept["byteOffset"] = len(out)
-        out += binary[start:start + view["byteLength"]]
+        out += pictures.get(index, binary[start:start + view["byteLength"]])
+        kept["byteLength"] = len(out) - kept["byteOffset"]
         renumber[index] = len(new_views)
         new_views.append(kept)
     for index, (component, payload, stride) in sorted(packed.items()):
@@ -161,11 +209,18 @@ def quantize(data):
         a = doc["accessors"][index]
         a["bufferView"] = len(new_views) - 1
         a["componentType"] = component
-        a["normalized"] = True
         a.pop("byteOffset", None)
+        if component == FLOAT:  # rounded floats: the bounds of the rounded values
+            width = WIDTH[a["type"]]
+            stored = [struct.unpack_from("<%df" % width, payload, i) for i in range(0, len(payload), stride)]
+            if "min" in a or "max" in a:
+                a["min"] = [min(e[c] for e in stored) for c in range(width)]
+                a["max"] = [max(e[c] for e in stored) for c in range(width)]
+            continue
+        a["normalized"] = True
         a.pop("min", None)
         a.pop("max", None)
-        if packed[index][0] == SHORT:  # positions keep their bounds, in stored units
+        if component == SHORT:  # positions keep their bounds, in stored units
             stored = [struct.unpack_from("<3h", payload, i) for i in range(0, len(payload), 8)]
             a["min"] = [min(e[c] for e in stored) for c in range(3)]
             a["max"] = [max(e[c] for e in stored) for c in range(3)]
@@ -177,7 +232,7 @@ def quantize(data):
             image["bufferView"] = renumber[image["bufferView"]]
     doc["bufferViews"] = new_views
     doc["buffers"][0]["byteLength"] = len(out)
-    for key in ("extensionsUsed", "extensionsRequired"):
+    for key in ("extensionsUsed", "extensionsRequired") if any(c != FLOAT for c, _, _ in packed.values()) else ():
         doc[key] = sorted(set(doc.get(key, [])) | {EXTENSION})
     return write_glb(doc, bytes(out))
 

@@ -111,7 +111,10 @@ void DialogueManager::Dialoging(bool on) {
         camera->gameObject().SetActive(on);
         camera->priority = on ? kFocusPriority : 0;
     }
-    if (UIManager* ui = UI ? UI.get() : UIManager::Instance().get()) ui->Focus(on);
+    if (UIManager* ui = UI ? UI.get() : UIManager::Instance().get()) {
+        ui->Focus(on);
+        ui->HideControls(on);
+    }
     TweenAnimation* box = DialogueBox.get();
     if (!box) return;
     Object& boxObject = box->gameObject();

@@ -1,6 +1,7 @@
 #pragma once
 // The level's dialogue box: runs one conversation at a time. While it runs
-// the HUD is focused, the conversation's camera takes the view and each line
+// the HUD is focused (the touch controls off the screen at once: the box
+// covers the stick's corner), the conversation's camera takes the view and each line
 // is typed into the box one character per frame; a line may start a
 // character's action and fire events. Advancing is driven from outside (the
 // box's continue button); the phone's back key closes the box.

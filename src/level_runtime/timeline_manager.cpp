@@ -94,7 +94,10 @@ void TimelineManager::SetTimelineMode(bool status) {
         if (Component* lookAt = LIK.get()) lookAt->SetEnabled(!status);
         Player->IsTimeLine(status);
     }
-    if (const Handle<UIManager> hud = UIManager::Instance()) hud->Focus(status);
+    if (const Handle<UIManager> hud = UIManager::Instance()) {
+        hud->Focus(status);
+        hud->ShowFlowButtons(!status);
+    }
     if (const Handle<CameraManager> cameras = CameraManager::Instance())
         cameras->ChangeCameraUpdateMode(status ? kSmartUpdate : kPhysicsStepUpdate);
 }

@@ -1,8 +1,8 @@
 #pragma once
 // Plays the level's cut-scenes: starts a director, offers the skip button,
-// and switches the level into and out of timeline mode (HUD focused, the
-// player's look-at aiming off, the player handed to the timeline, the camera
-// brain on smart update). Nested cut-scenes enter the mode once and leave it
+// and switches the level into and out of timeline mode (HUD focused and its
+// own buttons away, the player's look-at aiming off, the player handed to the
+// timeline, the camera brain on smart update). Nested cut-scenes enter the mode once and leave it
 // once, when the outermost one ends.
 
 #include "platform/core/component.h"

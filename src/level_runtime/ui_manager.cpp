@@ -58,9 +58,21 @@ void UIManager::Init() {
 }
 
 void UIManager::TickUpdate() {
-    const float target = isFocus ? 0.0f : 1.0f;
+    const float target = isFocus || controlsHidden_ ? 0.0f : 1.0f;
     for (CanvasGroup* group : {ControlsGroup.get(), HUDIndicatorGroup.get()})
         if (group) group->SetAlpha(MoveTowards(group->alpha, target, Time::deltaTime()));
+}
+
+void UIManager::ShowFlowButtons(bool show) {
+    for (const Handle<Object>& button : FlowButtons)
+        if (button) button->SetActive(show);
+}
+
+void UIManager::HideControls(bool hidden) {
+    controlsHidden_ = hidden;
+    if (!hidden) return;
+    for (CanvasGroup* group : {ControlsGroup.get(), HUDIndicatorGroup.get()})
+        if (group) group->SetAlpha(0);
 }
 
 void UIManager::MissionComplete(int Coins) {
@@ -158,6 +170,7 @@ void UIManager::Bind(TypeBuilder<UIManager>& t) {
         .field("LoadingText", &UIManager::LoadingText)
         .field("helpText", &UIManager::helpText)
         .field("helpPanel", &UIManager::helpPanel)
+        .field("FlowButtons", &UIManager::FlowButtons)
         .op("Init", &UIManager::Init)
         .op<int>("MissionComplete", &UIManager::MissionComplete)
         .op("MissionFailed", &UIManager::MissionFailed)
@@ -169,7 +182,9 @@ void UIManager::Bind(TypeBuilder<UIManager>& t) {
         .op("Next", &UIManager::Next)
         .op("SkipLevel", &UIManager::SkipLevel)
         .op("RateUs", &UIManager::RateUs)
-        .op<const std::string&>("LoadScene", &UIManager::LoadScene);
+        .op<const std::string&>("LoadScene", &UIManager::LoadScene)
+        .op<bool>("ShowFlowButtons", &UIManager::ShowFlowButtons)
+        .op<bool>("HideControls", &UIManager::HideControls);
 }
 
 }  // namespace Orv

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "level_runtime/update_optimizer.h"
 #include "platform/core/component.h"
@@ -44,6 +45,8 @@ public:
     engine::Handle<engine::Text> LoadingText;
     engine::Handle<engine::Text> helpText;
     engine::Handle<engine::Object> helpPanel;
+    // The HUD's own buttons (pause, skip the level): a cut-scene's skip takes their place while it plays.
+    std::vector<engine::Handle<engine::Object>> FlowButtons;
 
     void Init();
     void MissionComplete(int Coins);
@@ -57,12 +60,17 @@ public:
     void SkipLevel();
     void RateUs();
     void LoadScene(const std::string& str);
+    void ShowFlowButtons(bool show);
+    // Takes the touch controls off the screen at once and keeps them off, whatever the focus does,
+    // until released (a conversation's box sits where the stick is); released, they fade back in.
+    void HideControls(bool hidden);
 
     void AddUpdate() override;
     void RemoveUpdate() override;
     void TickUpdate() override;
 
     bool isFocused() const { return isFocus; }
+    bool controlsHidden() const { return controlsHidden_; }
     static void Bind(engine::TypeBuilder<UIManager>& t);
 
 protected:
@@ -81,6 +89,7 @@ private:
     engine::Handle<GameManager> gameManager;
     bool isFocus = false;
     int DoubleCoins = 0;  // kept from the authored layout; nothing uses it
+    bool controlsHidden_ = false;
 };
 
 }  // namespace Orv

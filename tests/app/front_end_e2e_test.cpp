@@ -95,7 +95,7 @@ TEST_F(FrontEndEndToEndTest, FreshInstallStartsAtTheSplashAndPlaysTheLaptopModeT
     // Stopped right after the first level came in.
     const json level = Play("peek", FreshInstall(), "--seconds 21");
     EXPECT_EQ(level["scenes"], json::array({"LaptopOffice", "Gameplay"})) << "the office is loaded beside the level";
-    EXPECT_EQ(level["texts"].value("HUD/Help/Text", ""), "Walk over to the workbench") << "the first level is walked";
+    EXPECT_EQ(level["texts"].value("HUD/Help/Text", ""), "Walk over to the desk: push the stick at the bottom left (or W A S D)") << "the first level is walked";
     EXPECT_TRUE(Shows(level, "Modes/Laptop/Level 1/Bench Trigger"));
     EXPECT_TRUE(Shows(level, "BGM(Clone)")) << "the music object is kept across loads";
     EXPECT_FALSE(level["sounds"]["BGM(Clone)"]["playing"]) << "the menus' music waits in a level";

@@ -10,12 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "app/register_types.h"
+#include "../support/game_engine.h"
 #include "characters/ai_controller.h"
 #include "characters/step_trigger.h"
 #include "characters/steps_manager.h"
 #include "level_runtime/dialogue_manager.h"
-#include "platform/app/asset_loaders.h"
 #include "platform/core/engine.h"
 #include "platform/core/log.h"
 #include "platform/core/object.h"
@@ -36,14 +35,11 @@ constexpr float kFrame = 1.0f / 60;
 class CustomerVisitTest : public ::testing::Test {
 protected:
     CustomerVisitTest() {
-        app::RegisterGameTypes();
         EngineConfig config;
-        config.contentRoot = GM_CONTENT_DIR;
         config.seed = 1;
-        engine_ = std::make_unique<Engine>(std::move(config));
-        engine_->log().AddSink(log_);
+        config.logSinks = {log_};
+        engine_ = game_testing::GameEngine(std::move(config));
         PhysicsWorld::Install(*engine_);
-        InstallAssetLoaders(engine_->scenes().assets());
     }
 
     // Frames until `done` holds or `seconds` pass, the customer checked on the mesh every frame;

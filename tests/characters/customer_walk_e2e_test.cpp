@@ -7,11 +7,10 @@
 #include <cmath>
 #include <memory>
 
-#include "app/register_types.h"
+#include "../support/game_engine.h"
 #include "characters/ai_controller.h"
 #include "characters/step_trigger.h"
 #include "characters/steps_manager.h"
-#include "platform/app/asset_loaders.h"
 #include "platform/core/engine.h"
 #include "platform/physics/physics.h"
 #include "platform/core/log.h"
@@ -27,15 +26,13 @@ namespace {
 using namespace engine;
 
 TEST(CustomerWalkTest, TheCustomerWalksFromTheDoorToTheCounterOnTheMesh) {
-    app::RegisterGameTypes();
-    EngineConfig config;
-    config.contentRoot = GM_CONTENT_DIR;
-    config.seed = 1;
-    Engine engine(std::move(config));
     auto log = std::make_shared<CaptureSink>();
-    engine.log().AddSink(log);
+    EngineConfig config;
+    config.seed = 1;
+    config.logSinks = {log};
+    const auto game = game_testing::GameEngine(std::move(config));
+    Engine& engine = *game;
     PhysicsWorld::Install(engine);
-    InstallAssetLoaders(engine.scenes().assets());
     engine.scenes().LoadScene("CustomerWalk");
     engine.Frame(1.0f / 60);
     ASSERT_TRUE(log->Texts(LogLevel::Error).empty()) << log->Texts(LogLevel::Error).front();

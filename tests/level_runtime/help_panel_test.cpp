@@ -7,10 +7,9 @@
 #include <memory>
 #include <string>
 
-#include "app/register_types.h"
+#include "../support/game_engine.h"
 #include "interactions/help_text.h"
 #include "level_runtime/game_manager.h"
-#include "platform/app/asset_loaders.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_service.h"
@@ -22,11 +21,8 @@ namespace {
 using namespace engine;
 
 TEST(HelpPanelTest, TheShownHintLetsPressesThroughToTheLevel) {
-    app::RegisterGameTypes();
-    EngineConfig config;
-    config.contentRoot = GM_CONTENT_DIR;
-    Engine engine(std::move(config));
-    InstallAssetLoaders(engine.scenes().assets());
+    const auto game = game_testing::GameEngine();
+    Engine& engine = *game;
     UiEvents* events = UiEvents::Of(engine);
     if (!events) events = &UiEvents::Install(engine);
     engine.scenes().LoadSceneNow("Gameplay");

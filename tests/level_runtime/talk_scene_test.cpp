@@ -6,11 +6,10 @@
 
 #include <memory>
 
-#include "app/register_types.h"
+#include "../support/game_engine.h"
 #include "level_runtime/action_trigger.h"
 #include "level_runtime/game_manager.h"
 #include "platform/animation/animator.h"
-#include "platform/app/asset_loaders.h"
 #include "platform/core/engine.h"
 #include "platform/core/object.h"
 #include "platform/core/scene_service.h"
@@ -23,11 +22,8 @@ namespace {
 using namespace engine;
 
 TEST(TalkSceneTest, ThePickUpPutsTheHandOnTheFanWithTheFingersClosedThenLiftsIt) {
-    app::RegisterGameTypes();
-    EngineConfig config;
-    config.contentRoot = GM_CONTENT_DIR;
-    Engine engine(std::move(config));
-    InstallAssetLoaders(engine.scenes().assets());  // the technician's clips and controller
+    const auto game = game_testing::GameEngine();  // the technician's clips and controller
+    Engine& engine = *game;
     engine.scenes().LoadSceneNow("TalkSandbox");
     for (int i = 0; i < 30; ++i) engine.Frame(1.0f / 60);
 

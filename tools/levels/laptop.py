@@ -18,6 +18,7 @@ from scene_kit import (ACCENT, DARK, ENVIRONMENTS, GOOD, LIGHT, PANEL, REFERENCE
                        bench_walk, button, click_sound, full_screen, image, rect, ref, show, text, widget, write)
 
 MODEL = "models/laptop.glb"
+SHORT = 5122  # glTF component type
 DESK_TOP = 0.80                # the office desk's top (tools/generate_environment_scenes.py)
 LAPTOP_AT = [0, DESK_TOP, 2.85]
 FACING_US = [0, 180, 0]        # the model's front looks along +Z; the technician sits at -Z
@@ -50,7 +51,9 @@ def part_size(name):
     """The part's mesh extent in its own axes, for its collider."""
     node = next(n for n in GLTF["nodes"] if n["name"] == name)
     accessor = GLTF["accessors"][GLTF["meshes"][node["mesh"]]["primitives"][0]["attributes"]["POSITION"]]
-    return [round(hi - lo, 4) for lo, hi in zip(accessor["min"], accessor["max"])]
+    # Quantized positions (normalized shorts) keep their bounds in stored units.
+    unit = 1 / 32767 if accessor.get("normalized") and accessor["componentType"] == SHORT else 1
+    return [round((hi - lo) * unit, 4) for lo, hi in zip(accessor["min"], accessor["max"])]
 
 
 def laptop(parts=None, hidden=(), poses=None, extra=None, tints=None, tags=None):
@@ -261,16 +264,17 @@ def bar(name, obj_id, caption, pos, step, on_full, stages=(), active=False, auto
                   ])
 
 
-def console(obj_id, title, lines, pos=(30, 215), active=False):
-    """A terminal window on the canvas; its lines start hidden and come on one by one.
+def console(obj_id, title, lines, pos=(380, 85), active=False):
+    """A terminal window on the canvas, at the right: clear of the keys the player taps, the help
+    panel and the title at the top. Its lines start hidden and come on one by one.
     Returns the widget and the line ids."""
     ids = [f"{obj_id}Line{i + 1}" for i in range(len(lines))]
-    rows = [widget(f"Line{i + 1}", rect((0, 1), (20, -64 - 34 * i), (480, 32), pivot=(0, 0.5)),
-                   text(line, 22, "#7ef0a0", alignment=3), obj_id=ids[i], active=False)
+    rows = [widget(f"Line{i + 1}", rect((0, 1), (20, -64 - 34 * i), (420, 32), pivot=(0, 0.5)),
+                   text(line, 20, "#7ef0a0", alignment=3), obj_id=ids[i], active=False)
             for i, line in enumerate(lines)]
-    return widget("Console", rect((0.5, 0.5), pos, (520, 110 + 34 * len(lines))), image("#101620ee", False),
+    return widget("Console", rect((0.5, 0.5), pos, (460, 110 + 34 * len(lines))), image("#101620ee", False),
                   obj_id=obj_id, active=active, children=[
-                      widget("Title", rect((0, 1), (20, -26), (480, 32), pivot=(0, 0.5)),
+                      widget("Title", rect((0, 1), (20, -26), (420, 32), pivot=(0, 0.5)),
                              text(title, 22, ACCENT, alignment=3)), *rows]), ids
 
 
@@ -327,7 +331,7 @@ def level(n, caption, chain, scene, ui, wrong=(), walked=False, opening=None, ta
     delayed = walked or opening is not None
     if walked:
         activity["OnInit"] = [call("hint_walk", "HelpText", component="HelpText_")]
-        wrong = [("hint_walk", "Walk over to the workbench"), *wrong]
+        wrong = [("hint_walk", "Walk over to the desk: push the stick at the bottom left (or W A S D)"), *wrong]
     else:
         activity.update({"PlayerInitPosition": ref("seat", "Transform"),
                          "OnInit": [*sit_down(), *(opening or chain.start())]})

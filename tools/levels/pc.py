@@ -630,7 +630,8 @@ def level2():
             {"eachTaskStatus": True, "specificValue": 0.3, "specificEvent": [show("volt3"), play("snap")]},
             {"eachTaskStatus": True, "specificValue": 0.6, "specificEvent": [show("volt5"), play("snap")]}],
         "sliderEndEvent": [show("volt12"), fire("tested")]}}
-    banner = widget("Banner", rect((0.5, 1), (0, -120), (760, 64)), panel_image(), obj_id="banner", active=False,
+    # A caption in the lower third, clear of the step list at the top left and the skip at the bottom right.
+    banner = widget("Banner", rect((0.5, 0), (0, 170), (760, 64)), panel_image(), obj_id="banner", active=False,
                     children=[widget("Label", full_screen(), text("A customer has brought in a PC that smells of burning",
                                                                   26, LIGHT))])
     steps = [
@@ -677,7 +678,8 @@ def terminal(obj_id, title, lines, on_tap, caption, end_events, bootable=False):
     rows = [widget(f"Line{i + 1}", rect((0, 1), (16, -56 - 30 * i), (330, 28), pivot=(0, 1)),
                    text(line, 20, "#7dff9a", alignment=3), obj_id=f"{obj_id}Line{i + 1}", active=False)
             for i, line in enumerate(lines)]
-    return widget("Terminal", rect((1, 0.5), (-200, -20), (372, 84 + 30 * len(lines))), panel_image("#0d1117f0"),
+    # Room under the last line for the caption.
+    return widget("Terminal", rect((1, 0.5), (-200, -20), (372, 100 + 30 * len(lines))), panel_image("#0d1117f0"),
                   {"type": "Button", "fields": {"onClick": on_tap}},
                   {"type": "TaskManager_", "fields": {field: [ref(f"{obj_id}Line{i + 1}") for i in range(len(lines))],
                                                       end_field: end_events}},
@@ -782,7 +784,12 @@ def scan_panel():
                              {"type": "Button", "fields": {"onClick": [
                                  show("scanButton", False), show("pointer", False),
                                  call("scanBar", "StartSlider", component="Slider_")]}},
-                             obj_id="scanButton", children=[widget("Label", full_screen(), text("Scan", 26, DARK))]),
+                             obj_id="scanButton", children=[
+                                 widget("Label", full_screen(), text("Scan", 26, DARK)),
+                                 # The tutorial ring points at parts in the room; on a button it sits here.
+                                 widget("Ring", rect((0.5, 0.5), (0, 0), (96, 96)), {"type": "Image", "fields": {
+                                     "sprite": {"asset": "sprites/touch_ring.png"}, "color": "#ffd24a",
+                                     "raycastTarget": False}})]),
                       widget("Bar", rect((0.5, 1), (0, -164), (320, 24)), bar_image("#3a4558"),
                              {"type": "Slider", "fields": {"fillRect": ref("scanFill", "RectTransform"), "minValue": 0,
                                                            "maxValue": 1, "value": 0, "interactable": False}},
@@ -872,7 +879,7 @@ def level4():
                                   call("installBar", "StartSlider", component="Slider_")]),
         relay("Installed", "installed", finish(6, "system installed on the new drive")),
     ]
-    return level_root("New hard drive", rows, start_repair(1, "hintScan", show("scanner"), *point("cameraTarget")),
+    return level_root("New hard drive", rows, start_repair(1, "hintScan", show("scanner")),
                       [pc(overrides), *old_box, new_drive, bay, bay_zone, usb, port_rest, port_zone, *shelf_fetch(),
                        swipe_from, swipe_to, scroll, *level_camera(), *steps, *hints],
                       [scan_panel(), report, installer, bar("Install Bar", "installBar", "Installing the system", install)])

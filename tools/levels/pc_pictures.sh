@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the PC levels' pictures in the window under Xvfb, each played by its input script on the
 # real clock: the screenshot of docs/screenshots/levels/pcN.png (1280x720, mid-repair), the
-# selection screen's preview content/sprites/selection/pc_N.png (the same moment at 320x200) and
+# selection screen's preview content/sprites/selection/pc_N.png (the same moment at 320x200, then
+# paletted by tools/palette_png.py: a third of the bytes) and
 # the frame figures of each run (--stats) in $STATS (default /tmp/pc-level-stats).
 # The pictures show the level, not the HUD: they are taken from a copy of the content whose
 # gameplay scene has the HUD's Pause and Skip buttons switched off.
@@ -49,5 +50,6 @@ for n in "${levels[@]}"; do
       --script "$repo/tests/levels/scripts/pc$n.txt" --window-size "$size" \
       --screenshot "$shot" --at "$at" --stats "$stats/pc${n}_$size.json" >/dev/null
     rm -rf "$data"
+    if [ "$size" = 320x200 ]; then python3 "$repo/tools/palette_png.py" "$shot" >/dev/null; fi
   done
 done

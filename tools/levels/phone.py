@@ -229,9 +229,11 @@ def point(first, second=None):
             call("pointer", "Target2", tf(second or first), "Tutorial_")]
 
 
-def caption(name, line, obj_id=None, y=48):
-    """An instruction low on the screen; it stays while the help panel comes and goes."""
-    return widget(name, rect((0.5, 0), (0, y), (1000, 64)), image("#1d2430c0", False), obj_id=obj_id, children=[
+def caption(name, line, obj_id=None, y=48, top=False):
+    """An instruction low on the screen (or, `top`, `y` below the top); it stays while the help
+    panel comes and goes."""
+    return widget(name, rect((0.5, 1 if top else 0), (0, -y if top else y), (1100, 64)), image("#1d2430c0", False),
+                  obj_id=obj_id, children=[
         widget("Text", rect((0, 0), (0, 0), (-24, 0), (1, 1)), text(line, 28, LIGHT))])
 
 
@@ -271,8 +273,8 @@ class Level:
                          {"type": "LocalScalePulse", "fields": {"pulseSpeed": 0.5, "MaxScale": 0.25}},
                          obj_id="pointer", active=False)
         phone = model(PHONE_MODEL, "Phone", "phone", PHONE, self.pose, overrides=self.overrides)
-        # Above the touch controls' own hint line, which shows while the technician walks.
-        intro = [caption("Intro", self.intro, "intro", y=110)] if self.intro else []
+        # Under the help panel: the bottom of the screen holds the stick, Run and Jump while the technician walks.
+        intro = [caption("Intro", self.intro, "intro", y=180, top=True)] if self.intro else []
         return {"objects": [{
             "id": "level", "name": "Level",
             "components": [
@@ -637,7 +639,7 @@ def level4():
     lv.step("Drag the back cover off the phone onto the free mat",
             [*point("cover", "coverRestSpot"), can_drag("cover"), show("coverRest")])
     lv.props.append(obj("Cover Rest Spot", "coverRestSpot", cover_rest))
-    lv.step("Tap each screw of the camera bracket: the screwdriver turns it out",
+    lv.step("Tap each bracket screw: the screwdriver turns it out",
             [*point("screw1"), call("driver", "CanMoveStatus", True, "FollowTargets"),
              call("screw1", "ClickStatus", True, "MouseEvents_")])
     lv.step("Drag the old camera out onto the tray",

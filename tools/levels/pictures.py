@@ -2,7 +2,7 @@
 """Takes the pictures of levels from the game itself, in its window under Xvfb: the screenshot
 docs/screenshots/levels/<level>.png (1280 x 720) and the selection screen's preview
 content/sprites/selection/<mode>_<n>.png (320 x 200, a 1280 x 800 window shrunk four times, taken
-without the HUD's buttons).
+without the HUD's buttons; paletted, 256 colours dithered, a third of the bytes of RGB).
 
 Each level's input script plays it, and its line `# picture: SECONDS` says which moment to show.
 Run it from the repository root under the shared display lock:
@@ -12,55 +12,18 @@ import argparse
 import json
 import os
 import re
-import struct
 import subprocess
 import sys
 import tempfile
-import zlib
 from pathlib import Path
 
 REPO = Path(__file__).resolve().parent.parent.parent
+sys.path.insert(0, str(REPO / "tools"))
+from palette_png import paletted_png, read_png  # noqa: E402
+
 SCRIPTS = REPO / "tests" / "levels" / "scripts"
 MODES = {"pc": (0, "pc"), "lap": (1, "laptop"), "ph": (2, "phone")}  # prefix: mode number, preview name
 MOMENT = re.compile(r"^#\s*picture:\s*([0-9.]+)\s*$", re.M)
-
-
-def read_png(path):
-    """(width, height, rows of RGB tuples) of an 8-bit RGB or RGBA PNG."""
-    data = Path(path).read_bytes()
-    pos, idat, width = 8, b"", 0
-    while pos < len(data):
-        size, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + size]
-        if kind == b"IHDR":
-            width, height, depth, colour = struct.unpack(">IIBB", body[:10])
-            if depth != 8 or colour not in (2, 6):
-                raise ValueError(f"{path}: only 8-bit RGB or RGBA pictures are read")
-            step = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-        pos += 12 + size
-    raw, stride = zlib.decompress(idat), width * step
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        line = raw[y * (stride + 1):(y + 1) * (stride + 1)]
-        kind, row = line[0], bytearray(line[1:])
-        for i in range(stride):
-            left = row[i - step] if i >= step else 0
-            up, corner = previous[i], previous[i - step] if i >= step else 0
-            if kind == 1:
-                row[i] = (row[i] + left) & 255
-            elif kind == 2:
-                row[i] = (row[i] + up) & 255
-            elif kind == 3:
-                row[i] = (row[i] + (left + up) // 2) & 255
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                row[i] = (row[i] + (left if pa <= pb and pa <= pc else up if pb <= pc else corner)) & 255
-        rows.append([tuple(row[x * step:x * step + 3]) for x in range(width)])
-        previous = row
-    return width, height, rows
 
 
 def shrink(rows, factor):
@@ -77,19 +40,9 @@ def shrink(rows, factor):
                     total[1] += p[1]
                     total[2] += p[2]
             n = factor * factor
-            line.append((total[0] // n, total[1] // n, total[2] // n))
+            line.append((total[0] // n, total[1] // n, total[2] // n, 255))
         out.append(line)
     return out
-
-
-def write_png(path, rows):
-    def chunk(kind, body):
-        return struct.pack(">I", len(body)) + kind + body + struct.pack(">I", zlib.crc32(kind + body) & 0xffffffff)
-    raw = b"".join(b"\x00" + bytes(v for p in row for v in p) for row in rows)
-    header = struct.pack(">IIBBBBB", len(rows[0]), len(rows), 8, 2, 0, 0, 0)
-    Path(path).parent.mkdir(parents=True, exist_ok=True)
-    Path(path).write_bytes(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header) + chunk(b"IDAT", zlib.compress(raw, 9)) +
-                           chunk(b"IEND", b""))
 
 
 def without_hud(folder):
@@ -141,9 +94,11 @@ def main():
         with tempfile.TemporaryDirectory() as tmp:
             big = Path(tmp) / "preview.png"
             shoot(args.game, level, "1280x800", seconds, big, hud=False)
-            _, _, rows = read_png(big)
+            _, _, rows = read_png(big.read_bytes())
         prefix, n = re.match(r"([a-z]+)(\d)$", level).groups()
-        write_png(REPO / "content" / "sprites" / "selection" / f"{MODES[prefix][1]}_{n}.png", shrink(rows, 4))
+        small = shrink(rows, 4)
+        preview = REPO / "content" / "sprites" / "selection" / f"{MODES[prefix][1]}_{n}.png"
+        preview.write_bytes(paletted_png(len(small[0]), len(small), small))
         print(f"{level}: the picture at {seconds} s", flush=True)
 
 

@@ -3,7 +3,8 @@
 // first level with touch events, finishes it, reloads the page and finds the
 // progress kept. Prints the page's figures (first frame, frame rate) as JSON.
 // With --level (pc1 .. ph5) it then starts that level directly, as
-// tools/run_levels.py does, and sees its customer walk in (phone level 5).
+// tools/run_levels.py does, and follows its customer from the door to the
+// counter (phone level 5).
 //
 //   node --experimental-websocket tools/web/check.mjs build/web/src/app [--figures FILE] [--screenshots DIR] [--level ph5]
 import { writeFileSync } from 'node:fs';
@@ -80,8 +81,23 @@ async function openPage() {
   await page.waitFor('typeof Module !== "undefined" && Module.gmRunning === true && Module.gmFrames > 0', 60000, 'the game to start');
 }
 
+// Where in the world an active object stands ([x, y, z]), once it is there.
+async function position(path, timeoutMs = 20000) {
+  const end = Date.now() + timeoutMs;
+  while (Date.now() < end) {
+    const found = await call('gm_position', path);
+    if (found) return found.split(' ').map(Number);
+    await sleep(100);
+  }
+  throw new Error(`${path} did not appear within ${timeoutMs} ms`);
+}
+
+const across = (a, b) => Math.hypot(b[0] - a[0], b[2] - a[2]);
+
 // Starts a level directly (the arguments the page's main gets) and, where a
-// customer walks in, sees it cross the screen.
+// customer walks in, follows her from the door to the counter: under the
+// level's opening cut-scene, which a tap on its button skips, and on across
+// the shop on the page's navigation mesh until she stops to talk.
 async function watchLevel(level) {
   const [, prefix, n] = /^(pc|lap|ph)([1-5])$/.exec(level) ?? [];
   if (!prefix) throw new Error(`--level takes pc1 .. ph5, not ${level}`);
@@ -93,14 +109,38 @@ async function watchLevel(level) {
     configurable: true, set(m) { m.arguments = ${JSON.stringify(args)};
       Object.defineProperty(window, 'Module', { value: m, writable: true, configurable: true }); } });` });
   await openPage();
-  const customer = `Modes/${{ pc: 'PC', lap: 'Laptop', ph: 'Mobile Phone' }[prefix]}/Level ${n}/CustomerVisit/Customer`;
-  const first = await where(customer, 30000);
-  await sleep(2500);
-  const later = await where(customer);
-  const moved = Math.hypot(later.x - first.x, later.y - first.y);
+  const root = `Modes/${{ pc: 'PC', lap: 'Laptop', ph: 'Mobile Phone' }[prefix]}/Level ${n}`;
+  const customer = `${root}/CustomerVisit/Customer`;
+  const atDoor = await position(customer, 30000);
+  if (await call('gm_position', `${root}/Cutscene Starter`)) {
+    // The level opens with a cut-scene she walks in under: part of the way, then a tap on
+    // its button skips it to its end.
+    const skip = `${root}/Skip Scene`;
+    await where(skip, 10000);
+    await sleep(1500);
+    const p = await where(skip);
+    await page.tap(p.x, p.y);
+    await page.waitFor(`!Module.ccall('gm_locate', 'string', ['string'], [${JSON.stringify(skip)}])`, 5000,
+                       'the cut-scene to end on the skip');
+    console.log(`${level}: the opening cut-scene skipped after ${across(atDoor, await position(customer)).toFixed(1)} m of her walk`);
+  }
+  // At the counter she stops and the conversation opens; on the way she is seen between
+  // the two, so she walked there rather than appearing.
+  const track = [await position(customer)];
+  const talk = `${root}/DialogueBox/Box/Next`;
+  const end = Date.now() + 30000;
+  while (!(await call('gm_locate', talk))) {
+    if (Date.now() > end) throw new Error(`the customer of ${level} did not reach the counter within 30 s`);
+    await sleep(250);
+    track.push(await position(customer));
+  }
+  const atCounter = await position(customer);
   if (shots) writeFileSync(`${shots}/web-check-${level}.png`, await page.screenshot());
-  if (moved < 20) throw new Error(`the customer of ${level} stood still (moved ${Math.round(moved)} px on the screen)`);
-  console.log(`${level}: the customer walks in (${Math.round(moved)} px across the screen in 2.5 s)`);
+  const walked = across(atDoor, atCounter);
+  const between = track.filter((p) => across(atDoor, p) > 1 && across(p, atCounter) > 1).length;
+  if (walked < 4 || between === 0)
+    throw new Error(`the customer of ${level} did not walk in: ${walked.toFixed(2)} m from the door, seen ${between} times on the way`);
+  console.log(`${level}: the customer walks ${walked.toFixed(1)} m from the door to the counter and talks`);
 }
 
 const figures = {};

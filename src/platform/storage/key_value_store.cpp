@@ -343,4 +343,15 @@ void PlayerPrefs::DeleteKey(const std::string& key) { Engine::Current().store().
 void PlayerPrefs::DeleteAll() { Engine::Current().store().DeleteAll(); }
 void PlayerPrefs::Save() { Engine::Current().store().Save(); }
 
+std::optional<int> PeekStoredInt(const fs::path& file, const std::string& key) {
+    std::string text;
+    if (!fs::is_regular_file(file) || !ReadWholeFile(file, text).empty()) return std::nullopt;
+    const Json document = Json::parse(text, nullptr, false);
+    std::map<std::string, std::variant<int, std::string>, std::less<>> values;
+    if (document.is_discarded() || !ReadDocument(document, values).empty()) return std::nullopt;
+    const auto it = values.find(CanonicalKey(key));
+    if (it == values.end() || !std::holds_alternative<int>(it->second)) return std::nullopt;
+    return std::get<int>(it->second);
+}
+
 }  // namespace engine

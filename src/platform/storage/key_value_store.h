@@ -21,6 +21,7 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -89,6 +90,11 @@ private:
     std::string saveBlockedReason_;
     bool lastSaveFailed_ = false;
 };
+
+// One integer of the store file `file`, read before any store opens it (a
+// window choosing its multisampling); nothing when the file is absent, damaged
+// or holds no integer there. Reading never sets a damaged file aside.
+std::optional<int> PeekStoredInt(const std::filesystem::path& file, const std::string& key);
 
 // The running engine's store, as game code reaches it.
 struct PlayerPrefs {

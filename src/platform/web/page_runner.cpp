@@ -10,10 +10,12 @@
 #include <nlohmann/json.hpp>
 
 #include "platform/core/object.h"
+#include "platform/core/transform.h"
 #include "platform/core/world.h"
 #include "platform/render/render_quality.h"
 #include "platform/storage/atomic_file.h"
 #include "platform/ui/widgets.h"
+#include "platform/web/page_quality.h"
 #include "platform/window/window_services.h"
 
 namespace engine {
@@ -82,11 +84,11 @@ bool SoftwareWebGl() {
     return IsSoftwareRenderer(name);
 }
 
-// As on the desktop, a software renderer at the automatic quality gets no multisampling.
-WindowOptions PageWindowOptions(const DesktopOptions& desktop) {
+// The canvas is multisampled when the run's quality asks for it: as on the
+// desktop, a software renderer at the automatic quality gets no multisampling.
+WindowOptions PageWindowOptions(const DesktopOptions& desktop, const std::filesystem::path& dataDir) {
     WindowOptions options = desktop.window;
-    const bool automatic = !desktop.quality;  // the store's choice is read once the game runs
-    if ((desktop.quality && !desktop.quality->multisampling) || (automatic && SoftwareWebGl())) options.samples = 0;
+    if (!PageStartQuality(desktop.quality, dataDir, SoftwareWebGl).multisampling) options.samples = 0;
     return options;
 }
 
@@ -95,7 +97,7 @@ WindowOptions PageWindowOptions(const DesktopOptions& desktop) {
 int RunInPage(RunnerOptions options, const DesktopOptions& desktop) {
     auto game = std::make_unique<PageGame>();
     std::string error;
-    game->window = Window::Open(PageWindowOptions(desktop), error);
+    game->window = Window::Open(PageWindowOptions(desktop, options.dataDir), error);
     if (!game->window) {
         std::cerr << "gearmonger: " << error << "\n";
         return kNoWindow;
@@ -148,6 +150,18 @@ EMSCRIPTEN_KEEPALIVE const char* gm_locate(const char* path) {
     const engine::Object* object = engine::g_game->runner->engine()->world().Find(path);
     const auto point = object && object->activeInHierarchy() ? engine::g_game->runner->Locate(path) : std::nullopt;
     text = point ? std::to_string(point->x) + " " + std::to_string(point->y) : "";
+    return text.c_str();
+}
+
+// "X Y Z": where in the world the active object at `path` stands; "" when there is none.
+EMSCRIPTEN_KEEPALIVE const char* gm_position(const char* path) {
+    static std::string text;
+    text.clear();
+    if (!engine::g_game) return text.c_str();
+    const engine::Object* object = engine::g_game->runner->engine()->world().Find(path);
+    if (!object || !object->activeInHierarchy()) return text.c_str();
+    const engine::Vector3 p = object->transform().position();
+    text = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
     return text.c_str();
 }
 

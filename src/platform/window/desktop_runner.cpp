@@ -77,12 +77,7 @@ struct FrameStats {
 // The quality the store asks for, read before the engine opens the store, to
 // know whether the window needs multisampling. Anything unreadable is "auto".
 int StoredRenderQuality(const std::filesystem::path& dataDir) {
-    std::ifstream in(dataDir / kKeyValueStoreFileName);
-    const nlohmann::json j = nlohmann::json::parse(in, nullptr, false);
-    if (!j.is_object() || !j.contains("entries") || !j["entries"].is_object()) return kAutoRenderQuality;
-    const nlohmann::json& entries = j["entries"];
-    const auto it = entries.find(kRenderQualityKey);
-    return it != entries.end() && it->is_number_integer() ? it->get<int>() : kAutoRenderQuality;
+    return PeekStoredInt(dataDir / kKeyValueStoreFileName, kRenderQualityKey).value_or(kAutoRenderQuality);
 }
 
 // The window, multisampled when the run's quality asks for it. At "auto" a

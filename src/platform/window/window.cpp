@@ -106,6 +106,10 @@ std::unique_ptr<Window> Window::Open(const WindowOptions& options, std::string& 
 #ifdef __EMSCRIPTEN__
     glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);  // WebGL 2, the build allows no other
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    // An opaque canvas the page composites without blending, and no stencil
+    // buffer, which nothing draws to.
+    glfwWindowHint(GLFW_ALPHA_BITS, 0);
+    glfwWindowHint(GLFW_STENCIL_BITS, 0);
 #else
     glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
     glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 3);
