@@ -84,13 +84,15 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("levels", nargs="+", help="levels, e.g. ph1 ph2")
     parser.add_argument("--game", default=str(REPO / "build" / "debug" / "src" / "app" / "gearmonger"))
+    parser.add_argument("--previews-only", action="store_true", help="retake the selection previews alone")
     args = parser.parse_args()
     for level in args.levels:
         found = MOMENT.search((SCRIPTS / f"{level}.txt").read_text())
         if not found:
             sys.exit(f"{level}: its script has no '# picture: SECONDS' line")
         seconds = float(found.group(1))
-        shoot(args.game, level, "1280x720", seconds, REPO / "docs" / "screenshots" / "levels" / f"{level}.png")
+        if not args.previews_only:
+            shoot(args.game, level, "1280x720", seconds, REPO / "docs" / "screenshots" / "levels" / f"{level}.png")
         with tempfile.TemporaryDirectory() as tmp:
             big = Path(tmp) / "preview.png"
             shoot(args.game, level, "1280x800", seconds, big, hud=False)
