@@ -220,7 +220,11 @@ try {
 } catch (e) {
   failed = e;
 }
-if (shots) writeFileSync(`${shots}/web-check-last.png`, await page.screenshot());
+try {
+  if (shots) writeFileSync(`${shots}/web-check-last.png`, await page.screenshot());
+} catch (e) {
+  failed ??= e;  // a folder that cannot take the picture must not leave the browser running
+}
 await page.close();
 server.close();
 const errors = pageLog.filter((line) => /exception|error/i.test(line) && !/ad failed to load/i.test(line));
