@@ -41,8 +41,9 @@ TEST_F(BackKeyEndToEndTest, EscapeClosesOpensOrLeavesWhatIsOnTop) {
         {"a level pauses", "--scene Gameplay", "at 1 key Escape\n", {"HUD/Paused"}, {}, "Gameplay"},
         {"the pause panel closes again", "--scene Gameplay", "at 1 key Escape\nat 1.5 key Escape\n", {},
          {"HUD/Paused"}, "Gameplay"},
-        // Skipped, so that it is finished whatever the level asks of the player.
-        {"a finished level leaves to the menu", "--scene Gameplay --set-int Activity0=1",
+        // Skipped, so that it is finished whatever the level asks of the player; PC level 3 opens
+        // with no cut-scene, which would put the HUD's Skip away.
+        {"a finished level leaves to the menu", "--scene Gameplay --set-int Activity0=2",
          "at 1 tap @HUD/Skip\nat 1.5 tap @HUD/SkipConfirm/Confirm\nat 3 key Escape\n", {}, {}, "MainMenu"},
         {"the selection goes back to the menu", "--scene LevelSelection", "at 0.5 key Escape\nat 4 key Escape\n", {},
          {}, "MainMenu"},

@@ -790,3 +790,29 @@ TEST_F(BenchWindowTest, ThePartTheHintShowsIsOutlinedUntilTheStepIsDone) {
     const auto [farX, farY] = OnFloor(3, -3);
     EXPECT_FALSE(outlined(shown.At(farX, farY))) << "only the hinted part: " << Describe(shown.At(farX, farY));
 }
+
+TEST_F(BenchWindowTest, TheStatsHoldTheFirstFrameTheSteadyRateAndTheScenesScale) {
+    const fs::path content = Content();
+    struct Case {
+        const char* quality;
+        double scale;  // fixed steps keep the quality's own: the same picture every run
+    } cases[] = {{"low", 0.75}, {"high", 1.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.quality);
+        const fs::path file = dir_ / (std::string(c.quality) + ".json");
+        std::string output;
+        ASSERT_EQ(Play("--quality " + std::string(c.quality) + " --frames 30 --stats " + file.string(), output, content), 0)
+            << output;
+        std::ifstream in(file);
+        const json stats = json::parse(in, nullptr, false);
+        ASSERT_TRUE(stats.is_object()) << output;
+        EXPECT_EQ(stats.value("frames", 0), 30);
+        EXPECT_GT(stats.value("first_frame_ms", 0.0), 0);
+        EXPECT_LE(stats.value("first_frame_ms", 0.0), stats.value("max_frame_ms", 0.0));
+        // At the cap the frames after the first start a 60th of a second apart at the least.
+        EXPECT_GT(stats.value("steady_fps", 0.0), 5);
+        EXPECT_LT(stats.value("steady_fps", 0.0), 60.5);
+        EXPECT_DOUBLE_EQ(stats.value("scene_scale_min", 0.0), c.scale);
+        EXPECT_DOUBLE_EQ(stats.value("scene_scale_max", 0.0), c.scale);
+    }
+}

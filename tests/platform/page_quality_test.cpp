@@ -67,7 +67,7 @@ TEST_F(PageQualityTest, CommandLineThenStoredChoiceThenRenderer) {
     }
 }
 
-// A damaged or foreign store file counts as no choice and is left where it is
+// A damaged or foreign store file (or a folder in its place) counts as no choice and is left where it is
 // for the store itself to set aside and report.
 TEST_F(PageQualityTest, UnreadableStoreIsTheAutomaticChoiceAndStaysUntouched) {
     const char* contents[] = {
@@ -84,6 +84,10 @@ TEST_F(PageQualityTest, UnreadableStoreIsTheAutomaticChoiceAndStaysUntouched) {
         std::ifstream in(file);
         EXPECT_EQ(std::string(text), std::string(std::istreambuf_iterator<char>(in), {}));
     }
+    fs::remove(file);
+    fs::create_directory(file);
+    EXPECT_EQ(RenderQuality::Low(), PageStartQuality(std::nullopt, folder_, [] { return true; }));
+    EXPECT_TRUE(fs::is_directory(file));
 }
 
 }  // namespace

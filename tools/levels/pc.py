@@ -351,7 +351,8 @@ def level1():
             *say("hintRefit"), *point("sidePanel", "panelHome")]),
         relay("Refitted", "refitted", finish(5, "side panel refitted")),
     ]
-    return level_root("Clean the dusty PC", rows, [*say("hintWalk"), *point("cameraTarget")],
+    # No ring during the walk: the bench behind the technician is no part to touch, the stick is.
+    return level_root("Clean the dusty PC", rows, [*step_begins(1), *say("hintWalk")],
                       [pc_model, panel_rest, spot, screwdriver, blower, air, blow_input, swipe_a, swipe_b, tasks,
                        after_dust, no_dialogue, *level_camera(), *steps, *hints],
                       [dust_panel, dust_count])

@@ -942,7 +942,7 @@ def gameplay_children(n):
 
 
 def gameplay_components(n):
-    prompts = {1: WALK, 5: "A customer is coming in: tap Next to hear her out"}
+    prompts = {1: WALK, 5: "A customer is coming in: when she talks, tap Next to hear her out"}
     return [help_line(prompts[n])] if n in prompts else []
 
 

@@ -4,7 +4,8 @@
 // progress kept. Prints the page's figures (first frame, frame rate) as JSON.
 // With --level (pc1 .. ph5) it then starts that level directly, as
 // tools/run_levels.py does, and follows its customer from the door to the
-// counter (phone level 5).
+// counter (phone level 5). Last it stores a high render quality and sees the
+// canvas multisampled from the start after a reload.
 //
 //   node --experimental-websocket tools/web/check.mjs build/web/src/app [--figures FILE] [--screenshots DIR] [--level ph5]
 import { writeFileSync } from 'node:fs';
@@ -33,20 +34,26 @@ await page.send('Emulation.setTouchEmulationEnabled', { enabled: true, maxTouchP
 const call = (fn, arg) => page.evaluate(`Module.ccall(${JSON.stringify(fn)}, 'string', ['string'], [${JSON.stringify(arg)}])`);
 const dump = async () => JSON.parse(await page.evaluate(`Module.ccall('gm_dump', 'string', [], [])`));
 
-// The CSS point of an object the game shows, once it is there.
-async function where(path, timeoutMs = 20000) {
+// What the game answers `fn` about the active object at `path`, once it is there.
+async function answer(fn, path, timeoutMs) {
   const end = Date.now() + timeoutMs;
   while (Date.now() < end) {
-    const found = await call('gm_locate', path);
-    if (found) {
-      const [x, y] = found.split(' ').map(Number);
-      return page.evaluate(`(() => { const c = Module.canvas, s = c.width / c.clientWidth;
-        return { x: ${x} / s, y: (c.height - ${y}) / s }; })()`);
-    }
+    const found = await call(fn, path);
+    if (found) return found.split(' ').map(Number);
     await sleep(100);
   }
   throw new Error(`${path} did not appear within ${timeoutMs} ms`);
 }
+
+// The CSS point of an object the game shows, once it is there.
+async function where(path, timeoutMs = 20000) {
+  const [x, y] = await answer('gm_locate', path, timeoutMs);
+  return page.evaluate(`(() => { const c = Module.canvas, s = c.width / c.clientWidth;
+    return { x: ${x} / s, y: (c.height - ${y}) / s }; })()`);
+}
+
+// Where in the world an active object stands ([x, y, z]), once it is there.
+const position = (path, timeoutMs = 20000) => answer('gm_position', path, timeoutMs);
 
 async function tap(path) {
   await where(path);
@@ -79,17 +86,6 @@ async function walkForward(ms) {
 async function openPage() {
   await page.send('Page.navigate', { url });
   await page.waitFor('typeof Module !== "undefined" && Module.gmRunning === true && Module.gmFrames > 0', 60000, 'the game to start');
-}
-
-// Where in the world an active object stands ([x, y, z]), once it is there.
-async function position(path, timeoutMs = 20000) {
-  const end = Date.now() + timeoutMs;
-  while (Date.now() < end) {
-    const found = await call('gm_position', path);
-    if (found) return found.split(' ').map(Number);
-    await sleep(100);
-  }
-  throw new Error(`${path} did not appear within ${timeoutMs} ms`);
 }
 
 const across = (a, b) => Math.hypot(b[0] - a[0], b[2] - a[2]);
@@ -141,6 +137,26 @@ async function watchLevel(level) {
   if (walked < 4 || between === 0)
     throw new Error(`the customer of ${level} did not walk in: ${walked.toFixed(2)} m from the door, seen ${between} times on the way`);
   console.log(`${level}: the customer walks ${walked.toFixed(1)} m from the door to the counter and talks`);
+}
+
+// A player's stored choice of high quality reaches the canvas at the next start:
+// multisampled from the first frame, though WebGL draws on the CPU here.
+async function storedQualityOpensTheCanvas() {
+  if (await page.evaluate('Module.ctx.getContextAttributes().antialias'))
+    throw new Error('the canvas is multisampled at the automatic quality on software WebGL');
+  const persisted = await page.evaluate('Module.gmPersisted || 0');
+  await page.evaluate(`(() => {
+    const file = '/data/store.json', store = JSON.parse(Module.FS.readFile(file, { encoding: 'utf8' }));
+    store.entries['gearmonger.renderQuality'] = 1;
+    Module.FS.writeFile(file, JSON.stringify(store));
+    Module.gmPersist(); })()`);
+  await page.waitFor(`Module.gmPersisted > ${persisted}`, 10000, 'the quality to reach IndexedDB');
+  await page.send('Page.reload', {});
+  await sleep(500);
+  await page.waitFor('typeof Module !== "undefined" && Module.gmRunning === true && Module.gmFrames > 0', 60000, 'the game to start again');
+  if (!(await page.evaluate('Module.ctx.getContextAttributes().antialias')))
+    throw new Error('the stored high quality did not multisample the canvas from the start');
+  console.log('a stored high quality multisamples the canvas from the first frame');
 }
 
 const figures = {};
@@ -200,6 +216,7 @@ try {
     if (after[key] !== before[key]) throw new Error(`after the reload ${key} is ${after[key]}, was ${before[key]}`);
   console.log('after the reload the progress is kept:', JSON.stringify({ UnlockedLevels1: after.UnlockedLevels1, Coins: after.Coins, name: after.name }));
   if (option('--level')) await watchLevel(option('--level'));
+  await storedQualityOpensTheCanvas();
 } catch (e) {
   failed = e;
 }

@@ -345,7 +345,8 @@ void PlayerPrefs::Save() { Engine::Current().store().Save(); }
 
 std::optional<int> PeekStoredInt(const fs::path& file, const std::string& key) {
     std::string text;
-    if (!fs::is_regular_file(file) || !ReadWholeFile(file, text).empty()) return std::nullopt;
+    std::error_code error;
+    if (!fs::is_regular_file(file, error) || !ReadWholeFile(file, text).empty()) return std::nullopt;
     const Json document = Json::parse(text, nullptr, false);
     std::map<std::string, std::variant<int, std::string>, std::less<>> values;
     if (document.is_discarded() || !ReadDocument(document, values).empty()) return std::nullopt;

@@ -37,12 +37,12 @@ long PeakResidentKiB() {
 
 struct FrameStats {
     std::vector<double> seconds;  // work of each frame: game, drawing, swap
-    Clock::time_point firstEnd, lastEnd;
+    Clock::time_point secondStart, lastStart;
     float lowestScale = 1, highestScale = 0;  // of the 3D scene
 
     void Add(Clock::time_point start, Clock::time_point end, float sceneScale) {
-        if (seconds.empty()) firstEnd = end;
-        lastEnd = end;
+        if (seconds.size() == 1) secondStart = start;
+        lastStart = start;
         seconds.push_back(std::chrono::duration<double>(end - start).count());
         lowestScale = std::min(lowestScale, sceneScale);
         highestScale = std::max(highestScale, sceneScale);
@@ -55,9 +55,11 @@ struct FrameStats {
         double total = 0;
         for (double s : seconds) total += s;
         const double mean = seconds.empty() ? 0 : total / static_cast<double>(seconds.size());
-        // After the first frame (the scene's load), from its end to the last frame's.
-        const double steadySeconds = std::chrono::duration<double>(lastEnd - firstEnd).count();
-        const double steadyFps = steadySeconds > 0 ? static_cast<double>(seconds.size() - 1) / steadySeconds : 0;
+        // After the first frame (the scene's load): the periods between the later frames' starts.
+        const double steadySeconds = std::chrono::duration<double>(lastStart - secondStart).count();
+        const double steadyFps = seconds.size() > 2 && steadySeconds > 0
+                                     ? static_cast<double>(seconds.size() - 2) / steadySeconds
+                                     : 0;
         return {{"frames", seconds.size()},
                 {"mean_frame_ms", mean * 1000},
                 {"median_frame_ms", at(0.5) * 1000},
