@@ -75,11 +75,13 @@ void TaskManager_::LockCounter() {
 
 void TaskManager_::ElectricToolValue() { StartCoroutine(ElectricToolValueDelay()); }
 
+// One routine for the whole reading (not a new one a tick), so stopping it stops the reading.
 Routine TaskManager_::ElectricToolValueDelay() {
-    co_await WaitForSeconds(kReadingInterval);
-    value += Random::Range(kSmallestRise, kLargestRise);
-    electricTool->text = FormatFloat(value);
-    StartCoroutine(ElectricToolValueDelay());
+    for (;;) {
+        co_await WaitForSeconds(kReadingInterval);
+        value += Random::Range(kSmallestRise, kLargestRise);
+        electricTool->text = FormatFloat(value);
+    }
 }
 
 void TaskManager_::Bind(TypeBuilder<TaskManager_>& t) {
