@@ -316,7 +316,7 @@ WALK = "Walk over to the counter: push the stick up, or hold W"
 
 def level1():
     lv = Level(1, 5)
-    lv.intro = WALK
+    lv.intro = "Head for the counter: the repair starts there"  # stays after the help line's how-to
     lv.overrides.append({"path": "Screen/Protector", "active": False})
     y = PHONE[1] + T / 2 + 0.0018
     rest, lifted = (PHONE[0], y, PHONE[2]), (PHONE[0] + 0.012, y + 0.012, PHONE[2])
