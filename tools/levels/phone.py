@@ -931,6 +931,9 @@ def gameplay_children(n):
         return [{"template": "DialogueBox", "id": f"{PREFIX}5Dialogue"},
                 {"template": "CustomerVisit", "id": VISIT, "active": False, "overrides": [
                     {"path": "Customer", "component": "Orv::HumanoidBehavior", "fields": {"CharacterName": "Mrs Osei"}},
+                    # She can reach the counter in the cut-scene's last moment: her talk covers its button.
+                    {"path": "Events/Arrived", "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
+                        call(f"{PREFIX}5", "SkipButtonHandler", False, "Orv::TimelineManager")]}},
                     {"path": "Events/Served", "component": "ConditionalTriggerEvents", "fields": {"OnTriggerEvent": [
                         call(f"{PREFIX}5", "Log", "step: the customer told what happened to her phone", "DebugLog"),
                         focus(), call(f"{PREFIX}5", "OnEvent", component="ConditionalTriggerEvents")]}}]}]
