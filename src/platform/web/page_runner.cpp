@@ -37,6 +37,13 @@ struct PageGame {
 // The page's one game, for the functions the page and its checks call.
 PageGame* g_game = nullptr;
 
+// The object at `path` while it is active in the running game; null before the game runs.
+const Object* ActiveObject(const char* path) {
+    if (!g_game) return nullptr;
+    const Object* object = g_game->runner->engine()->world().Find(path);
+    return object && object->activeInHierarchy() ? object : nullptr;
+}
+
 InputField* FocusedField(Engine& engine) {
     for (InputField* f : engine.world().Live<InputField>())
         if (f->isActiveAndEnabled() && f->isFocused()) return f;
@@ -145,10 +152,7 @@ EMSCRIPTEN_KEEPALIVE void gm_text_box(const char* text, int done) {
 // at `path`; "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* gm_locate(const char* path) {
     static std::string text;
-    text.clear();
-    if (!engine::g_game) return text.c_str();
-    const engine::Object* object = engine::g_game->runner->engine()->world().Find(path);
-    const auto point = object && object->activeInHierarchy() ? engine::g_game->runner->Locate(path) : std::nullopt;
+    const auto point = engine::ActiveObject(path) ? engine::g_game->runner->Locate(path) : std::nullopt;
     text = point ? std::to_string(point->x) + " " + std::to_string(point->y) : "";
     return text.c_str();
 }
@@ -156,12 +160,9 @@ EMSCRIPTEN_KEEPALIVE const char* gm_locate(const char* path) {
 // "X Y Z": where in the world the active object at `path` stands; "" when there is none.
 EMSCRIPTEN_KEEPALIVE const char* gm_position(const char* path) {
     static std::string text;
-    text.clear();
-    if (!engine::g_game) return text.c_str();
-    const engine::Object* object = engine::g_game->runner->engine()->world().Find(path);
-    if (!object || !object->activeInHierarchy()) return text.c_str();
-    const engine::Vector3 p = object->transform().position();
-    text = std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z);
+    const engine::Object* object = engine::ActiveObject(path);
+    const engine::Vector3 p = object ? object->transform().position() : engine::Vector3{};
+    text = object ? std::to_string(p.x) + " " + std::to_string(p.y) + " " + std::to_string(p.z) : "";
     return text.c_str();
 }
 
